@@ -1,0 +1,27 @@
+#pragma once
+// The executable's options, shared by the window and headless runs.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace bw {
+
+struct CommandLine {
+  bool Headless = false;
+  std::string SaveDir;        // empty: the default save folder
+  std::string DataDir;        // empty: found next to the executable or in the source tree
+  std::uint64_t Seed = 1;
+  float FrameDt = 1.0f / 60.0f;  // headless: game seconds per frame
+  float Seconds = 0.0f;          // headless: how long to run (0 = one frame)
+  int ScreenWidth = 1080;
+  int ScreenHeight = 1920;
+  int Dpi = 400;
+  int WindowWidth = 540;
+  int WindowHeight = 960;
+};
+
+// Parses argv. Returns the exit code to leave with on --help or a usage error (2).
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+}  // namespace bw

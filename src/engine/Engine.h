@@ -1,0 +1,137 @@
+#pragma once
+// The engine: owns the objects, the scene, time, the random source, physics and tweens,
+// and runs one frame at a time. It needs no window: the desktop shell and the headless
+// runner both call Frame(dt).
+//
+// One frame, in this order:
+//  1. the before-frame hook (the shell turns input events into pointer, key and UI events);
+//  2. zero or more fixed physics steps of 0.02 s game time: OnFixedUpdate handlers, the
+//     physics step, then that step's contacts and trigger entries (after the step, so a
+//     handler sees the velocity after the bounce);
+//  3. OnStart of components created since the last frame;
+//  4. OnUpdate handlers, then routines, named delayed calls, tweens;
+//  5. deferred destroys, then a scene load that was asked for;
+//  6. the after-frame hook (the shell renders).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Container.h"
+#include "engine/GameObject.h"
+#include "engine/GameTime.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+
+namespace bw {
+
+class PhysicsWorld;
+class TweenManager;
+class RoutineRunner;
+class DelayedCalls;
+
+struct EngineOptions {
+  std::uint64_t Seed = 1;
+  int MaxPhysicsStepsPerFrame = 8;  // a long frame drops the steps beyond this (no spiral of death)
+  IRealClock* RealClock = nullptr;      // not owned; null = the system's monotonic clock
+  IDeviceClock* DeviceClock = nullptr;  // not owned; null = the system's calendar clock
+};
+
+class Engine final {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // Scenes are built by name from registered builders.
+  using SceneBuilder = std::function<void(Engine&, Scene&)>;
+  void RegisterScene(std::string name, SceneBuilder builder);
+  bool HasScene(std::string_view name) const;
+  // Loads at the end of the current frame, or at once when called outside a frame.
+  // Returns false (and logs) for an unknown scene.
+  bool LoadScene(std::string name);
+  Scene& CurrentScene();  // there is always one (an empty scene "" before the first load)
+  const std::string& PendingSceneLoad() const { return _pendingScene; }
+
+  // Objects.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  GameObject* Find(std::string_view name) const;             // first active object of that name
+  GameObject* FindWithTag(std::string_view tag) const;       // first active object with the tag
+  std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
+  void Destroy(GameObject& object);  // deferred to the end of the frame
+
+  // Frames.
+  void Frame(float dt);  // dt: seconds of game time this frame (unscaled)
+  bool InFrame() const { return _inFrame; }
+  void SetBeforeFrame(std::function<void(float)> hook) { _beforeFrame = std::move(hook); }
+  void SetAfterFrame(std::function<void(float)> hook) { _afterFrame = std::move(hook); }
+
+  // Application focus: OnApplicationPause(true/false) on every active component.
+  void SetApplicationPaused(bool paused);
+  bool ApplicationPaused() const { return _appPaused; }
+  void Quit() { _quit = true; }
+  bool QuitRequested() const { return _quit; }
+
+  const GameTime& Time() const { return _time; }
+  void SetTimeScale(float scale);
+  Random& Rand() { return _random; }
+  IRealClock& RealClock() { return *_realClock; }
+  IDeviceClock& DeviceClock() { return *_deviceClock; }
+
+  PhysicsWorld& Physics() { return *_physics; }
+  TweenManager& Tweens() { return *_tweens; }
+  RoutineRunner& Routines() { return *_routines; }
+  DelayedCalls& Delayed() { return *_delayed; }
+  Container& ProjectContainer() { return *_projectContainer; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void Register(Component& component);      // called when a component is attached
+  void MarkForDestroy(GameObject& object);
+  void MarkForDestroy(Component& component);
+  void FlushDestroys();
+  void DestroyNow(GameObject& object);
+  void DoLoadScene(const std::string& name);
+
+  EngineOptions _options;
+  GameTime _time;
+  double _physicsAccumulator = 0.0;
+  Random _random;
+  std::unique_ptr<IRealClock> _ownedRealClock;
+  std::unique_ptr<IDeviceClock> _ownedDeviceClock;
+  IRealClock* _realClock;
+  IDeviceClock* _deviceClock;
+
+  std::unique_ptr<Container> _projectContainer;
+  std::unique_ptr<PhysicsWorld> _physics;
+  std::unique_ptr<TweenManager> _tweens;
+  std::unique_ptr<RoutineRunner> _routines;
+  std::unique_ptr<DelayedCalls> _delayed;
+  std::unique_ptr<Scene> _scene;
+  std::map<std::string, SceneBuilder, std::less<>> _sceneBuilders;
+  std::string _pendingScene;
+  bool _hasPendingScene = false;
+
+  std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
+  std::vector<Component*> _components;               // creation order; null = removed
+  std::vector<Component*> _pendingStart;
+  std::vector<GameObject*> _destroyObjects;
+  std::vector<Component*> _destroyComponents;
+  std::uint64_t _nextObjectId = 1;
+  bool _inFrame = false;
+  bool _appPaused = false;
+  bool _quit = false;
+  std::function<void(float)> _beforeFrame;
+  std::function<void(float)> _afterFrame;
+};
+
+}  // namespace bw

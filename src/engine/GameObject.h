@@ -1,0 +1,146 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, a 2D transform in a parent hierarchy, and
+// components. Objects are created and owned by the Engine (Engine::CreateObject) and are
+// destroyed at the end of the frame in which Destroy() was called.
+
+#include <cassert>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Container.h"
+#include "engine/Lifetime.h"
+#include "engine/Math.h"
+
+namespace bw {
+
+class Engine;
+
+class GameObject final {
+ public:
+  GameObject(Engine& engine, std::string name);  // use Engine::CreateObject
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  std::string Name;
+  std::string Tag;  // "" = untagged
+  int Layer = 0;    // physics layer, 0..31
+
+  std::uint64_t Id() const { return _id; }
+  Engine& GetEngine() const { return *_engine; }
+
+  // Active flags. An object is active in the hierarchy when it and all its parents are.
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
+  void SetActive(bool active);
+
+  // Transform. Local values are relative to the parent; world values to the scene.
+  Vec2 LocalPosition() const { return _localPosition; }
+  float LocalRotation() const { return _localRotation; }  // degrees
+  Vec2 LocalScale() const { return _localScale; }
+  void SetLocalPosition(Vec2 p);
+  void SetLocalRotation(float degrees);
+  void SetLocalScale(Vec2 s);
+  void SetLocalScale(float s) { SetLocalScale({s, s}); }
+
+  Vec2 Position() const;            // world position
+  float Rotation() const;           // world rotation, degrees
+  Vec2 LossyScale() const;          // world scale (exact without rotated, non-uniform parents)
+  void SetPosition(Vec2 world);
+  void SetRotation(float worldDegrees);
+  Vec2 TransformPoint(Vec2 local) const;         // local point -> world
+  Vec2 InverseTransformPoint(Vec2 world) const;  // world point -> local
+  std::uint64_t TransformVersion() const { return _transformVersion; }  // changes whenever the world pose may have
+
+  GameObject* Parent() const { return _parent; }  // may be null (a root object)
+  const std::vector<GameObject*>& Children() const { return _children; }
+  // Re-parents (null = root). keepWorldPose keeps the world position, rotation and scale.
+  void SetParent(GameObject* parent, bool keepWorldPose = true);
+  GameObject* FindChild(std::string_view name) const;  // direct child by name, may be null
+
+  // Components. Add returns a reference owned by the object.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent<T>: T must derive from bw::Component");
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+  // Adds a component whose dependencies come from the container (its `Dependencies` alias),
+  // followed by the extra constructor arguments.
+  template <class T, class... Extra>
+  T& AddInjectedComponent(Container& container, Extra&&... extra) {
+    static_assert(std::is_base_of_v<Component, T>, "AddInjectedComponent<T>: T must derive from bw::Component");
+    auto owned = container.InstantiateWithArgs<T>(std::forward<Extra>(extra)...);
+    T& ref = *owned;
+    Attach(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !_activeInHierarchy) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (GameObject* child : _children)
+      if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->_parent)
+      if (T* t = o->GetComponent<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  void DestroyComponent(Component& component);  // deferred to the end of the frame
+
+  void Destroy();  // deferred to the end of the frame, children included
+  bool IsDestroyed() const { return _destroyPending; }  // Destroy() was called
+  void DontDestroyOnLoad();  // keeps this root object (and its children) across scene loads
+  bool SurvivesSceneLoad() const;
+
+  const LifeToken& Token() const { return _token; }
+
+ private:
+  friend class Engine;
+
+  void Attach(std::unique_ptr<Component> component);
+  void UpdateActiveInHierarchy();
+  void MarkTransformChanged();
+  void LocalMatrix(float m[6]) const;
+  void WorldMatrix(float m[6]) const;
+
+  Engine* _engine;
+  std::uint64_t _id;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  bool _destroyPending = false;
+  bool _persistent = false;
+  Vec2 _localPosition{};
+  float _localRotation = 0.0f;
+  Vec2 _localScale{1.0f, 1.0f};
+  std::uint64_t _transformVersion = 0;
+  GameObject* _parent = nullptr;
+  std::vector<GameObject*> _children;
+  std::vector<std::unique_ptr<Component>> _components;
+  LifeToken _token;
+};
+
+}  // namespace bw

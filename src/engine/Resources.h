@@ -1,0 +1,36 @@
+#pragma once
+// Read-only access to the game's data/ folder (levels, tuning tables, texts).
+// Paths are relative to the data root and may come from data files themselves, so
+// anything that could leave the root (absolute paths, "..") is refused.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace bw {
+
+class Resources final {
+ public:
+  explicit Resources(std::filesystem::path dataRoot);
+
+  const std::filesystem::path& Root() const { return _root; }
+
+  // The file's bytes, or nullopt with a one-line reason such as "Levels/Level_3.json: not found".
+  // The reason goes to *error when given, otherwise it is logged as a warning.
+  std::optional<std::string> ReadText(std::string_view relPath, std::string* error = nullptr) const;
+  // As ReadText, then parsed; a parse failure reads
+  // "<path>: invalid JSON at line L column C: <what went wrong>".
+  std::optional<nlohmann::json> ReadJson(std::string_view relPath, std::string* error = nullptr) const;
+
+  // Where data/ is: `override` when given, else $BRICKWORK_DATA when set, else a data/
+  // folder next to the executable or one level up, else the source tree's data/.
+  static std::filesystem::path FindDataRoot(std::optional<std::filesystem::path> override = std::nullopt);
+
+ private:
+  std::filesystem::path _root;
+};
+
+}  // namespace bw

@@ -1,0 +1,207 @@
+// The engine's frame: the order of component handlers, first-frame timing, deferred destroy,
+// activation, application pause and scene loads.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Contact.h"
+#include "engine/Log.h"
+
+using namespace bw;
+
+namespace {
+
+// Records every handler call as "<name>.<handler>".
+class Recorder final : public Component {
+ public:
+  Recorder(std::vector<std::string>& log, std::string name) : _log(log), _name(std::move(name)) {}
+  std::function<void()> OnUpdateHook;
+  std::function<void()> OnStartHook;
+
+ protected:
+  void OnCreated() override { Add("created"); }
+  void OnEnable() override { Add("enable"); }
+  void OnDisable() override { Add("disable"); }
+  void OnStart() override {
+    Add("start");
+    if (OnStartHook) OnStartHook();
+  }
+  void OnUpdate(float) override {
+    Add("update");
+    if (OnUpdateHook) OnUpdateHook();
+  }
+  void OnFixedUpdate(float) override { Add("fixed"); }
+  void OnApplicationPause(bool paused) override { Add(paused ? "pause" : "resume"); }
+  void OnDestroyed() override { Add("destroyed"); }
+
+ private:
+  void Add(const char* what) { _log.push_back(_name + "." + what); }
+  std::vector<std::string>& _log;
+  std::string _name;
+};
+
+struct FrameCase {
+  const char* Name;
+  float Dt;                 // frame duration
+  int Frames;               // frames to run after creation
+  std::vector<std::string> Expected;
+};
+
+class FrameOrderTest : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(FrameOrderTest, HandlersRunInFrameOrder) {
+  const FrameCase& c = GetParam();
+  std::vector<std::string> log;  // outlives the engine, whose end still calls handlers
+  Engine engine;
+  engine.CreateObject("a").AddComponent<Recorder>(log, "a");
+  for (int i = 0; i < c.Frames; ++i) {
+    log.push_back("frame");
+    engine.Frame(c.Dt);
+  }
+  EXPECT_EQ(log, c.Expected);
+}
+
+// Physics steps come before first-frame handlers; a component gets fixed steps only after its
+// OnStart; a long frame runs several fixed steps; a short one may run none.
+INSTANTIATE_TEST_SUITE_P(
+    Engine, FrameOrderTest,
+    ::testing::Values(
+        FrameCase{"OneStepFrames", 0.02f, 2,
+                  {"a.created", "a.enable", "frame", "a.start", "a.update", "frame", "a.fixed", "a.update"}},
+        FrameCase{"LongFrame", 0.05f, 2,
+                  {"a.created", "a.enable", "frame", "a.start", "a.update", "frame", "a.fixed", "a.fixed", "a.fixed",
+                   "a.update"}},
+        FrameCase{"ShortFrames", 0.01f, 4,
+                  {"a.created", "a.enable", "frame", "a.start", "a.update", "frame", "a.fixed", "a.update", "frame",
+                   "a.update", "frame", "a.fixed", "a.update"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(EngineFrame, ComponentCreatedDuringUpdateStartsNextFrame) {
+  std::vector<std::string> log;  // outlives the engine, whose end still calls handlers
+  Engine engine;
+  auto& a = engine.CreateObject("a").AddComponent<Recorder>(log, "a");
+  bool made = false;
+  a.OnUpdateHook = [&] {
+    if (made) return;
+    made = true;
+    engine.CreateObject("b").AddComponent<Recorder>(log, "b");
+  };
+  engine.Frame(0.0f);
+  log.push_back("frame");
+  engine.Frame(0.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.created", "a.enable", "a.start", "a.update", "b.created", "b.enable",
+                                           "frame", "b.start", "a.update", "b.update"}));
+}
+
+TEST(EngineFrame, DestroyIsDeferredToTheEndOfTheFrame) {
+  std::vector<std::string> log;  // outlives the engine, whose end still calls handlers
+  Engine engine;
+  auto& a = engine.CreateObject("a").AddComponent<Recorder>(log, "a");
+  GameObject& b = engine.CreateObject("b");
+  b.AddComponent<Recorder>(log, "b");
+  GameObject& child = engine.CreateObject("child", &b);
+  child.AddComponent<Recorder>(log, "c");
+  Ref<GameObject> bRef = &b;
+  Ref<GameObject> childRef = &child;
+  engine.Frame(0.0f);
+  log.clear();
+
+  a.OnUpdateHook = [&] {
+    if (!bRef) return;
+    bRef->Destroy();
+    // Still there for the rest of this frame.
+    EXPECT_TRUE(bRef);
+    EXPECT_TRUE(bRef->IsDestroyed());
+    EXPECT_EQ(engine.Find("b"), nullptr);
+  };
+  engine.Frame(0.0f);
+  EXPECT_FALSE(bRef);
+  EXPECT_FALSE(childRef);
+  // b updated after a in the same frame, then both it and its child went at the frame's end.
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.update", "c.update", "b.disable", "b.destroyed", "c.disable",
+                                           "c.destroyed"}));
+  EXPECT_EQ(engine.Objects().size(), 1u);
+}
+
+TEST(EngineFrame, InactiveObjectsSkipHandlersAndStartWhenActivated) {
+  std::vector<std::string> log;  // outlives the engine, whose end still calls handlers
+  Engine engine;
+  GameObject& parent = engine.CreateObject("p");
+  parent.SetActive(false);
+  GameObject& child = engine.CreateObject("c", &parent);
+  child.AddComponent<Recorder>(log, "c");
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  engine.Frame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.created"}));
+  parent.SetActive(true);
+  engine.Frame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"c.created", "c.enable", "c.start", "c.update"}));
+}
+
+TEST(EngineFrame, ApplicationPauseReachesActiveComponents) {
+  std::vector<std::string> log;  // outlives the engine, whose end still calls handlers
+  Engine engine;
+  engine.CreateObject("a").AddComponent<Recorder>(log, "a");
+  GameObject& off = engine.CreateObject("off");
+  off.AddComponent<Recorder>(log, "off");
+  off.SetActive(false);
+  engine.Frame(0.0f);
+  log.clear();
+  engine.SetApplicationPaused(true);
+  engine.SetApplicationPaused(true);  // no second report
+  engine.SetApplicationPaused(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.pause", "a.resume"}));
+}
+
+TEST(EngineScenes, LoadingASceneKeepsOnlyPersistentObjects) {
+  std::vector<std::string> log;  // outlives the engine, whose end still calls handlers
+  Engine engine;
+  int builds = 0;
+  engine.RegisterScene("Map", [&](Engine& e, Scene&) {
+    ++builds;
+    e.CreateObject("mapButton").Tag = "Button";
+  });
+  engine.RegisterScene("Game", [&](Engine& e, Scene&) { e.CreateObject("paddle").Tag = "Paddle"; });
+  ASSERT_TRUE(engine.LoadScene("Map"));
+  GameObject& sound = engine.CreateObject("sound");
+  GameObject& child = engine.CreateObject("child", &sound);
+  child.DontDestroyOnLoad();  // keeps its root
+  sound.AddComponent<Recorder>(log, "sound");
+  EXPECT_EQ(engine.CurrentScene().Name(), "Map");
+
+  // Asked inside a frame: happens at the frame's end.
+  auto& trigger = engine.CreateObject("trigger").AddComponent<Recorder>(log, "t");
+  trigger.OnUpdateHook = [&] {
+    engine.LoadScene("Game");
+    EXPECT_EQ(engine.CurrentScene().Name(), "Map");
+  };
+  engine.Frame(0.0f);
+  EXPECT_EQ(engine.CurrentScene().Name(), "Game");
+  EXPECT_EQ(engine.Find("mapButton"), nullptr);
+  EXPECT_NE(engine.Find("sound"), nullptr);
+  EXPECT_NE(engine.Find("child"), nullptr);
+  EXPECT_NE(engine.FindWithTag("Paddle"), nullptr);
+  EXPECT_EQ(builds, 1);
+
+  Log::ScopedCapture cap;
+  EXPECT_FALSE(engine.LoadScene("Nowhere"));
+  EXPECT_TRUE(cap.Contains("Nowhere"));
+  EXPECT_EQ(engine.CurrentScene().Name(), "Game");
+}
+
+TEST(EngineObjects, FindByTagSeesOnlyActiveObjects) {
+  Engine engine;
+  engine.CreateObject("b1").Tag = "Ball";
+  GameObject& b2 = engine.CreateObject("b2");
+  b2.Tag = "Ball";
+  engine.CreateObject("brick").Tag = "Brick";
+  EXPECT_EQ(engine.FindAllWithTag("Ball").size(), 2u);
+  b2.SetActive(false);
+  EXPECT_EQ(engine.FindAllWithTag("Ball").size(), 1u);
+  EXPECT_EQ(engine.FindWithTag("Live"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "ScopedEnvVar.h"
+#include "StoreTestFolder.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace bw {
+namespace {
+
+using storetest::ScopedEnvVar;
+using storetest::StoreTestFolder;
+using storetest::WriteBytes;
+
+class ResourcesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(Root() / "Levels");
+    WriteBytes(Root() / "Levels" / "Level_1.json", R"({"rows": 3, "bricks": [1, 2, 3]})");
+    WriteBytes(Root() / "Levels" / "..notes.txt", "two dots start this name");
+    WriteBytes(_folder.Path() / "outside.json", R"({"secret": true})");
+  }
+  std::filesystem::path Root() const { return _folder.Path() / "data"; }
+
+  StoreTestFolder _folder;
+};
+
+TEST_F(ResourcesTest, ReadsTextAndJsonUnderTheRoot) {
+  Resources resources(Root());
+  std::string error;
+  auto level = resources.ReadJson("Levels/Level_1.json", &error);
+  ASSERT_TRUE(level) << error;
+  EXPECT_EQ((*level)["rows"], 3);
+  EXPECT_EQ((*level)["bricks"].size(), 3u);
+  // ".." only counts as a whole path part; a name that starts with dots is fine.
+  EXPECT_EQ(resources.ReadText("./Levels/..notes.txt", &error), "two dots start this name") << error;
+}
+
+TEST_F(ResourcesTest, RejectsPathsThatCouldLeaveTheRoot) {
+  const std::string absolute = (_folder.Path() / "outside.json").string();
+  const std::pair<std::string, std::string> cases[] = {
+      {absolute, absolute + ": absolute paths are not allowed"},
+      {"../outside.json", "../outside.json: '..' is not allowed in data paths"},
+      {"Levels/../../outside.json", "Levels/../../outside.json: '..' is not allowed in data paths"},
+      {"Levels/..", "Levels/..: '..' is not allowed in data paths"},
+      {"..", "..: '..' is not allowed in data paths"},
+      {"Levels\\Level_1.json", "Levels\\Level_1.json: use '/' to separate folders, not '\\'"},
+      {"", ": empty path"},
+      {std::string("Levels/Level_1.json\0.png", 24),
+       std::string("Levels/Level_1.json\0.png", 24) + ": path contains a NUL byte"},
+  };
+  Resources resources(Root());
+  for (const auto& [path, expected] : cases) {
+    SCOPED_TRACE(path);
+    std::string error;
+    EXPECT_FALSE(resources.ReadText(path, &error));
+    EXPECT_EQ(error, expected);
+    EXPECT_FALSE(resources.ReadJson(path, &error));
+  }
+}
+
+TEST_F(ResourcesTest, ReportsMissingFilesAndFolders) {
+  Resources resources(Root());
+  std::string error;
+  EXPECT_FALSE(resources.ReadJson("Levels/Level_3.json", &error));
+  EXPECT_EQ(error, "Levels/Level_3.json: not found");
+  EXPECT_FALSE(resources.ReadText("Levels", &error));
+  EXPECT_EQ(error, "Levels: is a folder, not a file");
+
+  // Without an error out-parameter the reason is logged instead of lost.
+  Log::ScopedCapture capture;
+  EXPECT_FALSE(resources.ReadText("Levels/Level_3.json"));
+  EXPECT_TRUE(capture.Contains("Levels/Level_3.json: not found"));
+}
+
+TEST_F(ResourcesTest, InvalidJsonNamesFileLineAndColumn) {
+  const struct {
+    const char* Text;
+    const char* Expected;
+  } cases[] = {
+      {"{\n  \"a\": 1,\n  \"b\": tru\n}",
+       "Levels/Bad.json: invalid JSON at line 3 column 11: syntax error while parsing value - invalid literal; "
+       "last read: '\"b\": tru<U+000A>'"},
+      {"[1, 2,]",
+       "Levels/Bad.json: invalid JSON at line 1 column 7: syntax error while parsing value - unexpected "
+       "']'; expected '[', '{', or a literal"},
+      {"",
+       "Levels/Bad.json: invalid JSON at line 1 column 1: syntax error while parsing value - unexpected end of "
+       "input; expected '[', '{', or a literal"},
+  };
+  Resources resources(Root());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    WriteBytes(Root() / "Levels" / "Bad.json", c.Text);
+    std::string error;
+    EXPECT_FALSE(resources.ReadJson("Levels/Bad.json", &error));
+    EXPECT_EQ(error, c.Expected);
+  }
+}
+
+TEST(ResourcesFindDataRootTest, OverrideThenEnvironmentThenBuiltInFolders) {
+  {
+    ScopedEnvVar env("BRICKWORK_DATA", "/from/env");
+    EXPECT_EQ(Resources::FindDataRoot(std::filesystem::path("/from/flag")), "/from/flag");
+    EXPECT_EQ(Resources::FindDataRoot(std::nullopt), "/from/env");
+  }
+  ScopedEnvVar env("BRICKWORK_DATA", "");  // set but empty: ignored
+  const auto found = Resources::FindDataRoot(std::nullopt);
+  EXPECT_EQ(found.filename(), "data");
+  EXPECT_TRUE(std::filesystem::is_directory(found)) << found;
+}
+
+}  // namespace
+}  // namespace bw
