@@ -105,8 +105,8 @@ void BM_PhysicsStepBoard(benchmark::State& state) {
   for (auto _ : state) board.Step();
   state.counters["bodies"] = board.engine.Physics().BodyCount();
   state.counters["escaped"] = board.Escaped();
-  state.counters["hits/step"] = benchmark::Counter(static_cast<double>(board.Hits() - hitsBefore) /
-                                                   static_cast<double>(state.iterations()));
+  state.counters["hits/step"] =
+      benchmark::Counter(static_cast<double>(board.Hits() - hitsBefore) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PhysicsStepBoard);
 

@@ -52,7 +52,7 @@ class Collider : public Component {
   // Whether the collider takes part in collisions and queries right now (enabled, object
   // active, and not scaled down to nothing).
   bool InWorld() const { return _fixture != nullptr; }
-  Rigidbody* AttachedRigidbody() const;  // null for a fixed static body
+  Rigidbody* AttachedRigidbody() const;    // null for a fixed static body
   virtual WorldBounds Bounds() const = 0;  // of the shape at the object's current pose
 
  protected:

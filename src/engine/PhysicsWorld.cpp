@@ -26,9 +26,12 @@ Vec2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
 
 b2BodyType ToB2(Rigidbody::BodyType type) {
   switch (type) {
-    case Rigidbody::BodyType::Static: return b2_staticBody;
-    case Rigidbody::BodyType::Kinematic: return b2_kinematicBody;
-    case Rigidbody::BodyType::Dynamic: return b2_dynamicBody;
+    case Rigidbody::BodyType::Static:
+      return b2_staticBody;
+    case Rigidbody::BodyType::Kinematic:
+      return b2_kinematicBody;
+    case Rigidbody::BodyType::Dynamic:
+      return b2_dynamicBody;
   }
   return b2_staticBody;
 }
@@ -213,8 +216,8 @@ void PhysicsWorld::Step(float dt) {
   FlushDeferred();
 
   for (Rigidbody* rb : _moving) {
-    if (rb->_body && rb->_body->GetType() == b2_kinematicBody) rb->_body->SetLinearVelocity(ToB2(rb->_velocityBeforeMove));
-    rb->_hasMoveTarget = false;
+    if (rb->_body && rb->_body->GetType() == b2_kinematicBody)
+      rb->_body->SetLinearVelocity(ToB2(rb->_velocityBeforeMove));
   }
   _moving.clear();
 
@@ -301,10 +304,10 @@ void PhysicsWorld::DeliverTouches() {
       BodyRecord* record = FindRecord(c.Object());
       return record && record->Body ? FromB2(record->Body->GetLinearVelocity()) : Vec2{};
     };
-    const Contact forA{&touch.B->Object(), touch.B,         touch.A,          touch.Point,
-                       -touch.NormalAB,    touch.VelocityAB, velocityOf(*touch.A)};
-    const Contact forB{&touch.A->Object(), touch.A,          touch.B,          touch.Point,
-                       touch.NormalAB,     -touch.VelocityAB, velocityOf(*touch.B)};
+    const Contact forA{&touch.B->Object(),  touch.B, touch.A, touch.Point, -touch.NormalAB, touch.VelocityAB,
+                       velocityOf(*touch.A)};
+    const Contact forB{&touch.A->Object(),  touch.A, touch.B, touch.Point, touch.NormalAB, -touch.VelocityAB,
+                       velocityOf(*touch.B)};
     auto deliver = [&](Collider& receiver, const Contact& contact) {
       GameObject& object = receiver.Object();
       for (std::size_t k = 0; bothExist() && CanReceive(receiver) && k < object.Components().size(); ++k) {
@@ -332,8 +335,7 @@ void PhysicsWorld::SetGravity(Vec2 gravity) { _world->SetGravity(ToB2(gravity));
 int PhysicsWorld::BodyCount() const { return _world->GetBodyCount(); }
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
-  assert(PhysicsLayers::IsValid(layerA) && PhysicsLayers::IsValid(layerB) &&
-         "SetLayerCollision: layers are 0..31");
+  assert(PhysicsLayers::IsValid(layerA) && PhysicsLayers::IsValid(layerB) && "SetLayerCollision: layers are 0..31");
   if (!PhysicsLayers::IsValid(layerA) || !PhysicsLayers::IsValid(layerB)) return;
   if (collide) {
     _collisionMasks[layerA] |= PhysicsLayers::Bit(layerB);
@@ -401,7 +403,8 @@ int PhysicsWorld::LayerOf(BodyRecord& record) {
 
 bool PhysicsWorld::Accepts(const b2Fixture& fixture, std::uint32_t layerMask) const {
   const Collider* collider = ColliderOf(fixture);
-  const auto* record = reinterpret_cast<const BodyRecord*>(const_cast<b2Fixture&>(fixture).GetBody()->GetUserData().pointer);
+  const auto* record =
+      reinterpret_cast<const BodyRecord*>(const_cast<b2Fixture&>(fixture).GetBody()->GetUserData().pointer);
   if (!collider || !record || record->Retired || record->Owner->IsDestroyed()) return false;
   return (layerMask & PhysicsLayers::Bit(record->Layer)) != 0;
 }

@@ -79,8 +79,8 @@ class PhysicsWorld final {
   struct RayHit {
     Collider* Hit = nullptr;  // never null in a returned hit
     Vec2 Point{};
-    Vec2 Normal{};            // unit, the surface normal at Point
-    float Distance = 0.0f;    // from the origin, units
+    Vec2 Normal{};          // unit, the surface normal at Point
+    float Distance = 0.0f;  // from the origin, units
   };
   // The nearest collider along the ray (direction need not be unit); triggers only if asked.
   std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float maxDistance,
@@ -136,9 +136,9 @@ class PhysicsWorld final {
   std::unordered_map<const GameObject*, BodyRecord*> _byOwner;
   std::array<std::uint32_t, PhysicsLayers::Count> _collisionMasks;
   std::array<std::string, PhysicsLayers::Count> _layerNames;
-  std::vector<Touch> _touches;       // recorded during the step
-  std::vector<Rigidbody*> _moving;   // kinematic bodies with a move target for the next step
-  std::vector<BodyRecord*> _deferred;  // waiting for the world to unlock
+  std::vector<Touch> _touches;              // recorded during the step
+  std::vector<Rigidbody*> _moving;          // kinematic bodies with a move target for the next step
+  std::vector<BodyRecord*> _deferred;       // waiting for the world to unlock
   std::vector<b2Fixture*> _doomedFixtures;  // removed while the world was locked
   std::vector<b2Body*> _doomedBodies;
   int _lastStepTouches = 0;

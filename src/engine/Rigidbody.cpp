@@ -84,7 +84,6 @@ void Rigidbody::MovePosition(Vec2 worldTarget) {
     return;
   }
   _moveTarget = worldTarget;
-  _hasMoveTarget = true;
   _world->RequestMove(*this);
 }
 

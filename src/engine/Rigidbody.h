@@ -65,7 +65,6 @@ class Rigidbody final : public Component {
   bool _wantEnabled = false;       // enabled and active, as last told by OnEnable/OnDisable
   PhysicsWorld* _world = nullptr;  // not owned; null when not attached (or the world is gone)
   b2Body* _body = nullptr;         // owned by the world; null when not attached
-  bool _hasMoveTarget = false;
   Vec2 _moveTarget{};
   Vec2 _velocityBeforeMove{};
 };

@@ -242,7 +242,7 @@ TEST_F(PhysicsTest, LayerChangesApplyToShapesAlreadyOverlapping) {
   settle(3);
   EXPECT_EQ(Log(ball).Contacts(), 1);
   physics.IgnoreLayerCollision(3, 5, false);  // the rule changes
-  Steps(2);  // new pairs are found at the end of a step and touch in the next
+  Steps(2);                                   // new pairs are found at the end of a step and touch in the next
   EXPECT_EQ(Log(ball).Contacts(), 2);
   EXPECT_EQ(Log(box).Contacts(), 2);
 }
@@ -279,9 +279,9 @@ void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.Name; }
 class PhysicsQueryTest : public PhysicsTest, public ::testing::WithParamInterface<QueryCase> {
  protected:
   void SetUp() override {
-    MakeBox("plain", {0.0f, 0.0f}, {2.0f, 1.0f});                       // x in ±1, y in ±0.5
-    MakeBox("turned", {5.0f, 0.0f}, {2.0f, 0.5f}, 45.0f);               // along the diagonal
-    MakeBall("ball", {0.0f, 5.0f}, {}, 1.0f);                           // radius 1
+    MakeBox("plain", {0.0f, 0.0f}, {2.0f, 1.0f});          // x in ±1, y in ±0.5
+    MakeBox("turned", {5.0f, 0.0f}, {2.0f, 0.5f}, 45.0f);  // along the diagonal
+    MakeBall("ball", {0.0f, 5.0f}, {}, 1.0f);              // radius 1
     MakeBox("trigger", {-5.0f, 0.0f}, {1.0f, 1.0f}).GetComponent<BoxCollider>()->SetTrigger(true);
     MakeBox("disabled", {0.0f, -5.0f}, {1.0f, 1.0f}).GetComponent<BoxCollider>()->SetEnabled(false);
     GameObject& hidden = MakeBox("hidden", {5.0f, -5.0f}, {1.0f, 1.0f});
@@ -293,9 +293,15 @@ TEST_P(PhysicsQueryTest, FindsExactlyTheOverlappedShapes) {
   const QueryCase& c = GetParam();
   std::vector<Collider*> hits;
   switch (c.Kind) {
-    case QueryCase::Point: hits = physics.OverlapPoint(c.At); break;
-    case QueryCase::Box: hits = physics.OverlapBox(c.At, c.Size, c.Angle); break;
-    case QueryCase::Circle: hits = physics.OverlapCircle(c.At, c.Size.x); break;
+    case QueryCase::Point:
+      hits = physics.OverlapPoint(c.At);
+      break;
+    case QueryCase::Box:
+      hits = physics.OverlapBox(c.At, c.Size, c.Angle);
+      break;
+    case QueryCase::Circle:
+      hits = physics.OverlapCircle(c.At, c.Size.x);
+      break;
   }
   std::vector<std::string> names;
   for (Collider* h : hits) names.push_back(h->Object().Name);
@@ -324,8 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
         QueryCase{"BoxOverTwo", QueryCase::Box, {0.0f, 2.5f}, {0.5f, 4.2f}, 0, {"plain", "ball"}},
         QueryCase{"CircleMissesCorner", QueryCase::Circle, {1.5f, 1.0f}, {0.7f, 0}, 0, {}},
         QueryCase{"CircleReachesCorner", QueryCase::Circle, {1.5f, 1.0f}, {0.72f, 0}, 0, {"plain"}},
-        QueryCase{"CircleOverTriggerAndDisabled", QueryCase::Circle, {-2.5f, -2.5f}, {3.6f, 0}, 0,
-                  {"trigger", "plain"}}),
+        QueryCase{
+            "CircleOverTriggerAndDisabled", QueryCase::Circle, {-2.5f, -2.5f}, {3.6f, 0}, 0, {"trigger", "plain"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PhysicsTest, QueriesHonourTheLayerMask) {
@@ -383,20 +389,34 @@ TEST_P(PhysicsTransformTest, ChangingTheTransformMovesTheShape) {
   EXPECT_TRUE(hits(c.NowInside));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, PhysicsTransformTest,
-    ::testing::Values(
-        TransformCase{"SetPosition", [](GameObject& b, GameObject&) { b.SetPosition({3.0f, 1.0f}); },
-                      {3.9f, 1.0f}, {0.0f, 0.0f}},
-        TransformCase{"SetRotation", [](GameObject& b, GameObject&) { b.SetRotation(90.0f); },
-                      {0.0f, 0.9f}, {0.9f, 0.0f}},
-        TransformCase{"Scale", [](GameObject& b, GameObject&) { b.SetLocalScale({2.0f, 1.0f}); },
-                      {1.9f, 0.0f}, {0.0f, 0.3f}},
-        TransformCase{"ParentMoves", [](GameObject&, GameObject& p) { p.SetPosition({0.0f, -2.0f}); },
-                      {0.0f, -2.0f}, {0.0f, 0.0f}},
-        TransformCase{"ParentScales", [](GameObject&, GameObject& p) { p.SetLocalScale(3.0f); },
-                      {2.9f, 0.5f}, {3.1f, 0.0f}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Physics, PhysicsTransformTest,
+                         ::testing::Values(TransformCase{"SetPosition",
+                                                         [](GameObject& b, GameObject&) {
+                                                           b.SetPosition({3.0f, 1.0f});
+                                                         },
+                                                         {3.9f, 1.0f},
+                                                         {0.0f, 0.0f}},
+                                           TransformCase{"SetRotation",
+                                                         [](GameObject& b, GameObject&) { b.SetRotation(90.0f); },
+                                                         {0.0f, 0.9f},
+                                                         {0.9f, 0.0f}},
+                                           TransformCase{"Scale",
+                                                         [](GameObject& b, GameObject&) {
+                                                           b.SetLocalScale({2.0f, 1.0f});
+                                                         },
+                                                         {1.9f, 0.0f},
+                                                         {0.0f, 0.3f}},
+                                           TransformCase{"ParentMoves",
+                                                         [](GameObject&, GameObject& p) {
+                                                           p.SetPosition({0.0f, -2.0f});
+                                                         },
+                                                         {0.0f, -2.0f},
+                                                         {0.0f, 0.0f}},
+                                           TransformCase{"ParentScales",
+                                                         [](GameObject&, GameObject& p) { p.SetLocalScale(3.0f); },
+                                                         {2.9f, 0.5f},
+                                                         {3.1f, 0.0f}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PhysicsTest, BallScaledFromNothingJoinsTheWorldAtFullSize) {
   GameObject& ball = MakeBall("ball", {0.0f, 0.0f}, {}, 0.5f);
@@ -506,14 +526,12 @@ TEST_P(PhysicsRemovalTest, RemovedBrickIsNotHitNorFoundUntilRestored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsRemovalTest,
-    ::testing::Values(RemovalCase{"Deactivated", [](GameObject& o) { o.SetActive(false); },
-                                  [](GameObject& o) { o.SetActive(true); }},
-                      RemovalCase{"ColliderDisabled",
-                                  [](GameObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(false); },
-                                  [](GameObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(true); }},
-                      RemovalCase{"RigidbodyDisabled",
-                                  [](GameObject& o) { o.GetComponent<Rigidbody>()->SetEnabled(false); },
-                                  [](GameObject& o) { o.GetComponent<Rigidbody>()->SetEnabled(true); }}),
+    ::testing::Values(
+        RemovalCase{"Deactivated", [](GameObject& o) { o.SetActive(false); }, [](GameObject& o) { o.SetActive(true); }},
+        RemovalCase{"ColliderDisabled", [](GameObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(false); },
+                    [](GameObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(true); }},
+        RemovalCase{"RigidbodyDisabled", [](GameObject& o) { o.GetComponent<Rigidbody>()->SetEnabled(false); },
+                    [](GameObject& o) { o.GetComponent<Rigidbody>()->SetEnabled(true); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PhysicsTest, DeactivatedBallKeepsItsVelocityForWhenItComesBack) {
