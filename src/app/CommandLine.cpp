@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "game/app/GameApp.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -27,6 +29,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--seed", out.Seed, "Seed of the random numbers");
   app.add_option("--frame-dt", out.FrameDt, "Headless: seconds of game time per frame")->check(CLI::Range(0.001f, 1.0f));
   app.add_option("--seconds", out.Seconds, "Headless: seconds of game time to run")->check(CLI::Range(0.0f, 86400.0f));
+  app.add_option("--script", out.Script, "Headless: run this script (one command per line)");
+  app.add_option("--scene", out.Scene, "Start in this scene, e.g. Game or gallery");
   app.add_option("--screen", screen, "Device screen in pixels, WxH");
   app.add_option("--dpi", out.Dpi, "Device screen density")->check(CLI::Range(72, 1000));
   app.add_option("--window", window, "Window size in pixels, WxH");
@@ -44,7 +48,21 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     std::fprintf(stderr, "brickwork: --window takes WxH, for example 540x960 (got '%s')\n", window.c_str());
     return 2;
   }
+  if (!out.Script.empty() && !out.Headless) {
+    std::fprintf(stderr, "brickwork: --script runs headless; add --headless\n");
+    return 2;
+  }
   return std::nullopt;
+}
+
+GameAppOptions ToGameAppOptions(const CommandLine& options) {
+  GameAppOptions o;
+  o.SaveDir = options.SaveDir;
+  if (!options.DataDir.empty()) o.DataDir = options.DataDir;
+  o.Seed = options.Seed;
+  o.DeviceScreen = Screen{options.ScreenWidth, options.ScreenHeight, options.Dpi};
+  if (!options.Scene.empty()) o.StartScene = options.Scene;
+  return o;
 }
 
 }  // namespace bw

@@ -7,13 +7,17 @@
 
 namespace bw {
 
+struct GameAppOptions;
+
 struct CommandLine {
   bool Headless = false;
   std::string SaveDir;        // empty: the default save folder
   std::string DataDir;        // empty: found next to the executable or in the source tree
   std::uint64_t Seed = 1;
   float FrameDt = 1.0f / 60.0f;  // headless: game seconds per frame
-  float Seconds = 0.0f;          // headless: how long to run (0 = one frame)
+  float Seconds = 0.0f;          // headless without a script: how long to run (0 = one frame)
+  std::string Script;            // headless: the script to run
+  std::string Scene;             // the scene to start in (empty: the start screen)
   int ScreenWidth = 1080;
   int ScreenHeight = 1920;
   int Dpi = 400;
@@ -23,5 +27,8 @@ struct CommandLine {
 
 // Parses argv. Returns the exit code to leave with on --help or a usage error (2).
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+// The game's options for these command-line options (no sound backend: the shell adds one).
+GameAppOptions ToGameAppOptions(const CommandLine& options);
 
 }  // namespace bw

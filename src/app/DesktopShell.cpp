@@ -8,38 +8,124 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/audio/IAudio.h"
+#include "engine/audio/SdlAudio.h"
+#include "engine/input/Input.h"
+#include "engine/render/SdlRenderer.h"
 #include "game/app/GameApp.h"
 
 namespace bw {
 namespace {
-
-// The night sky behind the field: indigo at the top to violet at the bottom.
-void DrawBackdrop(SDL_Renderer* renderer, int width, int height) {
-  const SDL_Color top{24, 20, 74, 255}, bottom{76, 32, 112, 255};
-  for (int y = 0; y < height; y += 2) {
-    const float t = static_cast<float>(y) / static_cast<float>(std::max(1, height - 1));
-    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(top.r + (bottom.r - top.r) * t),
-                           static_cast<Uint8>(top.g + (bottom.g - top.g) * t),
-                           static_cast<Uint8>(top.b + (bottom.b - top.b) * t), 255);
-    SDL_Rect row{0, y, width, 2};
-    SDL_RenderFillRect(renderer, &row);
-  }
-}
 
 bool HasEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
 
+int NoDisplay() {
+  std::fprintf(stderr, "brickwork: no display to open a window on; use --headless to run without one.\n");
+  return 1;
+}
+
+// Turns the window's events into the game's input: the mouse (or the first finger) is the
+// pointer, Esc (or the Android back key) is the back key, losing focus pauses.
+class EventPump final {
+ public:
+  EventPump(SDL_Window* window, SdlRenderer& renderer, GameApp& app) : _window(window), _renderer(renderer), _app(app) {}
+
+  void Poll() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+  }
+
+ private:
+  void Pointer(PointerPhase phase, float windowX, float windowY) {
+    _app.GetInput().QueuePointer(phase, _renderer.WindowToScreen({windowX, windowY}));
+  }
+  void Finger(PointerPhase phase, const SDL_TouchFingerEvent& f) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(_window, &w, &h);
+    Pointer(phase, f.x * static_cast<float>(w), f.y * static_cast<float>(h));
+  }
+  void SetPaused(bool paused) {
+    _app.GetEngine().SetApplicationPaused(paused);
+    _app.Audio().SetPaused(paused);
+  }
+  void Handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: _app.GetEngine().Quit(); break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) _app.GetInput().QueueBack();
+        if (e.key.keysym.sym == SDLK_F11) {
+          _fullscreen = !_fullscreen;
+          SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        _mouseDown = true;
+        Pointer(PointerPhase::Down, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
+        Pointer(PointerPhase::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
+        _mouseDown = false;
+        Pointer(PointerPhase::Up, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        break;
+      case SDL_FINGERDOWN:
+        if (_finger >= 0) break;
+        _finger = e.tfinger.fingerId;
+        Finger(PointerPhase::Down, e.tfinger);
+        break;
+      case SDL_FINGERMOTION:
+        if (e.tfinger.fingerId == _finger) Finger(PointerPhase::Move, e.tfinger);
+        break;
+      case SDL_FINGERUP:
+        if (e.tfinger.fingerId != _finger) break;
+        _finger = -1;
+        Finger(PointerPhase::Up, e.tfinger);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+          case SDL_WINDOWEVENT_LEAVE:
+            if (_mouseDown) {
+              _mouseDown = false;
+              int x = 0, y = 0;
+              SDL_GetMouseState(&x, &y);
+              Pointer(PointerPhase::Exit, static_cast<float>(x), static_cast<float>(y));
+            }
+            break;
+          default: break;
+        }
+        break;
+      default: break;
+    }
+  }
+
+  SDL_Window* _window;
+  SdlRenderer& _renderer;
+  GameApp& _app;
+  bool _fullscreen = false;
+  bool _mouseDown = false;
+  SDL_FingerID _finger = -1;
+};
+
 }  // namespace
 
 int RunDesktop(const CommandLine& options) {
-  // Without a display server SDL would fall back to drawing off screen, and the window would
+  // Without a display server SDL would fall back to drawing off screen and the window would
   // silently never appear: say so instead. SDL_VIDEODRIVER still lets a person pick a driver.
-  if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY") && !HasEnv("SDL_VIDEODRIVER")) {
-    std::fprintf(stderr, "brickwork: no display to open a window on; use --headless to run without one.\n");
-    return 1;
-  }
+  if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY") && !HasEnv("SDL_VIDEODRIVER")) return NoDisplay();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "brickwork: no display to open a window on (%s); use --headless to run without one.\n",
                  SDL_GetError());
@@ -47,70 +133,48 @@ int RunDesktop(const CommandLine& options) {
   }
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!HasEnv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
-    std::fprintf(stderr, "brickwork: no display to open a window on; use --headless to run without one.\n");
     SDL_Quit();
-    return 1;
+    return NoDisplay();
   }
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");  // the screen never sleeps while the game runs
   SDL_Window* window = SDL_CreateWindow("Brickwork", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.WindowWidth,
                                         options.WindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
-    std::fprintf(stderr, "brickwork: the window could not be opened (%s); use --headless to run without one.\n",
-                 SDL_GetError());
+    std::fprintf(stderr, "brickwork: the window could not be opened (%s).\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    std::fprintf(stderr, "brickwork: no renderer for the window (%s).\n", SDL_GetError());
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 1;
-  }
+  SDL_SetWindowMinimumSize(window, 270, 480);
 
-  GameAppOptions appOptions;
-  appOptions.SaveDir = options.SaveDir;
-  if (!options.DataDir.empty()) appOptions.DataDir = options.DataDir;
-  appOptions.Seed = options.Seed;
   int exitCode = 0;
   {
-    GameApp app(appOptions);
-    Engine& engine = app.GetEngine();
-    bool fullscreen = false;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const double targetFrame = 1.0 / 60.0;
-    while (!engine.QuitRequested()) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) engine.Quit();
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) {
-          fullscreen = !fullscreen;
-          SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
-        if (e.type == SDL_WINDOWEVENT) {
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-            engine.SetApplicationPaused(true);
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-            engine.SetApplicationPaused(false);
-        }
+    GameAppOptions appOptions = ToGameAppOptions(options);
+    appOptions.MakeAudio = [](const Resources& data) { return SdlAudio::Create(data); };
+    GameApp app(std::move(appOptions));
+    auto renderer = SdlRenderer::CreateForWindow(window, app.GetScreen(), app.Data());
+    if (!renderer) {
+      std::fprintf(stderr, "brickwork: no renderer for the window (%s).\n", SDL_GetError());
+      exitCode = 1;
+    } else {
+      EventPump events(window, *renderer, app);
+      Engine& engine = app.GetEngine();
+      const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+      const double targetFrame = 1.0 / 60.0;
+      Uint64 last = SDL_GetPerformanceCounter();
+      while (!engine.QuitRequested()) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        events.Poll();
+        const double dt = std::min(0.1, static_cast<double>(frameStart - last) / frequency);
+        last = frameStart;
+        engine.Frame(static_cast<float>(dt));
+        app.Draw(*renderer);
+        renderer->Present();
+        // Sleep out the rest of the frame instead of spinning.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
       }
-      const Uint64 now = SDL_GetPerformanceCounter();
-      const double dt = std::min(0.1, static_cast<double>(now - last) / frequency);
-      last = now;
-      engine.Frame(static_cast<float>(dt));
-
-      int w = 0, h = 0;
-      SDL_GetRendererOutputSize(renderer, &w, &h);
-      DrawBackdrop(renderer, w, h);
-      SDL_RenderPresent(renderer);
-
-      // Sleep out the rest of the frame instead of spinning.
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-      if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
     }
   }
-  SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();
   return exitCode;

@@ -1,25 +1,45 @@
 #include "app/HeadlessShell.h"
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "engine/Log.h"
 #include "game/app/GameApp.h"
+#include "game/app/ScriptRunner.h"
 
 namespace bw {
 
 int RunHeadless(const CommandLine& options) {
-  GameAppOptions appOptions;
-  appOptions.SaveDir = options.SaveDir;
-  if (!options.DataDir.empty()) appOptions.DataDir = options.DataDir;
-  appOptions.Seed = options.Seed;
-  GameApp app(appOptions);
-  Engine& engine = app.GetEngine();
+  std::string script;
+  if (!options.Script.empty()) {
+    std::ifstream in(options.Script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "brickwork: cannot read the script %s\n", options.Script.c_str());
+      return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    script = text.str();
+  }
 
-  const long frames = std::max(1L, std::lround(options.Seconds / options.FrameDt));
-  for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(options.FrameDt);
-  Log::Info("Headless run ended after {} frames ({:.2f} s of game time) in scene '{}'.", engine.Time().FrameCount,
-            engine.Time().Time, engine.CurrentScene().Name());
-  return 0;
+  GameApp app(ToGameAppOptions(options));
+  Engine& engine = app.GetEngine();
+  if (options.Script.empty()) {
+    const long frames = std::max(1L, std::lround(options.Seconds / options.FrameDt));
+    for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(options.FrameDt);
+    Log::Info("Headless run ended after {} frames ({:.2f} s of game time) in scene '{}'.", engine.Time().FrameCount,
+              engine.Time().Time, engine.CurrentScene().Name());
+    return 0;
+  }
+
+  ScriptRunner runner(app, options.FrameDt, std::cout);
+  const ScriptRunner::Result result = runner.Run(script, options.Script);
+  std::cout.flush();
+  if (result.ExitCode != 0) std::fprintf(stderr, "brickwork: %s\n", result.Message.c_str());
+  return result.ExitCode;
 }
 
 }  // namespace bw

@@ -2,38 +2,68 @@
 
 #include "engine/Log.h"
 #include "engine/SignalBus.h"
+#include "engine/audio/IAudio.h"
+#include "engine/audio/SilentAudio.h"
+#include "engine/input/Input.h"
+#include "engine/render/IRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/ui/UiSystem.h"
+#include "game/app/GalleryScene.h"
 #include "platform/SaveFolder.h"
 #include "platform/SqliteKeyValueStore.h"
 
 namespace bw {
 
-GameApp::GameApp(const GameAppOptions& options)
-    : _saveDir(options.SaveDir.empty() ? SaveFolder::Default() : options.SaveDir) {
+GameApp::GameApp(GameAppOptions options)
+    : _saveDir(options.SaveDir.empty() ? SaveFolder::Default() : options.SaveDir),
+      _screen(options.DeviceScreen),
+      _camera(options.DeviceScreen, 5.0f) {
   if (auto error = SaveFolder::Ensure(_saveDir)) Log::Error("Save folder {}: {}", _saveDir.string(), *error);
   auto opened = SqliteKeyValueStore::Open(_saveDir);
   _store = std::move(opened.Store);
   _protected = ProtectedStore::Open(*_store, _saveDir);
   _resources = std::make_unique<Resources>(Resources::FindDataRoot(options.DataDir));
+  _input = std::make_unique<Input>();
+  _world = std::make_unique<RenderWorld>();
+  _ui = std::make_unique<UiSystem>(_screen);
+  _input->SetRouter(_ui.get());
+  if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
+  if (!_audio) _audio = std::make_unique<SilentAudio>();
 
   EngineOptions engineOptions;
   engineOptions.Seed = options.Seed;
   engineOptions.RealClock = options.RealClock;
   engineOptions.DeviceClock = options.DeviceClock;
   _engine = std::make_unique<Engine>(engineOptions);
+  _engine->SetBeforeFrame([this](float) { _input->Dispatch(); });
 
   Container& project = _engine->ProjectContainer();
   project.BindInstance<IKeyValueStore>(*_store);
   project.BindInstance<ProtectedStore>(*_protected);
   project.BindInstance<Resources>(*_resources);
+  project.BindInstance<Screen>(_screen);
+  project.BindInstance<Camera>(_camera);
+  project.BindInstance<Input>(*_input);
+  project.BindInstance<RenderWorld>(*_world);
+  project.BindInstance<UiSystem>(*_ui);
+  project.BindInstance<IAudio>(*_audio);
   project.BindSingle<SignalBus>();
 
-  // The start scene; the game's screens are registered here as they are built.
+  // The game's screens; each later part of the game registers its own here.
   _engine->RegisterScene("Start", [](Engine&, Scene&) {});
-  _engine->LoadScene("Start");
+  _engine->RegisterScene("gallery", BuildGalleryScene);
+  if (!_engine->LoadScene(options.StartScene)) _engine->LoadScene("Start");
 }
 
 GameApp::~GameApp() {
-  _engine.reset();
+  _engine.reset();  // objects go first: they unregister from the facilities below
+}
+
+void GameApp::Draw(IRenderer& renderer) {
+  renderer.Clear(Color{0.118f, 0.102f, 0.31f, 1.0f});
+  _camera.SetScreen(_screen);
+  _world->DrawWorld(renderer, _camera);
+  _ui->Draw(renderer);
 }
 
 }  // namespace bw

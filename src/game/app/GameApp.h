@@ -1,30 +1,45 @@
 #pragma once
-// The game as one object: the engine, the player's stores and the game's data, composed the
-// same way for the window, the headless runner and the tests.
+// The game as one object: the engine, the player's stores, the game's data and the
+// presentation facilities (screen, camera, input, UI, drawables, audio), composed the same
+// way for the window, the headless runner and the tests.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "platform/IKeyValueStore.h"
 #include "platform/ProtectedStore.h"
 
 namespace bw {
 
+class IAudio;
+class IRenderer;
+class Input;
+class RenderWorld;
+class UiSystem;
+
 struct GameAppOptions {
   std::filesystem::path SaveDir;                 // empty: the default save folder
   std::optional<std::filesystem::path> DataDir;  // empty: found automatically
   std::uint64_t Seed = 1;
+  Screen DeviceScreen{};
+  std::string StartScene = "Start";
   IRealClock* RealClock = nullptr;      // not owned; null = system clock
   IDeviceClock* DeviceClock = nullptr;  // not owned; null = system clock
+  // Makes the sound backend once the game's data is found; empty = silent (headless).
+  std::function<std::unique_ptr<IAudio>(const Resources&)> MakeAudio;
 };
 
 class GameApp final {
  public:
-  explicit GameApp(const GameAppOptions& options);
+  explicit GameApp(GameAppOptions options);
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
@@ -32,14 +47,31 @@ class GameApp final {
   Engine& GetEngine() { return *_engine; }
   IKeyValueStore& Store() { return *_store; }
   ProtectedStore& Protected() { return *_protected; }
-  Resources& Data() { return *_resources; }
+  const Resources& Data() const { return *_resources; }
   const std::filesystem::path& SaveDir() const { return _saveDir; }
+
+  const Screen& GetScreen() const { return _screen; }
+  Camera& MainCamera() { return _camera; }
+  Input& GetInput() { return *_input; }
+  UiSystem& Ui() { return *_ui; }
+  const UiSystem& Ui() const { return *_ui; }
+  RenderWorld& World() { return *_world; }
+  IAudio& Audio() { return *_audio; }
+
+  // Draws the current frame: the world through the main camera, then the UI.
+  void Draw(IRenderer& renderer);
 
  private:
   std::filesystem::path _saveDir;
+  Screen _screen;
+  Camera _camera;
   std::unique_ptr<IKeyValueStore> _store;
   std::unique_ptr<ProtectedStore> _protected;
   std::unique_ptr<Resources> _resources;
+  std::unique_ptr<Input> _input;
+  std::unique_ptr<RenderWorld> _world;
+  std::unique_ptr<UiSystem> _ui;
+  std::unique_ptr<IAudio> _audio;
   std::unique_ptr<Engine> _engine;  // last: its objects may use everything above
 };
 

@@ -1,0 +1,76 @@
+#include "engine/render/FontCache.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace bw {
+
+FontCache::FontCache(std::vector<std::filesystem::path> folders) : _folders(std::move(folders)) {
+  // SDL_ttf counts its users: every cache takes and gives back one reference.
+  _ttfReady = TTF_Init() == 0;
+  if (!_ttfReady) Log::Error("Fonts: SDL_ttf could not start ({}); text is not drawn", TTF_GetError());
+}
+
+FontCache::~FontCache() {
+  for (auto& [key, face] : _faces) TTF_CloseFont(face.Font);
+  _faces.clear();
+  if (_ttfReady) TTF_Quit();
+}
+
+std::vector<std::filesystem::path> FontCache::DefaultFolders(const Resources& resources) {
+  return {resources.Root() / "fonts", std::filesystem::path("/usr/share/fonts/truetype/quicksand")};
+}
+
+std::optional<std::filesystem::path> FontCache::FindFile(bool bold) {
+  const int i = bold ? 1 : 0;
+  if (_searched[i]) return _files[i];
+  _searched[i] = true;
+  const char* name = bold ? BoldFile : RegularFile;
+  for (const auto& folder : _folders) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(folder / name, ec)) {
+      _files[i] = folder / name;
+      return _files[i];
+    }
+  }
+  std::string where;
+  for (const auto& folder : _folders) where += (where.empty() ? "" : ", ") + folder.string();
+  Log::Error("Fonts: {} not found in {}; {} text is not drawn (install fonts-quicksand or add it to data/fonts/)", name,
+             where.empty() ? std::string("no folder") : where, bold ? "bold" : "regular");
+  return std::nullopt;
+}
+
+const FontCache::Face* FontCache::Get(int sizePx, bool bold, int outlinePx) {
+  if (!_ttfReady) return nullptr;
+  sizePx = std::clamp(sizePx, 4, 512);
+  outlinePx = std::clamp(outlinePx, 0, 64);
+  const auto key = std::make_tuple(sizePx, bold, outlinePx);
+  if (auto it = _faces.find(key); it != _faces.end()) return &it->second;
+
+  auto file = FindFile(bold);
+  if (!file) return nullptr;
+  TTF_Font* font = TTF_OpenFont(file->string().c_str(), sizePx);  // points at 72 dpi are pixels
+  if (!font) {
+    Log::Error("Fonts: {} could not be opened ({}); text is not drawn", file->string(), TTF_GetError());
+    _files[bold ? 1 : 0].reset();  // report once, then skip like a missing file
+    return nullptr;
+  }
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  if (outlinePx > 0) TTF_SetFontOutline(font, outlinePx);
+  Face face;
+  face.Font = font;
+  face.Ascent = TTF_FontAscent(font);
+  face.Height = TTF_FontHeight(font);
+  face.LineSkip = TTF_FontLineSkip(font);
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  face.CapHeight =
+      TTF_GlyphMetrics32(font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : face.Ascent * 7 / 10;
+  return &_faces.emplace(key, face).first->second;
+}
+
+}  // namespace bw

@@ -1,0 +1,57 @@
+#pragma once
+// Open fonts by (pixel size, bold, outline width). The game's typeface is Quicksand: Bold for
+// bold text, Medium otherwise, looked for in each folder in turn (data/fonts/ first, then the
+// system's quicksand folder). A missing font is logged once and its text is skipped.
+// Holds a reference on SDL_ttf for as long as it lives.
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+struct _TTF_Font;
+
+namespace bw {
+
+class Resources;
+
+class FontCache final {
+ public:
+  // One opened face and the metrics text layout needs, in pixels.
+  struct Face {
+    _TTF_Font* Font = nullptr;  // owned by the cache
+    int Ascent = 0;             // baseline to the top of the line
+    int Height = 0;             // one line's height
+    int LineSkip = 0;           // baseline to baseline
+    int CapHeight = 0;          // baseline to the top of a capital (visual centring)
+  };
+
+  static constexpr const char* BoldFile = "Quicksand-Bold.ttf";
+  static constexpr const char* RegularFile = "Quicksand-Medium.ttf";
+
+  explicit FontCache(std::vector<std::filesystem::path> folders);
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  // data/fonts/ under the resources' root, then /usr/share/fonts/truetype/quicksand/.
+  static std::vector<std::filesystem::path> DefaultFolders(const Resources& resources);
+
+  // sizePx is clamped to 4..512, outlinePx to 0..64. Null when no font file was found.
+  // The face lives as long as the cache.
+  const Face* Get(int sizePx, bool bold, int outlinePx = 0);
+  std::size_t Count() const { return _faces.size(); }
+
+ private:
+  std::optional<std::filesystem::path> FindFile(bool bold);
+
+  std::vector<std::filesystem::path> _folders;
+  std::map<std::tuple<int, bool, int>, Face> _faces;
+  std::optional<std::filesystem::path> _files[2];  // [bold]: found path
+  bool _searched[2] = {false, false};
+  bool _ttfReady = false;
+};
+
+}  // namespace bw

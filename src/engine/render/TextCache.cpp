@@ -1,0 +1,208 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/SdlUtil.h"
+
+namespace bw {
+
+namespace {
+
+int SizePx(const TextStyle& s) { return std::max(1, static_cast<int>(std::lround(s.SizePx))); }
+int OutlinePx(const TextStyle& s) { return std::max(0, static_cast<int>(std::lround(s.OutlinePx))); }
+
+int LineWidth(TTF_Font* font, const std::string& line) {
+  int w = 0, h = 0;
+  if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+// Breaks the text into lines no wider than wrapPx (a word longer than that keeps a line of
+// its own); '\n' always breaks. Both the fill and the outline are rendered from these lines,
+// so they break at the same words.
+std::vector<std::string> BreakLines(TTF_Font* font, std::string_view text, int wrapPx) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view paragraph = text.substr(start, end - start);
+    if (wrapPx <= 0) {
+      lines.emplace_back(paragraph);
+    } else {
+      std::string line;
+      std::size_t i = 0;
+      while (i <= paragraph.size()) {
+        std::size_t space = paragraph.find(' ', i);
+        if (space == std::string_view::npos) space = paragraph.size();
+        std::string_view word = paragraph.substr(i, space - i);
+        std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && LineWidth(font, candidate) > wrapPx) {
+          lines.push_back(std::move(line));
+          line = std::string(word);
+        } else {
+          line = std::move(candidate);
+        }
+        i = space + 1;
+      }
+      lines.push_back(std::move(line));
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, FontCache& fonts, std::size_t maxEntries, std::size_t budgetBytes)
+    : _renderer(renderer), _fonts(fonts), _maxEntries(maxEntries), _budget(budgetBytes) {}
+
+TextCache::~TextCache() { Clear(); }
+
+void TextCache::Clear() {
+  for (auto& [key, e] : _entries) {
+    if (e.Block.Glyphs) SDL_DestroyTexture(e.Block.Glyphs);
+    if (e.Block.Silhouette) SDL_DestroyTexture(e.Block.Silhouette);
+  }
+  _entries.clear();
+  _lru.clear();
+  _bytes = 0;
+}
+
+std::string TextCache::KeyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx) const {
+  const SDL_Color fill = sdl::ToSdl(style.Fill);
+  const int outline = OutlinePx(style);
+  const SDL_Color oc = outline > 0 ? sdl::ToSdl(style.Outline) : SDL_Color{0, 0, 0, 0};
+  std::string key =
+      fmt::format("{}|{}|{:02x}{:02x}{:02x}|{}|{:02x}{:02x}{:02x}{:02x}|{}|{}|", SizePx(style), style.Bold ? 1 : 0,
+                  fill.r, fill.g, fill.b, outline, oc.r, oc.g, oc.b, oc.a, wrapWidthPx, static_cast<int>(style.Align));
+  key.append(utf8);
+  return key;
+}
+
+bool TextCache::Render(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, Entry& entry) {
+  const int px = SizePx(style);
+  const int outline = OutlinePx(style);
+  const FontCache::Face* face = _fonts.Get(px, style.Bold, 0);
+  if (!face) return false;
+  const FontCache::Face* outlineFace = outline > 0 ? _fonts.Get(px, style.Bold, outline) : nullptr;
+
+  const std::vector<std::string> lines = BreakLines(face->Font, utf8, wrapWidthPx);
+  std::string joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i) joined += '\n';
+    joined += lines[i].empty() ? std::string(" ") : lines[i];  // keeps blank lines' height
+  }
+  const int align = style.Align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                    : style.Align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                      : TTF_WRAPPED_ALIGN_CENTER;
+  const SDL_Color whiteColor{255, 255, 255, 255};
+  SDL_Color fill = sdl::ToSdl(style.Fill);
+  fill.a = 255;  // the fill's alpha is applied when drawing, so a fade re-renders nothing
+
+  TTF_SetFontWrappedAlign(face->Font, align);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(face->Font, joined.c_str(), white ? whiteColor : fill, 0);
+  if (!surface) {
+    Log::Warning("Text '{}' not drawn: {}", utf8, TTF_GetError());
+    return false;
+  }
+  int offY = 0;
+  if (outlineFace) {
+    TTF_SetFontWrappedAlign(outlineFace->Font, align);
+    SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(outlineFace->Font, joined.c_str(),
+                                                       white ? whiteColor : sdl::ToSdl(style.Outline), 0);
+    if (back) {
+      SDL_Rect at{(back->w - surface->w) / 2, (back->h - surface->h) / 2, surface->w, surface->h};
+      SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+      SDL_BlitSurface(surface, nullptr, back, &at);
+      offY = at.y;
+      SDL_FreeSurface(surface);
+      surface = back;
+    }
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  const int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    Log::Warning("Text '{}' not drawn: {}", utf8, SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++_renders;
+
+  Rendered& block = entry.Block;
+  (white ? block.Silhouette : block.Glyphs) = texture;
+  block.W = w;
+  block.H = h;
+  block.VisualTop = static_cast<float>(offY + face->Ascent - face->CapHeight);
+  block.VisualBottom = static_cast<float>(offY + static_cast<int>(lines.size() - 1) * face->LineSkip + face->Ascent);
+  entry.Bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  return true;
+}
+
+const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle& style, int wrapWidthPx,
+                                          bool withSilhouette) {
+  if (utf8.empty()) return nullptr;
+  std::string key = KeyOf(utf8, style, wrapWidthPx);
+  if (auto it = _entries.find(key); it != _entries.end()) {
+    Entry& e = it->second;
+    if (e.Lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, e.Lru);
+    if (withSilhouette && !e.Block.Silhouette && e.Block.Glyphs) {
+      const std::size_t before = e.Bytes;
+      Render(utf8, style, wrapWidthPx, true, e);
+      _bytes += e.Bytes - before;
+    }
+    return e.Block.Glyphs ? &e.Block : nullptr;
+  }
+
+  Entry entry;
+  // A failed render is kept as an empty entry: it is reported once, not every frame.
+  if (Render(utf8, style, wrapWidthPx, false, entry) && withSilhouette) Render(utf8, style, wrapWidthPx, true, entry);
+  _lru.push_front(key);
+  entry.Lru = _lru.begin();
+  _bytes += entry.Bytes;
+  auto [it, inserted] = _entries.emplace(std::move(key), std::move(entry));
+  Evict(it->first);
+  return it->second.Block.Glyphs ? &it->second.Block : nullptr;
+}
+
+Vec2 TextCache::Measure(std::string_view utf8, const TextStyle& style, int wrapWidthPx) {
+  if (utf8.empty()) return {};
+  if (wrapWidthPx <= 0 && utf8.find('\n') == std::string_view::npos) {
+    const FontCache::Face* face = _fonts.Get(SizePx(style), style.Bold, 0);
+    if (!face) return {};
+    const int outline = OutlinePx(style);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(face->Font, std::string(utf8).c_str(), &w, &h) != 0) return {};
+    return {static_cast<float>(w + 2 * outline), static_cast<float>(face->Height + 2 * outline)};
+  }
+  const Rendered* r = Get(utf8, style, wrapWidthPx, false);
+  return r ? Vec2{static_cast<float>(r->W), static_cast<float>(r->H)} : Vec2{};
+}
+
+void TextCache::Evict(const std::string& keep) {
+  auto it = _lru.end();
+  while ((_entries.size() > _maxEntries || _bytes > _budget) && it != _lru.begin()) {
+    --it;
+    if (*it == keep) continue;
+    auto entry = _entries.find(*it);
+    Entry& e = entry->second;
+    if (e.Block.Glyphs) SDL_DestroyTexture(e.Block.Glyphs);
+    if (e.Block.Silhouette) SDL_DestroyTexture(e.Block.Silhouette);
+    _bytes -= e.Bytes;
+    auto next = std::next(it);
+    _lru.erase(it);
+    _entries.erase(entry);
+    it = next;
+  }
+}
+
+}  // namespace bw

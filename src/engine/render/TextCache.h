@@ -1,0 +1,77 @@
+#pragma once
+// Rendered text as textures, keyed by the text and everything that shapes its pixels (size,
+// weight, fill colour, outline, wrap width, line alignment). A label drawn every frame costs
+// one texture copy; a fade (fill alpha) or a shadow changes no key. Least recently used
+// entries are dropped beyond a count and a byte budget (counters counting up make many).
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/Math.h"
+#include "engine/render/IRenderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace bw {
+
+class FontCache;
+
+class TextCache final {
+ public:
+  // A rendered block of text. Sizes and offsets are pixels from its top-left corner.
+  struct Rendered {
+    SDL_Texture* Glyphs = nullptr;      // fill over outline, fully opaque colours
+    SDL_Texture* Silhouette = nullptr;  // the same shape in white (shadows); made when asked for
+    int W = 0, H = 0;
+    float VisualTop = 0.0f;     // top of the first line's capitals
+    float VisualBottom = 0.0f;  // the last line's baseline
+  };
+
+  static constexpr std::size_t DefaultMaxEntries = 512;
+  static constexpr std::size_t DefaultBudgetBytes = std::size_t{48} << 20;
+
+  // Not owned; both must outlive the cache.
+  TextCache(SDL_Renderer* renderer, FontCache& fonts, std::size_t maxEntries = DefaultMaxEntries,
+            std::size_t budgetBytes = DefaultBudgetBytes);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // wrapWidthPx 0: lines break only at '\n'. Null for empty text or without a font.
+  // Valid until the next Get.
+  const Rendered* Get(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool withSilhouette);
+  // The block's size in pixels without rendering it when it is one unwrapped line.
+  Vec2 Measure(std::string_view utf8, const TextStyle& style, int wrapWidthPx);
+
+  std::size_t Count() const { return _entries.size(); }
+  std::size_t Bytes() const { return _bytes; }
+  std::uint64_t Renders() const { return _renders; }  // blocks rendered so far (cache misses)
+  void Clear();
+
+ private:
+  struct Entry {
+    Rendered Block;
+    std::size_t Bytes = 0;
+    std::list<std::string>::iterator Lru;
+  };
+
+  std::string KeyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx) const;
+  bool Render(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, Entry& entry);
+  void Evict(const std::string& keep);
+
+  SDL_Renderer* _renderer;
+  FontCache& _fonts;
+  std::size_t _maxEntries;
+  std::size_t _budget;
+  std::size_t _bytes = 0;
+  std::uint64_t _renders = 0;
+  std::unordered_map<std::string, Entry> _entries;
+  std::list<std::string> _lru;  // most recent first
+};
+
+}  // namespace bw

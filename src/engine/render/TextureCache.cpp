@@ -1,0 +1,392 @@
+#include "engine/render/TextureCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace bw {
+
+struct TextureCache::Source {
+  enum class Kind { Svg, Bitmap, Broken };
+  Kind What = Kind::Broken;
+  std::string Svg;                // the file's text
+  SDL_Surface* Bitmap = nullptr;  // decoded once, ARGB8888; owned
+  bool LoggedTooLarge = false;
+  std::vector<std::pair<int, int>> Sizes;  // cached texture sizes
+  std::vector<SizeSeen> Seen;              // sizes asked for that have no texture yet
+  bool HadNewSize = false;
+  std::uint64_t NewSizeFrame = 0;             // the last frame a new size was asked for
+  std::uint64_t AnimatingFrame = UINT64_MAX;  // the last frame it was found animating
+  ~Source() {
+    if (Bitmap) SDL_FreeSurface(Bitmap);
+  }
+};
+
+namespace {
+
+bool IsSvgPath(std::string_view p) {
+  if (p.size() < 4) return false;
+  std::string ext(p.substr(p.size() - 4));
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".svg";
+}
+
+std::string KeyOf(std::string_view path, int w, int h) {
+  std::string key(path);
+  key += '|';
+  key += std::to_string(w);
+  key += 'x';
+  key += std::to_string(h);
+  return key;
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The root <svg> tag rewritten to be exactly w x h pixels with its viewBox stretched to fill
+// them (preserveAspectRatio none), so a sprite drawn at another aspect is not letterboxed
+// inside its texture. Nullopt (and why) when the root tag is malformed or gives no viewBox or
+// size to go by: such a file is reported as broken before the rasteriser sees it.
+std::optional<std::string> SizedSvg(const std::string& svg, int w, int h, std::string& why) {
+  why = "the <svg> tag is malformed";
+  std::size_t start = 0;
+  for (;;) {
+    start = svg.find("<svg", start);
+    if (start == std::string::npos) return std::nullopt;
+    const char next = start + 4 < svg.size() ? svg[start + 4] : '\0';
+    if (IsSpace(next) || next == '>' || next == '/') break;
+    start += 4;
+  }
+  const std::size_t end = svg.find('>', start);
+  if (end == std::string::npos) return std::nullopt;
+
+  struct Attr {
+    std::string Name, Value;
+    char Quote;
+  };
+  std::vector<Attr> attrs;
+  std::size_t i = start + 4;
+  std::size_t attrEnd = end;
+  if (attrEnd > i && svg[attrEnd - 1] == '/') --attrEnd;
+  while (i < attrEnd) {
+    while (i < attrEnd && IsSpace(svg[i])) ++i;
+    if (i >= attrEnd) break;
+    const std::size_t nameStart = i;
+    while (i < attrEnd && svg[i] != '=' && !IsSpace(svg[i])) ++i;
+    std::string name = svg.substr(nameStart, i - nameStart);
+    while (i < attrEnd && IsSpace(svg[i])) ++i;
+    if (i >= attrEnd || svg[i] != '=') return std::nullopt;
+    ++i;
+    while (i < attrEnd && IsSpace(svg[i])) ++i;
+    if (i >= attrEnd || (svg[i] != '"' && svg[i] != '\'')) return std::nullopt;
+    const char quote = svg[i++];
+    const std::size_t valueEnd = svg.find(quote, i);
+    if (valueEnd == std::string::npos || valueEnd > attrEnd) return std::nullopt;
+    attrs.push_back({std::move(name), svg.substr(i, valueEnd - i), quote});
+    i = valueEnd + 1;
+  }
+
+  auto find = [&](std::string_view name) -> const Attr* {
+    for (const Attr& a : attrs)
+      if (a.Name == name) return &a;
+    return nullptr;
+  };
+  std::string viewBox;
+  if (!find("viewBox")) {
+    const Attr* aw = find("width");
+    const Attr* ah = find("height");
+    why = "the <svg> tag has neither a viewBox nor a width and height";
+    if (!aw || !ah) return std::nullopt;
+    const float fw = std::strtof(aw->Value.c_str(), nullptr);
+    const float fh = std::strtof(ah->Value.c_str(), nullptr);
+    if (fw <= 0.0f || fh <= 0.0f) return std::nullopt;
+    viewBox = " viewBox=\"0 0 " + std::to_string(fw) + " " + std::to_string(fh) + "\"";
+  }
+
+  std::string out = svg.substr(0, start + 4);
+  for (const Attr& a : attrs) {
+    if (a.Name == "width" || a.Name == "height" || a.Name == "preserveAspectRatio") continue;
+    out += ' ';
+    out += a.Name;
+    out += '=';
+    out += a.Quote;
+    out += a.Value;
+    out += a.Quote;
+  }
+  out += viewBox;
+  out += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"";
+  out += svg.substr(attrEnd);
+  return out;
+}
+
+// Every pixel's alpha is 255 (backdrops, full-screen panels): such images skip blending.
+bool IsFullyOpaque(SDL_Surface* s) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
+SDL_Surface* ToArgb(SDL_Surface* s) {
+  if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  return converted;
+}
+
+// Bilinear from a halving chain, so a large bitmap drawn small does not shimmer.
+SDL_Surface* ScaleBitmap(SDL_Surface* src, int w, int h) {
+  SDL_Surface* current = src;
+  while (current->w >= 2 * w && current->h >= 2 * h) {
+    SDL_Surface* half = SDL_CreateRGBSurfaceWithFormat(0, current->w / 2, current->h / 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!half || SDL_SoftStretchLinear(current, nullptr, half, nullptr) != 0) {
+      if (half) SDL_FreeSurface(half);
+      break;
+    }
+    if (current != src) SDL_FreeSurface(current);
+    current = half;
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (out && SDL_SoftStretchLinear(current, nullptr, out, nullptr) != 0) {
+    SDL_SetSurfaceBlendMode(current, SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(current, nullptr, out, nullptr);
+  }
+  if (current != src) SDL_FreeSurface(current);
+  return out;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes)
+    : _renderer(renderer), _resources(resources), _budget(budgetBytes) {
+  SDL_RendererInfo info;
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 &&
+      info.max_texture_height > 0)
+    _maxSide = std::min({_maxSide, info.max_texture_width, info.max_texture_height});
+}
+
+TextureCache::~TextureCache() { Clear(); }
+
+void TextureCache::Clear() {
+  for (auto& [key, e] : _entries) SDL_DestroyTexture(e.Texture);
+  _opaque.clear();
+  _entries.clear();
+  _lru.clear();
+  _bytes = 0;
+  for (auto& [path, s] : _sources) s->Sizes.clear();
+}
+
+void TextureCache::SetBudgetBytes(std::size_t bytes) {
+  _budget = bytes;
+  EvictBeyondBudget({});
+}
+
+bool TextureCache::Contains(std::string_view relPath, int widthPx, int heightPx) const {
+  return _entries.count(KeyOf(relPath, widthPx, heightPx)) > 0;
+}
+
+TextureCache::Source* TextureCache::FindSource(std::string_view relPath) {
+  if (auto it = _sources.find(relPath); it != _sources.end()) return it->second.get();
+
+  auto source = std::make_unique<Source>();
+  std::string error;
+  auto bytes = _resources.ReadText(relPath, &error);
+  if (!bytes) {
+    Log::Warning("Image not drawn: {}", error);
+  } else if (IsSvgPath(relPath)) {
+    if (bytes->find("<svg") == std::string::npos) {
+      Log::Warning("Image not drawn: {}: not an SVG file", relPath);
+    } else {
+      source->What = Source::Kind::Svg;
+      source->Svg = std::move(*bytes);
+    }
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* s = rw ? ToArgb(IMG_Load_RW(rw, 1)) : nullptr;
+    if (!s) {
+      Log::Warning("Image not drawn: {}: cannot be decoded ({})", relPath, IMG_GetError());
+    } else {
+      source->What = Source::Kind::Bitmap;
+      source->Bitmap = s;
+    }
+  }
+  Source* raw = source.get();
+  _sources.emplace(std::string(relPath), std::move(source));
+  return raw;
+}
+
+bool TextureCache::LooksAnimated(Source& source, int w, int h) {
+  const bool animating = source.HadNewSize && (source.NewSizeFrame + 1 == _frame || source.AnimatingFrame == _frame);
+  source.HadNewSize = true;
+  source.NewSizeFrame = _frame;
+  auto& seen = source.Seen;
+  for (const SizeSeen& s : seen)
+    if (s.W == w && s.H == h) {
+      if (s.Frame < _frame) return false;  // asked for in an earlier frame too: it settled
+      if (animating) source.AnimatingFrame = _frame;
+      return animating;
+    }
+  // Forget sizes of old animations; a short list keeps this lookup cheap.
+  seen.erase(std::remove_if(seen.begin(), seen.end(), [&](const SizeSeen& s) { return s.Frame + 120 < _frame; }),
+             seen.end());
+  if (seen.size() >= 32) seen.erase(seen.begin());
+  seen.push_back({w, h, _frame});
+  if (animating) source.AnimatingFrame = _frame;
+  return animating;
+}
+
+SDL_Texture* TextureCache::Nearest(std::string_view relPath, int w, int h) {
+  Source* source = FindSource(relPath);
+  const std::pair<int, int>* best = nullptr;
+  auto area = [](const std::pair<int, int>& s) { return static_cast<long long>(s.first) * s.second; };
+  // The smallest one at least as large (scaling down looks better), else the largest.
+  for (const auto& s : source->Sizes) {
+    const bool covers = s.first >= w && s.second >= h;
+    if (!best) {
+      best = &s;
+      continue;
+    }
+    const bool bestCovers = best->first >= w && best->second >= h;
+    if (covers && (!bestCovers || area(s) < area(*best)))
+      best = &s;
+    else if (!covers && !bestCovers && area(s) > area(*best))
+      best = &s;
+  }
+  if (!best) return nullptr;
+  auto it = _entries.find(KeyOf(relPath, best->first, best->second));
+  if (it == _entries.end()) return nullptr;
+  Touch(it->second);
+  return it->second.Texture;
+}
+
+SDL_Texture* TextureCache::Get(std::string_view relPath, int widthPx, int heightPx) {
+  Source* source = FindSource(relPath);
+  if (source->What == Source::Kind::Broken || widthPx <= 0 || heightPx <= 0) return nullptr;
+  const std::string key = KeyOf(relPath, widthPx, heightPx);
+  if (auto it = _entries.find(key); it != _entries.end()) {
+    Touch(it->second);
+    return it->second.Texture;
+  }
+  if (!source->Sizes.empty() && LooksAnimated(*source, widthPx, heightPx))
+    if (SDL_Texture* t = Nearest(relPath, widthPx, heightPx)) return t;
+  return Make(*source, key, relPath, widthPx, heightPx);
+}
+
+SDL_Texture* TextureCache::GetExact(std::string_view relPath, int widthPx, int heightPx) {
+  Source* source = FindSource(relPath);
+  if (source->What == Source::Kind::Broken || widthPx <= 0 || heightPx <= 0) return nullptr;
+  const std::string key = KeyOf(relPath, widthPx, heightPx);
+  if (auto it = _entries.find(key); it != _entries.end()) {
+    Touch(it->second);
+    return it->second.Texture;
+  }
+  return Make(*source, key, relPath, widthPx, heightPx);
+}
+
+SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::string_view relPath, int w, int h) {
+  if (w > _maxSide || h > _maxSide) {
+    if (!source.LoggedTooLarge)
+      Log::Warning("Image not drawn: {} at {}x{} px is larger than the renderer allows ({} px a side)", relPath, w, h,
+                   _maxSide);
+    source.LoggedTooLarge = true;
+    return nullptr;
+  }
+
+  SDL_Surface* surface = nullptr;
+  if (source.What == Source::Kind::Svg) {
+    std::string why;
+    auto sized = SizedSvg(source.Svg, w, h, why);
+    if (!sized) {
+      Log::Warning("Image not drawn: {}: {}", relPath, why);
+      source.What = Source::Kind::Broken;
+      return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
+    if (rw) {
+      surface = ToArgb(IMG_LoadSizedSVG_RW(rw, w, h));
+      SDL_RWclose(rw);
+    }
+  } else {
+    surface = (source.Bitmap->w == w && source.Bitmap->h == h) ? SDL_DuplicateSurface(source.Bitmap)
+                                                               : ScaleBitmap(source.Bitmap, w, h);
+  }
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
+  const bool opaque = surface && IsFullyOpaque(surface);
+  if (surface) SDL_FreeSurface(surface);
+  if (!texture) {
+    Log::Warning("Image not drawn: {}: cannot be rasterised at {}x{} px ({})", relPath, w, h, SDL_GetError());
+    // Broken for good: one line per path, not one per frame.
+    source.What = Source::Kind::Broken;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // smooth when rotated or scaled
+  if (opaque) _opaque.insert(texture);
+  ++_rasterisations;
+
+  _lru.push_front(key);
+  Entry entry;
+  entry.Texture = texture;
+  entry.Bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  entry.Path = std::string(relPath);
+  entry.W = w;
+  entry.H = h;
+  entry.Lru = _lru.begin();
+  _bytes += entry.Bytes;
+  _entries.emplace(key, std::move(entry));
+  source.Sizes.emplace_back(w, h);
+  source.HadNewSize = true;
+  source.NewSizeFrame = _frame;
+  auto& seen = source.Seen;
+  seen.erase(std::remove_if(seen.begin(), seen.end(), [&](const SizeSeen& s) { return s.W == w && s.H == h; }),
+             seen.end());
+  EvictBeyondBudget(key);
+  return texture;
+}
+
+void TextureCache::Touch(Entry& entry) {
+  if (entry.Lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, entry.Lru);
+}
+
+void TextureCache::EvictBeyondBudget(const std::string& keep) {
+  auto it = _lru.end();
+  while (_bytes > _budget && it != _lru.begin()) {
+    --it;
+    if (*it == keep) continue;
+    auto entry = _entries.find(*it);
+    auto next = it;  // Remove erases *it from the list
+    ++next;
+    Remove(entry);
+    it = next;
+  }
+}
+
+void TextureCache::Remove(std::unordered_map<std::string, Entry>::iterator it) {
+  Entry& e = it->second;
+  _opaque.erase(e.Texture);
+  SDL_DestroyTexture(e.Texture);
+  _bytes -= e.Bytes;
+  if (auto s = _sources.find(e.Path); s != _sources.end()) {
+    auto& sizes = s->second->Sizes;
+    sizes.erase(std::remove(sizes.begin(), sizes.end(), std::make_pair(e.W, e.H)), sizes.end());
+  }
+  _lru.erase(e.Lru);
+  _entries.erase(it);
+}
+
+}  // namespace bw

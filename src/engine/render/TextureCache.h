@@ -1,0 +1,99 @@
+#pragma once
+// Images as textures, one per (path, pixel width, pixel height). An SVG is rasterised at
+// exactly the size it is drawn (stretched to it, so it is crisp at every screen size); a PNG
+// is decoded once and scaled. Least recently used textures are dropped beyond a byte budget.
+//
+// Animated sizes (a popup scaling in) would rasterise every frame. When an image asks for a
+// new size in the frame right after another new size, it is taken to be animating: the
+// nearest texture of that image is scaled instead, until a size is asked for in two frames
+// (it settled) and is rasterised. New sizes within one frame (a picture showing an image at
+// several sizes, a first frame, a screenshot) are always rasterised.
+//
+// A missing or broken file is logged once per path and draws nothing; it never crashes.
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace bw {
+
+class Resources;
+
+class TextureCache final {
+ public:
+  static constexpr std::size_t DefaultBudgetBytes = std::size_t{128} << 20;
+
+  // Neither is owned; both must outlive the cache.
+  TextureCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes = DefaultBudgetBytes);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The texture of relPath (under data/) for a draw of widthPx x heightPx pixels: exactly that
+  // size, or the nearest one of the same image while the size is new (see above). Null when
+  // the file is missing or broken, or the size is empty or larger than the renderer allows.
+  // Valid until the next call.
+  SDL_Texture* Get(std::string_view relPath, int widthPx, int heightPx);
+  // As Get, but always exactly that size (rasterised now when needed).
+  SDL_Texture* GetExact(std::string_view relPath, int widthPx, int heightPx);
+
+  // The renderer calls this once per frame (frames tell a steady size from an animated one).
+  void BeginFrame() { ++_frame; }
+
+  void SetBudgetBytes(std::size_t bytes);
+  std::size_t BudgetBytes() const { return _budget; }
+  std::size_t Bytes() const { return _bytes; }
+  std::size_t Count() const { return _entries.size(); }
+  bool Contains(std::string_view relPath, int widthPx, int heightPx) const;
+  std::uint64_t Rasterisations() const { return _rasterisations; }  // textures made so far
+  void Clear();                                                     // drops every texture (the decoded sources stay)
+  // True when every pixel of the texture is opaque: it can be copied without blending.
+  bool IsOpaque(SDL_Texture* texture) const { return _opaque.count(texture) > 0; }
+
+ private:
+  struct Source;
+  struct Entry {
+    SDL_Texture* Texture = nullptr;
+    std::size_t Bytes = 0;
+    std::string Path;
+    int W = 0, H = 0;
+    std::list<std::string>::iterator Lru;
+  };
+  struct SizeSeen {
+    int W = 0, H = 0;
+    std::uint64_t Frame = 0;  // the first frame it was asked for
+  };
+
+  Source* FindSource(std::string_view relPath);
+  SDL_Texture* Make(Source& source, const std::string& key, std::string_view relPath, int w, int h);
+  SDL_Texture* Nearest(std::string_view relPath, int w, int h);
+  void Touch(Entry& entry);
+  void EvictBeyondBudget(const std::string& keep);
+  void Remove(std::unordered_map<std::string, Entry>::iterator it);
+  std::unordered_set<SDL_Texture*> _opaque;
+  bool LooksAnimated(Source& source, int w, int h);
+
+  SDL_Renderer* _renderer;
+  const Resources& _resources;
+  std::size_t _budget;
+  std::size_t _bytes = 0;
+  int _maxSide = 8192;
+  std::uint64_t _frame = 0;
+  std::uint64_t _rasterisations = 0;
+  std::unordered_map<std::string, Entry> _entries;  // key: path '|' w 'x' h
+  std::list<std::string> _lru;                      // most recent first
+  std::map<std::string, std::unique_ptr<Source>, std::less<>> _sources;
+};
+
+}  // namespace bw
