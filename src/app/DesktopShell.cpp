@@ -12,6 +12,7 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/input/Input.h"
 #include "engine/render/SdlRenderer.h"
+#include "platform/LocalNotifications.h"
 #include "game/app/GameApp.h"
 
 namespace bw {
@@ -150,6 +151,7 @@ int RunDesktop(const CommandLine& options) {
   {
     GameAppOptions appOptions = ToGameAppOptions(options);
     appOptions.MakeAudio = [](const Resources& data) { return SdlAudio::Create(data); };
+    appOptions.DesktopNotifications = true;
     GameApp app(std::move(appOptions));
     auto renderer = SdlRenderer::CreateForWindow(window, app.GetScreen(), app.Data());
     if (!renderer) {
@@ -161,12 +163,17 @@ int RunDesktop(const CommandLine& options) {
       const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
       const double targetFrame = 1.0 / 60.0;
       Uint64 last = SDL_GetPerformanceCounter();
+      Uint64 nextReminderCheck = last;
       while (!engine.QuitRequested()) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         events.Poll();
         const double dt = std::min(0.1, static_cast<double>(frameStart - last) / frequency);
         last = frameStart;
         engine.Frame(static_cast<float>(dt));
+        if (frameStart >= nextReminderCheck) {  // reminders that come due while the game runs
+          app.Notifications().Deliver();
+          nextReminderCheck = frameStart + static_cast<Uint64>(frequency * 30.0);
+        }
         app.Draw(*renderer);
         renderer->Present();
         // Sleep out the rest of the frame instead of spinning.

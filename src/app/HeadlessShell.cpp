@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
+#include "game/level/LevelCommands.h"
 
 namespace bw {
 
@@ -36,6 +37,7 @@ int RunHeadless(const CommandLine& options) {
   }
 
   ScriptRunner runner(app, options.FrameDt, std::cout);
+  RegisterLevelScriptCommands(runner, app, std::cout);  // autoplay, dump level
   const ScriptRunner::Result result = runner.Run(script, options.Script);
   std::cout.flush();
   if (result.ExitCode != 0) std::fprintf(stderr, "brickwork: %s\n", result.Message.c_str());

@@ -60,8 +60,10 @@ class Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate(float /*dt*/) {}
-  virtual void OnFixedUpdate(float /*dt*/) {}
+  // The defaults mark the component as not needing the call, so the frame loop skips it from
+  // then on (an override must not call these).
+  virtual void OnUpdate(float /*dt*/) { _skipUpdate = true; }
+  virtual void OnFixedUpdate(float /*dt*/) { _skipFixedUpdate = true; }
   virtual void OnContact(const Contact& /*contact*/) {}
   virtual void OnTriggerEnter(const Contact& /*contact*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -78,7 +80,9 @@ class Component {
   bool _enabled = true;
   bool _started = false;
   bool _destroyed = false;
-  bool _activeNotified = false;  // last state reported through OnEnable/OnDisable
+  bool _activeNotified = false;  // last state reported through OnEnable/OnDisable (= IsActiveAndEnabled)
+  bool _skipUpdate = false;       // has no OnUpdate of its own
+  bool _skipFixedUpdate = false;  // has no OnFixedUpdate of its own
   LifeToken _token;
 };
 

@@ -30,6 +30,7 @@ bool DelayedCalls::IsPending(const Component& owner, std::string_view name) cons
 }
 
 void DelayedCalls::Tick() {
+  if (_calls.empty()) return;
   const double now = _engine.Time().Time + 1e-6;
   // Pick the due calls first: a call may add or cancel others while it runs.
   std::vector<std::pair<double, std::uint64_t>> due;

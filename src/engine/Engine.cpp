@@ -111,6 +111,14 @@ void Engine::Destroy(GameObject& object) { MarkForDestroy(object); }
 void Engine::Register(Component& component) {
   _components.push_back(&component);
   _pendingStart.push_back(&component);
+  _updateList.push_back(&component);
+  _fixedList.push_back(&component);
+}
+
+// Drops removed components and those found to have no handler of that kind.
+void Engine::PruneCallLists(std::vector<Component*>& list, bool Component::*skip) {
+  list.erase(std::remove_if(list.begin(), list.end(), [skip](Component* c) { return c == nullptr || c->*skip; }),
+             list.end());
 }
 
 void Engine::MarkForDestroy(GameObject& object) {
@@ -139,6 +147,8 @@ void Engine::DestroyNow(GameObject& object) {
 }
 
 void Engine::FlushDestroys() {
+  if (_destroyObjects.empty() && _destroyComponents.empty()) return;
+  _pruneCallLists = true;
   // OnDestroyed handlers may destroy more; keep going until nothing is left.
   while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
     auto components = std::move(_destroyComponents);
@@ -154,6 +164,8 @@ void Engine::FlushDestroys() {
       c->_token.Expire();
       std::replace(_components.begin(), _components.end(), c, static_cast<Component*>(nullptr));
       std::replace(_pendingStart.begin(), _pendingStart.end(), c, static_cast<Component*>(nullptr));
+      std::replace(_updateList.begin(), _updateList.end(), c, static_cast<Component*>(nullptr));
+      std::replace(_fixedList.begin(), _fixedList.end(), c, static_cast<Component*>(nullptr));
       auto& list = owner._components;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }
@@ -172,6 +184,8 @@ void Engine::FlushDestroys() {
     auto dead = [](Component* c) { return c == nullptr || c->_object->_destroyPending; };
     _components.erase(std::remove_if(_components.begin(), _components.end(), dead), _components.end());
     _pendingStart.erase(std::remove_if(_pendingStart.begin(), _pendingStart.end(), dead), _pendingStart.end());
+    _updateList.erase(std::remove_if(_updateList.begin(), _updateList.end(), dead), _updateList.end());
+    _fixedList.erase(std::remove_if(_fixedList.begin(), _fixedList.end(), dead), _fixedList.end());
     _objects.erase(std::remove_if(_objects.begin(), _objects.end(), [](const auto& o) { return o->_destroyPending; }),
                    _objects.end());
   }
@@ -211,10 +225,13 @@ void Engine::Frame(float dt) {
       _physicsAccumulator = 0.0;  // too far behind: drop the rest rather than freeze
       break;
     }
-    const std::size_t n = _components.size();
+    const std::size_t n = _fixedList.size();
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = _components[i];
-      if (c && c->_started && c->IsActiveAndEnabled()) c->OnFixedUpdate(step);
+      Component* c = _fixedList[i];
+      if (c && !c->_skipFixedUpdate && c->_started && c->_activeNotified) {
+        c->OnFixedUpdate(step);
+        _pruneCallLists |= c->_skipFixedUpdate;
+      }
     }
     _physics->Step(step);
     _physicsAccumulator -= step;
@@ -235,10 +252,13 @@ void Engine::Frame(float dt) {
   }
 
   // 4. every frame, then routines, delayed calls and tweens
-  const std::size_t n = _components.size();
+  const std::size_t n = _updateList.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = _components[i];
-    if (c && c->_started && c->IsActiveAndEnabled()) c->OnUpdate(scaled);
+    Component* c = _updateList[i];
+    if (c && !c->_skipUpdate && c->_started && c->_activeNotified) {
+      c->OnUpdate(scaled);
+      _pruneCallLists |= c->_skipUpdate;
+    }
   }
   _routines->Tick();
   _delayed->Tick();
@@ -246,6 +266,11 @@ void Engine::Frame(float dt) {
 
   // 5. deferred destroys and scene changes
   FlushDestroys();
+  if (_pruneCallLists) {
+    PruneCallLists(_updateList, &Component::_skipUpdate);
+    PruneCallLists(_fixedList, &Component::_skipFixedUpdate);
+    _pruneCallLists = false;
+  }
   if (_hasPendingScene) DoLoadScene(std::string(_pendingScene));
 
   // 6. render

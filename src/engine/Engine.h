@@ -101,6 +101,7 @@ class Engine final {
   void FlushDestroys();
   void DestroyNow(GameObject& object);
   void DoLoadScene(const std::string& name);
+  static void PruneCallLists(std::vector<Component*>& list, bool Component::*skip);
 
   EngineOptions _options;
   GameTime _time;
@@ -124,6 +125,9 @@ class Engine final {
   std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
   std::vector<Component*> _components;               // creation order; null = removed
   std::vector<Component*> _pendingStart;
+  std::vector<Component*> _updateList;  // those that may have an OnUpdate (null = removed)
+  std::vector<Component*> _fixedList;   // those that may have an OnFixedUpdate (null = removed)
+  bool _pruneCallLists = false;         // some entry above is null or has nothing to call
   std::vector<GameObject*> _destroyObjects;
   std::vector<Component*> _destroyComponents;
   std::uint64_t _nextObjectId = 1;

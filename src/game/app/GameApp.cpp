@@ -9,6 +9,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GalleryScene.h"
+#include "game/level/LevelScene.h"
+#include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
 #include "platform/SqliteKeyValueStore.h"
 
@@ -49,14 +51,27 @@ GameApp::GameApp(GameAppOptions options)
   project.BindInstance<IAudio>(*_audio);
   project.BindSingle<SignalBus>();
 
+  LocalNotifications::Presenter presenter;
+  if (!options.DesktopNotifications) {
+    presenter = [](const LocalNotifications::Notice& n) {
+      Log::Info("Reminder {} due: {} - {}", n.Id, n.Title, n.Text);
+      return true;
+    };
+  }
+  _notifications = std::make_unique<LocalNotifications>(*_store, _engine->DeviceClock(), std::move(presenter));
+  project.BindInstance<ILocalNotifications>(*_notifications);
+  _notifications->Deliver();  // reminders that came due while the game was closed
+
   // The game's screens; each later part of the game registers its own here.
   _engine->RegisterScene("Start", [](Engine&, Scene&) {});
   _engine->RegisterScene("gallery", BuildGalleryScene);
+  _engine->RegisterScene("Game", BuildLevelScene);
   if (!_engine->LoadScene(options.StartScene)) _engine->LoadScene("Start");
 }
 
 GameApp::~GameApp() {
   _engine.reset();  // objects go first: they unregister from the facilities below
+  _notifications.reset();
 }
 
 void GameApp::Draw(IRenderer& renderer) {

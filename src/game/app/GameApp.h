@@ -20,6 +20,7 @@
 namespace bw {
 
 class IAudio;
+class LocalNotifications;
 class IRenderer;
 class Input;
 class RenderWorld;
@@ -35,6 +36,9 @@ struct GameAppOptions {
   IDeviceClock* DeviceClock = nullptr;  // not owned; null = system clock
   // Makes the sound backend once the game's data is found; empty = silent (headless).
   std::function<std::unique_ptr<IAudio>(const Resources&)> MakeAudio;
+  // Show due reminders through the desktop's notification service (the window); else they
+  // are only logged when due (headless runs and tests never start other programs).
+  bool DesktopNotifications = false;
 };
 
 class GameApp final {
@@ -57,6 +61,7 @@ class GameApp final {
   const UiSystem& Ui() const { return *_ui; }
   RenderWorld& World() { return *_world; }
   IAudio& Audio() { return *_audio; }
+  LocalNotifications& Notifications() { return *_notifications; }
 
   // Draws the current frame: the world through the main camera, then the UI.
   void Draw(IRenderer& renderer);
@@ -72,7 +77,8 @@ class GameApp final {
   std::unique_ptr<RenderWorld> _world;
   std::unique_ptr<UiSystem> _ui;
   std::unique_ptr<IAudio> _audio;
-  std::unique_ptr<Engine> _engine;  // last: its objects may use everything above
+  std::unique_ptr<Engine> _engine;  // its objects may use everything above
+  std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
 };
 
 }  // namespace bw

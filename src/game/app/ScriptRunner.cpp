@@ -61,6 +61,11 @@ ScriptRunner::~ScriptRunner() = default;
 
 void ScriptRunner::AddCommand(std::string name, Command command) { _commands[std::move(name)] = std::move(command); }
 
+const ScriptRunner::Command* ScriptRunner::FindCommand(std::string_view name) const {
+  auto it = _commands.find(name);
+  return it == _commands.end() ? nullptr : &it->second;
+}
+
 void ScriptRunner::RunFrames(int frames) {
   Engine& engine = _app.GetEngine();
   for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(_frameDt);

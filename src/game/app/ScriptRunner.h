@@ -53,6 +53,8 @@ class ScriptRunner final {
 
   // Adds or replaces a command (later parts of the game add their own, e.g. the autoplay bot).
   void AddCommand(std::string name, Command command);
+  // The command of that name, to extend it (null when there is none).
+  const Command* FindCommand(std::string_view name) const;
 
   Result Run(std::string_view script, std::string_view scriptName);
 

@@ -1,0 +1,291 @@
+#include "game/level/BallScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/BoxCollider.h"
+#include "engine/CircleCollider.h"
+#include "engine/Contact.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Rigidbody.h"
+#include "engine/SpriteRenderer.h"
+#include "game/level/BlockBase.h"
+#include "game/level/GameManager.h"
+
+namespace bw {
+
+namespace {
+
+// The level state, or nothing without a level controller (the governor then rests).
+bool TryLevelState(GameState& out) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return false;
+  out = gm->CurrentGameState.Value();
+  return true;
+}
+
+bool IsPlaying() {
+  GameState s{};
+  return TryLevelState(s) && s == GameState::Playing;
+}
+
+}  // namespace
+
+void BallScript::OnCreated() {
+  _rigidbody = Object().GetComponent<Rigidbody>();
+  if (!_collider) {
+    _collider = Object().GetComponent<CircleCollider>();
+    // A ball resting on the paddle touches nothing until it is launched.
+    if (CircleCollider* c = _collider.Get()) c->SetEnabled(false);
+  }
+}
+
+void BallScript::OnStart() {
+  SetBallVelocity({});
+  velocityTemp = {};
+  if (GameManager* gm = GameManager::Instance(); gm && gm->LevelNumber() == 1) _speedY = _speedHelpY;
+}
+
+void BallScript::EnsureBody() {
+  if (!_rigidbody) _rigidbody = Object().GetComponent<Rigidbody>();
+}
+
+void BallScript::EnsureCollider() {
+  if (!_collider) _collider = Object().GetComponent<CircleCollider>();
+}
+
+void BallScript::SetBallVelocity(Vec2 v) {
+  if (_held) {
+    _heldVelocity = v;
+    return;
+  }
+  if (Rigidbody* body = _rigidbody.Get()) body->SetVelocity(v);
+}
+
+Vec2 BallScript::BallVelocity() const {
+  if (_held) return _heldVelocity;
+  Rigidbody* body = _rigidbody.Get();
+  return body ? body->Velocity() : Vec2{};
+}
+
+void BallScript::StartBall(Vec2 target) {
+  EnsureCollider();
+  if (CircleCollider* c = _collider.Get()) c->SetEnabled(true);
+  EnsureBody();
+  if (Rigidbody* body = _rigidbody.Get()) body->SetType(Rigidbody::BodyType::Dynamic);
+  if (std::fabs(target.x) < 0.001f) {
+    SetBallVelocity({0.0f, _speedY});
+  } else {
+    SetBallVelocity((target - Object().Position()).Normalized() * _speedY);
+  }
+}
+
+void BallScript::StartRandom() {
+  EnsureCollider();
+  if (CircleCollider* c = _collider.Get()) c->SetEnabled(true);
+  EnsureBody();
+  Random& random = GetEngine().Rand();
+  const float x = random.Range(0, 2) == 0 ? -2.0f : 2.0f;
+  const float y = random.Range(-_speedY, _speedY);
+  SetBallVelocity({x, y});
+  countHitBlock = 0;
+}
+
+void BallScript::DelayStartRandom() {
+  Invoke("StartRandom", 0.1f, [this] { StartRandom(); });
+}
+
+void BallScript::StartMoveToPosition(Vec2 /*position*/) {
+  EnsureBody();
+  if (Rigidbody* body = _rigidbody.Get()) body->SetType(Rigidbody::BodyType::Dynamic);
+}
+
+void BallScript::StopBall() { SetBallVelocity({}); }
+
+void BallScript::TriggerForSec(bool flag) {
+  EnsureCollider();
+  if (CircleCollider* c = _collider.Get()) c->SetTrigger(flag);
+}
+
+void BallScript::SetMinSpeed() {
+  _speedY = _speedHelpY;
+  _maxSpeedY = _maxSpeedHelpY;
+}
+
+void BallScript::SetFlame(GameObject* flame) { _fireBall = flame; }
+
+void BallScript::SetFireBall(bool flag) {
+  if (GameObject* flame = _fireBall.Get()) flame->SetActive(flag);
+}
+
+bool BallScript::FireBallShown() const {
+  GameObject* flame = _fireBall.Get();
+  return flame && flame->ActiveSelf();
+}
+
+void BallScript::MoveFireBehindBall() {
+  // Our "nearer the viewer" is a higher sorting order.
+  GameObject* flame = _fireBall.Get();
+  if (!flame) return;
+  if (auto* sprite = flame->GetComponent<SpriteRenderer>()) sprite->SetSortingOrder(sprite->SortingOrder() + 2);
+}
+
+void BallScript::SetTrail(std::vector<GameObject*> ghosts) {
+  _trail.clear();
+  for (GameObject* g : ghosts) _trail.emplace_back(g);
+  _historyCount = 0;
+}
+
+void BallScript::OnUpdate(float /*dt*/) {
+  if (_trail.empty()) return;
+  const Vec2 now = Object().Position();
+  if (_historyCount > 0 && Vec2::Distance(now, _history[0]) > 1.0f) _historyCount = 0;
+  for (int i = std::min(_historyCount, static_cast<int>(_history.size()) - 1); i > 0; --i)
+    _history[i] = _history[i - 1];
+  _history[0] = now;
+  _historyCount = std::min(_historyCount + 1, static_cast<int>(_history.size()));
+  for (std::size_t i = 0; i < _trail.size(); ++i) {
+    GameObject* ghost = _trail[i].Get();
+    if (!ghost) continue;
+    const int back = std::min(static_cast<int>(i + 1) * TrailSpacingFrames, _historyCount - 1);
+    ghost->SetPosition(_history[back]);
+  }
+}
+
+// ---- the speed governor -------------------------------------------------------------------
+
+void BallScript::OnFixedUpdate(float /*dt*/) {
+  GameState state{};
+  if (!TryLevelState(state)) return;
+  if (state == GameState::Playing) {
+    GovernPlaying();
+  } else if (state == GameState::Pause) {
+    HoldPaused();
+  } else if (_held) {
+    ReleaseHold();  // the pause ended into a state that does not steer the ball
+  }
+}
+
+void BallScript::GovernPlaying() {
+  if (_held) ReleaseHold();
+  velocityTemp = {};
+
+  if (countHitBlock <= RelaunchAfterHits - 1) {
+    SetBallVelocity(BallVelocity().Normalized() * _speedY);
+  } else {
+    StartRandom();  // trapped among unbreakable blocks
+  }
+
+  if (Object().Parent()) Object().SetParent(nullptr, true);
+
+  // Flatness: a path this flat would bounce between the side walls for ever.
+  const Vec2 v = BallVelocity();
+  const Vec2 corrected = CorrectFlatPath(v, _speedY, GetEngine().Rand());
+  if (corrected != v) SetBallVelocity(corrected);
+}
+
+Vec2 BallScript::CorrectFlatPath(Vec2 velocity, float speed, Random& random) {
+  if (velocity.y < -FlatLimit || velocity.y > FlatLimit) return velocity;
+  const float magnitude = random.Range(MinRedrawVy, speed);
+  velocity.y = velocity.y >= 0.0f ? magnitude : -magnitude;
+  return velocity;  // not rescaled: the next step restores the speed
+}
+
+void BallScript::HoldPaused() {
+  if (!_held) {
+    // The velocity is parked, not kept on the body, so nothing moves or bounces while paused.
+    velocityTemp = Object().Position();
+    Rigidbody* body = _rigidbody.Get();
+    _heldVelocity = body ? body->Velocity() : Vec2{};
+    if (body) body->SetVelocity({});
+    _held = true;
+  }
+  if (Rigidbody* body = _rigidbody.Get()) body->SetVelocity({});
+  Object().SetPosition(velocityTemp);
+}
+
+void BallScript::ReleaseHold() {
+  _held = false;
+  if (Rigidbody* body = _rigidbody.Get()) body->SetVelocity(_heldVelocity);
+  _heldVelocity = {};
+}
+
+// ---- contacts -----------------------------------------------------------------------------
+
+void BallScript::OnContact(const Contact& contact) {
+  GameObject& other = *contact.Other;
+  if (other.Tag == "Brick") {
+    OnBrick(other);
+  } else if (other.Tag == "Paddle") {
+    OnPaddle(other);
+  } else if (IsPlaying()) {
+    OnWall(other);
+  }
+  ReportToLevel(other);
+}
+
+void BallScript::OnTriggerEnter(const Contact& contact) { ReportToLevel(*contact.Other); }
+
+void BallScript::OnBrick(GameObject& brick) {
+  const BlockBase* block = brick.GetComponent<BlockBase>();
+  if (!block) return;
+  const BrickType type = block->CurrentBrickType();
+  if (type != BrickType::Block && type != BrickType::TargetBlock) return;
+  ++countHitBlock;
+  if (countHitBlock < PassThroughAfterHits) return;
+  // A fifth hit in a row that the step rule did not catch: let the ball through this block.
+  StartRoutine(PassThroughNextFrame(Ref<GameObject>(&brick)));
+  StartRoutine(SolidAgainAfter(Ref<GameObject>(&brick), 0.3f));
+  Invoke("ResetCountHitBlock", 0.4f, [this] { countHitBlock = 0; });
+}
+
+void BallScript::OnPaddle(GameObject& paddle) {
+  // Where the ball meets the paddle sets the angle: the farther from the centre, the flatter.
+  const Vec2 direction = (Object().Position() - paddle.Position()).Normalized();
+  SetBallVelocity(direction * _speedY);
+  countHitBlock = 0;
+  if (_speedY < _maxSpeedY) _speedY += _increaseSpeed;
+}
+
+void BallScript::OnWall(GameObject& wall) {
+  // A small push away from the wall so the ball cannot slide along it; the next step
+  // restores the speed.
+  const Vec2 v = BallVelocity();
+  if (wall.Tag == "WallRight") {
+    SetBallVelocity(Vec2{v.x - _reflectionWallSlide, v.y} * _speedY);
+  } else if (wall.Tag == "WallLeft") {
+    SetBallVelocity(Vec2{v.x + _reflectionWallSlide, v.y} * _speedY);
+  }
+}
+
+void BallScript::ReportToLevel(GameObject& other) {
+  if (GameManager* gm = GameManager::Instance()) gm->BallCollider(other);
+}
+
+Routine BallScript::PassThroughNextFrame(Ref<GameObject> brick) {
+  co_await NextFrame{};
+  _passThroughBrick = brick.Get();
+  SetBrickTrigger(brick.Get(), true);
+}
+
+Routine BallScript::SolidAgainAfter(Ref<GameObject> brick, float seconds) {
+  co_await WaitSeconds{seconds};
+  SetBrickTrigger(brick.Get(), false);
+  if (_passThroughBrick.Get() == brick.Get()) _passThroughBrick = nullptr;
+}
+
+void BallScript::SetBrickTrigger(GameObject* brick, bool trigger) {
+  if (!brick) return;
+  if (auto* box = brick->GetComponent<BoxCollider>()) box->SetTrigger(trigger);
+}
+
+void BallScript::OnDestroyed() {
+  // The routine that makes the block solid again ends with the ball: do it now, or the
+  // block would stay open for every other ball.
+  if (GameObject* brick = _passThroughBrick.Get()) SetBrickTrigger(brick, false);
+  _passThroughBrick = nullptr;
+}
+
+}  // namespace bw

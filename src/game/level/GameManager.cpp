@@ -1,0 +1,550 @@
+#include "game/level/GameManager.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/Container.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Rigidbody.h"
+#include "engine/SignalBus.h"
+#include "engine/TweenManager.h"
+#include "engine/TweenSequence.h"
+#include "engine/Tweens.h"
+#include "engine/audio/IAudio.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "game/level/BallFactory.h"
+#include "game/level/BallScript.h"
+#include "game/level/BlockBase.h"
+#include "game/level/BrickBlockSwitcher.h"
+#include "game/level/GameStateController.h"
+#include "game/level/HandleBallCollider.h"
+#include "game/level/IBonusManager.h"
+#include "game/level/IPreLevelBoosters.h"
+#include "game/level/InputDetect.h"
+#include "game/level/LevelSignals.h"
+#include "game/level/LevelsManager.h"
+#include "game/level/PaddleScript.h"
+#include "game/level/PaddlesSetsManager.h"
+#include "game/level/ScorePopups.h"
+#include "platform/IKeyValueStore.h"
+#include "platform/ILocalNotifications.h"
+
+namespace bw {
+namespace {
+
+constexpr const char* BallTag = "Ball";
+constexpr float OutOfViewY = -15.0f;       // where broken bricks wait, in the board's space
+constexpr float BallRise = 1.25f;          // ball above its anchor, in the ball's vertical scales
+constexpr float BallAppearDelay = 0.5f;    // seconds
+constexpr float BallAppearSeconds = 1.5f;  // seconds
+constexpr float FireBoosterSeconds = 10.0f;
+constexpr float PaddleBoosterSeconds = 30.0f;
+constexpr float FireBonusSeconds = 8.0f;
+constexpr float LargeBonusSeconds = 20.0f;
+constexpr float AimOffDelay = 0.3f;
+constexpr float WinAnimSeconds = 0.85f;
+constexpr const char* NotificationTitle = "Brickwork";
+
+struct Reminder {
+  int Id;
+  double Hours;
+};
+constexpr Reminder Reminders[] = {{1001, 24}, {1002, 48}, {1003, 96}, {1004, 168}};
+
+std::string ReminderText(int id, int level) {
+  switch (id) {
+    case 1001: return fmt::format("Level {} is waiting for you \U0001F680\U0001F680\U0001F680", level);
+    case 1002: return fmt::format("\U0001F30CLevel {} is waiting for you!\U0001F30C", level);
+    case 1003: return fmt::format("Level {} is waiting for you!\U0001F680", level);
+    default: return fmt::format("\U0001F579Level {} is waiting for you\U0001F579", level);
+  }
+}
+
+}  // namespace
+
+GameManager::GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKeyValueStore& store,
+                         Container& sceneContainer)
+    : _bonusManager(bonusManager), _signalBus(signalBus), _store(store), _container(sceneContainer) {
+  _audio = _container.TryResolve<IAudio>();
+  _notifications = _container.TryResolve<ILocalNotifications>();
+  _preLevelBoosters = _container.TryResolve<IPreLevelBoosters>();
+  if (!_preLevelBoosters) {
+    _noBoosters = std::make_unique<NoPreLevelBoosters>();
+    _preLevelBoosters = _noBoosters.get();
+  }
+}
+
+GameManager::~GameManager() = default;
+
+void GameManager::OnCreated() { TryClaimInstance(*this); }
+
+void GameManager::OnDestroyed() { _clickSubscription = {}; }
+
+int GameManager::LevelNumber() const {
+  const LevelsManager* levels = LevelsManager::Instance();
+  return levels ? levels->LevelNumber : 0;
+}
+
+PaddleScript* GameManager::PaddleComponent() const { return Paddle ? Paddle->GetComponent<PaddleScript>() : nullptr; }
+
+void GameManager::PlaySound(const char* effect) {
+  if (_audio) _audio->PlayEffect(effect);
+}
+
+// ---- Level start ---------------------------------------------------------------------------
+
+void GameManager::OnStart() {
+  assert(Paddle && "GameManager::Paddle must be set by the scene builder");
+  LevelsManager* levels = LevelsManager::Instance();
+  assert(levels && "the level scene needs a LevelsManager");
+  if (!BallColliderHandler) BallColliderHandler = _container.TryResolve<HandleBallCollider>();
+
+  const int current = _store.GetInt("CurrentLevel");
+  if (current == 0) _store.SetInt("CurrentLevel", 1);
+  const int last = _store.GetInt("LastLevel");
+
+  if (!levels->GetLevel(current)) {
+    // A level that cannot be played sends the player back instead of building half a level.
+    _loadFailed = true;
+    Engine& engine = GetEngine();
+    const char* back = engine.HasScene(MapScene) ? MapScene : StartScene;
+    Log::Error("Level {} not started ({}); back to \"{}\"", levels->LevelNumber, levels->LastError(), back);
+    if (engine.HasScene(back)) engine.LoadScene(back);
+    return;
+  }
+  const int level = levels->LevelNumber;
+
+  PhysicsWorld& physics = GetEngine().Physics();
+  int ballLayer = physics.LayerFromName(BallFactory::LayerName);
+  if (ballLayer < 0) {
+    BallFactory::NameBallLayer(GetEngine());
+    ballLayer = BallFactory::Layer;
+  }
+  physics.IgnoreLayerCollision(ballLayer, ballLayer);  // balls pass through each other
+
+  if (last >= 3 && TutorialFinger) TutorialFinger->SetActive(false);
+
+  bricksNumber = startBricks = levels->SumBricks;
+  BricksChanged.OnNext(bricksNumber);
+
+  _usedBoosters.clear();
+  CreatePaddleAndBall();
+  ActiveOutGameBoosters();
+
+  const int countFailed = _store.GetInt("CountFailed");
+  if (countFailed >= 2 && level <= 5) HelpToWeakPlayers(countFailed);
+
+  GameStateController::IsReturnFromLevelComplete = false;
+  GameStateController::IsWatchedRVtoContinue = false;
+
+  _bonusManager.InitGenerator(level, countFailed);
+
+  if (InputDetect* input = InputDetect::Instance())
+    _clickSubscription = input->ClickButton.Subscribe([this](const PointerEvent&) { ClickToGameStart(); });
+  else
+    Log::Warning("GameManager: no InputDetect in the level scene; the ball cannot be launched");
+}
+
+void GameManager::CreatePaddleAndBall() {
+  PaddleScript* paddle = PaddleComponent();
+  assert(paddle && paddle->BallPosition() && "the paddle needs a PaddleScript with its BallPosition anchor");
+
+  const int set = PaddlesSetsManager::ChooseSetForPlay(_store);
+  if (PaddlesSetsManager* sets = PaddlesSetsManager::Instance()) sets->SetPaddle(set);
+
+  CountBalls = 1;
+  GameObject& ball = BallFactory::CreateBall(GetEngine(), _container, set, Paddle->Position());
+  _ballCreated = &ball;
+
+  GameObject& anchor = *paddle->BallPosition();
+  const Vec2 size = ball.LocalScale();
+  ball.SetPosition(anchor.Position() + Vec2{0.0f, BallRise * size.y});
+  ball.SetParent(&anchor, true);
+
+  ball.SetLocalScale(Vec2{0.0f, 0.0f});
+  Tweens::Scale(ball, size, BallAppearSeconds)
+      .SetDelay(BallAppearDelay)
+      .SetEase(Ease::OutBounce)
+      .OnComplete([this] { CurrentGameState = GameState::Start; });
+}
+
+void GameManager::ActiveOutGameBoosters() {
+  PaddleScript* paddle = PaddleComponent();
+  auto applied = [this](BoosterType type, const char* message) {
+    Log::Info("{}", message);  // the booster banner comes with the in-level boosters
+    _preLevelBoosters->ActiveBooster(type, false);
+    _usedBoosters.push_back(type);
+  };
+  if (_preLevelBoosters->IsBoosterActive(BoosterType::Paddle)) {
+    if (paddle) paddle->PaddleExtraLarge();
+    paddleIsLarge = true;
+    applied(BoosterType::Paddle, "Active extra paddle");
+  }
+  if (_preLevelBoosters->IsBoosterActive(BoosterType::Fireball)) {
+    if (GameObject* ball = _ballCreated.Get())
+      if (auto* script = ball->GetComponent<BallScript>()) script->SetFireBall(true);
+    IsFireball = true;
+    becomeBrickToTrigger(true);
+    applied(BoosterType::Fireball, "Active fireball");
+  }
+  if (_preLevelBoosters->IsBoosterActive(BoosterType::Moves)) {
+    if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() + 10;
+    applied(BoosterType::Moves, "Active +10 moves");
+  }
+}
+
+void GameManager::HelpToWeakPlayers(int countFailed) {
+  if (countFailed == 1) return;
+  if (!paddleIsLarge)
+    if (PaddleScript* paddle = PaddleComponent()) paddle->PaddleLarge(0.0f);
+  if (GameObject* ball = _ballCreated.Get())
+    if (auto* script = ball->GetComponent<BallScript>()) script->SetMinSpeed();
+}
+
+// ---- Launch and frame loop -----------------------------------------------------------------
+
+void GameManager::ClickToGameStart() {
+  if (CurrentGameState.Value() != GameState::Start) return;
+  InputDetect* input = InputDetect::Instance();
+  if (!input || !input->InputUpActive) return;
+  StartGame();
+}
+
+void GameManager::StartGame() {
+  GameObject* ball = _ballCreated.Get();
+  PaddleScript* paddle = PaddleComponent();
+  if (ball) {
+    if (auto* script = ball->GetComponent<BallScript>()) {
+      if (paddle && paddle->AimIsActive) {
+        Vec2 target{0.0f, 1.0f};
+        if (auto* camera = _container.TryResolve<Camera>())
+          if (InputDetect* input = InputDetect::Instance()) target = camera->ScreenToWorld(input->PointerPosition());
+        script->StartBall(target);
+        Invoke("ActiveAimBall", AimOffDelay, [this] {
+          if (PaddleScript* p = PaddleComponent()) p->ActiveAimBall(false);
+        });
+      } else {
+        script->StartBall(Vec2{0.0f, 1.0f});
+      }
+    }
+  }
+  if (IsFireball) Invoke("ChangeFireBalls", FireBoosterSeconds, [this] { ChangeFireBalls(); });
+  if (paddleIsLarge) Invoke("ReturnPaddleScale", PaddleBoosterSeconds, [this] { ReturnPaddleScale(); });
+  if (ball) ball->SetParent(nullptr, true);
+  CurrentGameState = GameState::Playing;
+
+  _usedBoosters.insert(_usedBoosters.end(), InLevelUsedBoosters.begin(), InLevelUsedBoosters.end());
+  InLevelUsedBoosters.clear();
+  _signalBus.Fire(LevelStartSignal{LevelNumber(), _usedBoosters});
+  _usedBoosters.clear();
+}
+
+void GameManager::OnUpdate(float dt) {
+  if (CurrentGameState.Value() != GameState::Playing) return;
+  TimeGameplay += dt;
+  if (bricksNumber <= 0) {
+    SendSignalLevelComplete();
+    SaveLevel();
+    StartRoutine(LevelComplete(WinAnimSeconds));
+    return;  // won: a move spent in the same frame no longer loses the level
+  }
+  LevelsManager* levels = LevelsManager::Instance();
+  if (levels && levels->LimitLevel.Value() < 0) {
+    DestroyAllBalls();
+    LevelFail();
+  }
+}
+
+// ---- Win, loss, progress -------------------------------------------------------------------
+
+void GameManager::SendSignalLevelComplete() {
+  LevelsManager* levels = LevelsManager::Instance();
+  const int level = LevelNumber();
+  const int stored = _store.GetInt(std::to_string(level));
+  const int storedStars = stored > 0 ? stored - 1 : 0;
+  const int stars = levels ? levels->GetStarsLevel() : 0;
+  LevelCompleteSignal signal;
+  signal.Level = level;
+  if (levels) signal.Bricks = levels->BricksInGame;
+  signal.Score = Score.Value();
+  signal.StarCollected = std::max(0, stars - storedStars);
+  _signalBus.Fire(signal);
+}
+
+void GameManager::SaveLevel() {
+  LevelsManager* levels = LevelsManager::Instance();
+  const int level = LevelNumber();
+  const int stars = levels ? levels->GetStarsLevel() : 0;
+  const std::string key = std::to_string(level);
+  const int stored = _store.GetInt(key);
+  if (stored <= 1 || stars + 1 > stored) _store.SetInt(key, stars + 1);
+
+  const std::string nextKey = std::to_string(level + 1);
+  if (_store.GetInt(nextKey) == 0) _store.SetInt(nextKey, 1);
+
+  if (level < GameStateController::MaxLevel) {
+    const int next = _store.GetInt("CurrentLevel", 1) + 1;
+    _store.SetInt("CurrentLevel", next);
+    if (_store.GetInt("LastLevel") < next) {
+      _store.SetInt("LastLevel", next);
+      SendNotificationLevel(next);
+    }
+  }
+}
+
+void GameManager::SendNotificationLevel(int level) {
+  if (!_notifications) return;
+  for (const Reminder& r : Reminders) _notifications->Cancel(r.Id);
+  for (const Reminder& r : Reminders)
+    _notifications->Schedule(r.Id, r.Hours * 3600.0, NotificationTitle, ReminderText(r.Id, level));
+}
+
+Routine GameManager::LevelComplete(float timeAnim) {
+  CurrentGameState = GameState::PreWin;
+  DestroyAllBalls();
+  LevelsManager* levels = LevelsManager::Instance();
+  // A copy: the list is not expected to change now, but a routine must not hold an iterator
+  // across its waits.
+  const std::vector<BlockBase*> blocks = levels ? levels->BricksInGame : std::vector<BlockBase*>{};
+  std::vector<Ref<BlockBase>> refs(blocks.begin(), blocks.end());
+
+  for (auto& ref : refs) {
+    if (!ref || !ref->IsSpecialBrick) continue;
+    co_await WaitSeconds{0.15f};
+    if (ref) BlastBrick(ref->Object());
+  }
+  for (auto& ref : refs) {
+    if (!ref || ref->IsSpecialBrick) continue;
+    GameObject& object = ref->Object();
+    const Vec2 paddleAt = Paddle ? Paddle->LocalPosition() : Vec2{};
+    object.SetLocalPosition(paddleAt + Vec2{0.0f, object.LocalScale().y * 0.5f});
+    Random& rand = GetEngine().Rand();
+    const float x = rand.Range(paddleAt.x - 1.5f, paddleAt.x + 1.5f);
+    const float y = rand.Range(-0.7f, 0.7f);
+    Ref<BlockBase> block = ref;
+    Tweens::LocalMove(object, Vec2{x, y}, 0.55f).SetEase(Ease::Linear).OnComplete([block] {
+      if (!block) return;
+      block->PlayAnimation();
+      block->Object().SetLocalPosition(Vec2{0.0f, OutOfViewY});
+    });
+    co_await WaitSeconds{0.06f};
+  }
+  co_await WaitSeconds{timeAnim};
+  FinishLevelComplete();
+}
+
+void GameManager::FinishLevelComplete() {
+  CurrentGameState = GameState::Won;
+  _store.SetInt("CountFailed", 0);
+  GameStateController::IsReturnFromLevelComplete = true;
+}
+
+void GameManager::LevelFail() {
+  CurrentGameState = GameState::Lose;
+  if (_store.GetInt("LastLevel") == LevelNumber()) _store.SetInt("CountFailed", _store.GetInt("CountFailed") + 1);
+}
+
+void GameManager::RestBallPaddle() {
+  DestroyAllBalls();
+  CreatePaddleAndBall();
+  ChangeFireBalls();
+  CurrentGameState = GameState::Again;
+}
+
+// ---- Balls ---------------------------------------------------------------------------------
+
+namespace {
+// Balls still in play: a ball destroyed this frame is on its way out.
+std::vector<GameObject*> LiveBalls(Engine& engine) {
+  auto balls = engine.FindAllWithTag(BallTag);
+  std::erase_if(balls, [](GameObject* b) { return b->IsDestroyed(); });
+  return balls;
+}
+}  // namespace
+
+void GameManager::DestroyAllBalls() {
+  for (GameObject* ball : LiveBalls(GetEngine())) ball->Destroy();
+}
+
+void GameManager::CheckBallExistOrFind() {
+  if (_ballCreated && !_ballCreated->IsDestroyed()) return;
+  auto balls = LiveBalls(GetEngine());
+  _ballCreated = balls.empty() ? nullptr : balls.front();
+}
+
+bool GameManager::IsAimActive() const {
+  const PaddleScript* paddle = PaddleComponent();
+  return paddle && paddle->AimIsActive;
+}
+
+void GameManager::ActiveAim() {
+  if (PaddleScript* paddle = PaddleComponent()) paddle->ActiveAimBall(true);
+}
+
+// ---- Contact rules -------------------------------------------------------------------------
+
+void GameManager::BallCollider(GameObject& col) {
+  if (BallColliderHandler) BallColliderHandler->BallCollider(col);
+}
+
+void GameManager::ShootScorePopup(Vec2 worldPosition, int score) {
+  if (ScoreTexts) ScoreTexts->PlayTextScore(worldPosition, score);
+}
+
+void GameManager::PaddleCollider(GameObject& col) {
+  if (col.IsDestroyed()) return;  // already handled (a caught bonus touching again this frame)
+  const std::string& tag = col.Tag;
+  if (tag == BallTag) {
+    PlaySound("paddle");
+    ++PaddleHits;
+    if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() - 1;
+  } else if (tag == "Star") {
+    Score = Score.Value() + 100;
+    ShootScorePopup(col.Position(), 100);
+    CollectBonus(col);
+  } else if (tag == "SuperStar") {
+    ShootScorePopup(col.Position(), 200);
+    CollectBonus(col);
+    Score = Score.Value() + 200;
+  } else if (tag == "Live") {
+    CollectBonus(col);
+  } else if (tag == "LargePaddle") {
+    PlaySound("bonus");
+    if (!paddleIsLarge) Invoke("ReturnPaddleScale", LargeBonusSeconds, [this] { ReturnPaddleScale(); });
+    PaddleLarge();
+    col.Destroy();
+  } else if (tag == "FireBall") {
+    PlaySound("paddle");
+    if (!_ballCreated || _ballCreated->IsDestroyed()) {
+      CheckBallExistOrFind();
+      if (GameObject* ball = _ballCreated.Get())
+        if (auto* script = ball->GetComponent<BallScript>()) script->SetFireBall(true);
+    }
+    for (GameObject* ball : LiveBalls(GetEngine()))
+      if (auto* script = ball->GetComponent<BallScript>()) script->SetFireBall(true);
+    IsFireball = true;
+    Invoke("ChangeFireBalls", FireBonusSeconds, [this] { ChangeFireBalls(); });
+    col.Destroy();
+    becomeBrickToTrigger(true);
+  } else if (tag == "Bomb") {
+    FlyBombToBrick(col);
+  }
+}
+
+void GameManager::CollectBonus(GameObject& bonus) {
+  if (BonusCollected.SubscriberCount() > 0) {
+    BonusCollected.OnNext(&bonus);  // the interface flies it to its counter and ends it
+    return;
+  }
+  // No interface to fly it: its effect at once.
+  if (bonus.Tag == "Live")
+    if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() + 5;
+  bonus.Destroy();
+}
+
+void GameManager::FlyBombToBrick(GameObject& bonus) {
+  // Stop its fall: the flight below owns its position from now on.
+  if (auto* body = bonus.GetComponent<Rigidbody>()) {
+    body->SetVelocity(Vec2{});
+    body->SetType(Rigidbody::BodyType::Kinematic);
+  }
+  LevelsManager* levels = LevelsManager::Instance();
+  std::vector<BlockBase*> candidates;
+  if (levels)
+    for (BlockBase* b : levels->BricksInGame)
+      if (!b->IsExploded && b->CurrentBrickType() != BrickType::Bomb && !b->IsSpecialBrick) candidates.push_back(b);
+  if (candidates.empty()) {
+    bonus.Destroy();
+    return;
+  }
+  BlockBase* target = candidates[static_cast<std::size_t>(GetEngine().Rand().Range(0, static_cast<int>(candidates.size())))];
+  Ref<BlockBase> targetRef = target;
+  Ref<GameObject> bonusRef = &bonus;
+
+  TweenSequence grow = GetEngine().Tweens().Sequence();
+  grow.Append(Tweens::Scale(bonus, 1.6f, 0.3f).SetDelay(0.1f)).Append(Tweens::Scale(bonus, 1.0f, 0.2f));
+  grow.SetLink(bonus);
+  Tweens::Move(bonus, target->Object().Position(), 0.6f).OnComplete([targetRef, bonusRef] {
+    // A brick broken while the bomb flew is not replaced: its bomb would be counted twice.
+    if (BlockBase* brick = targetRef.Get(); brick && !brick->IsExploded) {
+      brick->IsExploded = true;
+      GameObject& object = brick->Object();
+      if (LevelsManager* lm = LevelsManager::Instance()) lm->GenerateBomb(object.LocalPosition(), object.LocalScale());
+      object.SetLocalPosition(Vec2{0.0f, OutOfViewY});
+    }
+    if (GameObject* b = bonusRef.Get()) b->Destroy();
+  });
+}
+
+void GameManager::FloorCollider(GameObject& col) {
+  if (col.IsDestroyed()) return;  // already counted: it touched again before it was removed
+  if (col.Tag != BallTag) {
+    col.Destroy();
+    return;
+  }
+  --CountBalls;
+  col.Destroy();
+  if (CountBalls <= 0) {
+    PlaySound("lose");
+    LevelFail();
+    CountBalls = 1;
+  } else {
+    auto balls = LiveBalls(GetEngine());
+    _ballCreated = balls.empty() ? nullptr : balls.front();
+  }
+}
+
+void GameManager::BlastBrick(GameObject& brick) {
+  BlockBase* block = brick.GetComponent<BlockBase>();
+  if (!block) return;
+  if (!block->IsExploded) {
+    const Vec2 at = brick.Position();
+    _bonusManager.TryGenerateBonus(at);
+    ShootScorePopup(at, block->ScoreBrick);
+    --bricksNumber;
+    block->PlayAnimation();
+    BricksChanged.OnNext(bricksNumber);
+    Score = Score.Value() + block->ScoreBrick;
+  }
+  brick.SetLocalPosition(Vec2{0.0f, OutOfViewY});
+}
+
+// ---- Fire mode and paddle size -------------------------------------------------------------
+
+void GameManager::ChangeFireBalls() {
+  for (GameObject* ball : GetEngine().FindAllWithTag(BallTag))
+    if (auto* script = ball->GetComponent<BallScript>()) script->SetFireBall(false);
+  IsFireball = false;
+  becomeBrickToTrigger(false);
+}
+
+void GameManager::becomeBrickToTrigger(bool flag) {
+  LevelsManager* levels = LevelsManager::Instance();
+  if (!levels) return;
+  for (BlockBase* block : levels->BricksInGame) {
+    if (block->IsExploded) continue;
+    const BrickType type = block->CurrentBrickType();
+    if (type == BrickType::HorizontalLaser || type == BrickType::VerticalLaser) continue;
+    if (type == BrickType::Block && !dynamic_cast<BrickBlockSwitcher*>(block)) continue;
+    block->SetTriggerCollider(flag);
+  }
+}
+
+void GameManager::PaddleLarge() {
+  if (PaddleScript* paddle = PaddleComponent()) paddle->PaddleLarge(0.8f);
+  paddleIsLarge = true;
+}
+
+void GameManager::ReturnPaddleScale() {
+  if (PaddleScript* paddle = PaddleComponent()) paddle->PaddleRegular();
+  paddleIsLarge = false;
+}
+
+}  // namespace bw

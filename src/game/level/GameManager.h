@@ -1,0 +1,132 @@
+#pragma once
+// The controller of the level being played: starts it (board, paddle set, ball on the
+// paddle, boosters chosen before the level, help for players who keep failing), waits for
+// the launching tap, counts play time, detects the win and the loss, plays the win
+// sequence, saves progress and schedules the level reminders. It also owns the contact
+// rules of the paddle and the floor and what happens when a brick breaks.
+// One per level scene, reached through Instance().
+//
+// Keys read and written (plain store): "CurrentLevel", "LastLevel", "CountFailed", the level
+// number ("12"), "PaddleSet", "TryingPaddleSet".
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Container.h"
+#include "engine/Lifetime.h"
+#include "engine/Math.h"
+#include "engine/Observable.h"
+#include "engine/Routine.h"
+#include "engine/Singleton.h"
+#include "game/level/GameEnums.h"
+
+namespace bw {
+
+class Container;
+class GameObject;
+class HandleBallCollider;
+class IAudio;
+class IBonusManager;
+class IKeyValueStore;
+class ILocalNotifications;
+class IPreLevelBoosters;
+class PaddleScript;
+class ScorePopups;
+class SignalBus;
+
+class GameManager final : public Component, public Singleton<GameManager> {
+ public:
+  using Dependencies = Deps<IBonusManager, SignalBus, IKeyValueStore>;
+  // sceneContainer creates the balls with their dependencies and offers the optional
+  // services (IAudio, ILocalNotifications, IPreLevelBoosters); it must outlive the component.
+  GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKeyValueStore& store, Container& sceneContainer);
+  ~GameManager() override;
+
+  Observable<int> Score{0};
+  Observable<GameState> CurrentGameState{GameState::PreStart};
+  int bricksNumber = 0;  // bricks still to clear
+  int startBricks = 0;   // bricks to clear at level start
+  int CountBalls = 0;    // balls in play
+  bool paddleIsLarge = false;
+  bool IsFireball = false;
+  float TimeGameplay = 0.0f;  // seconds of game time spent Playing
+  int PaddleHits = 0;         // ball contacts with the paddle this level (for tuning levels)
+
+  // Set in the scene (not owned; may be null where said).
+  GameObject* Paddle = nullptr;                        // never null once the level starts
+  GameObject* TutorialFinger = nullptr;                // hint over the launch area; may be null
+  HandleBallCollider* BallColliderHandler = nullptr;   // ball contact effects; may be null
+  ScorePopups* ScoreTexts = nullptr;                   // floating score texts; may be null
+
+  // Streams for the level's interface (it comes later; nothing needs a subscriber).
+  Subject<GameObject*> BonusCollected;  // a caught Star / SuperStar / Live to fly to its counter
+  Subject<int> BricksChanged;           // bricks left to clear (of startBricks)
+  // In-level boosters used while the ball waited; reported with the next launch, then emptied.
+  std::vector<BoosterType> InLevelUsedBoosters;
+
+  // Contact rules.
+  void BallCollider(GameObject& col);
+  void BlastBrick(GameObject& brick);
+  void ShootScorePopup(Vec2 worldPosition, int score);
+  void PaddleCollider(GameObject& col);
+  void FloorCollider(GameObject& col);
+
+  // Ball, paddle and fire mode.
+  void RestBallPaddle();  // a continue: new ball on the paddle, score and bricks kept
+  void CheckBallExistOrFind();
+  bool IsAimActive() const;
+  void ActiveAim();
+  void PaddleLarge();
+  void ReturnPaddleScale();
+  void ChangeFireBalls();
+  void becomeBrickToTrigger(bool flag);
+  GameObject* CurrentBall() const { return _ballCreated.Get(); }  // may be null
+
+  // Level flow (public for the interface and tests).
+  void ClickToGameStart();
+  void LevelFail();
+  void SendSignalLevelComplete();
+  void SaveLevel();
+  void SendNotificationLevel(int level);
+  void HelpToWeakPlayers(int countFailed);
+  int LevelNumber() const;
+  bool LevelLoadFailed() const { return _loadFailed; }
+  // Where a level that cannot be played returns to: "Map" when registered, else "Start".
+  static constexpr const char* MapScene = "Map";
+  static constexpr const char* StartScene = "Start";
+
+ protected:
+  void OnCreated() override;
+  void OnStart() override;
+  void OnUpdate(float dt) override;
+  void OnDestroyed() override;
+
+ private:
+  void CreatePaddleAndBall();
+  void ActiveOutGameBoosters();
+  void StartGame();
+  Routine LevelComplete(float timeAnim);
+  void FinishLevelComplete();
+  void DestroyAllBalls();
+  void FlyBombToBrick(GameObject& bonus);
+  void CollectBonus(GameObject& bonus);
+  void PlaySound(const char* effect);
+  PaddleScript* PaddleComponent() const;
+
+  IBonusManager& _bonusManager;
+  SignalBus& _signalBus;
+  IKeyValueStore& _store;
+  Container& _container;
+  IAudio* _audio = nullptr;                   // not owned; null = silent
+  ILocalNotifications* _notifications = nullptr;  // not owned; null = no reminders
+  IPreLevelBoosters* _preLevelBoosters = nullptr;  // not owned; never null after construction
+  std::unique_ptr<IPreLevelBoosters> _noBoosters;  // the fallback when none is bound
+  Ref<GameObject> _ballCreated;
+  std::vector<BoosterType> _usedBoosters;
+  Subscription _clickSubscription;
+  bool _loadFailed = false;
+};
+
+}  // namespace bw

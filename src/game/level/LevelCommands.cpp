@@ -1,0 +1,489 @@
+#include "game/level/LevelCommands.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Rigidbody.h"
+#include "engine/SignalBus.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "game/app/GameApp.h"
+#include "game/app/ScriptRunner.h"
+#include "game/level/AutoplayBot.h"
+#include "game/level/BallFactory.h"
+#include "game/level/BlockBase.h"
+#include "game/level/EnumNames.h"
+#include "game/level/GameFxController.h"
+#include "game/level/GameManager.h"
+#include "game/level/GameStateController.h"
+#include "game/level/LevelScene.h"
+#include "game/level/LevelsManager.h"
+#include "platform/SqliteKeyValueStore.h"
+
+namespace bw {
+namespace {
+
+// A float as JSON with its shortest decimal form (0.5472, not 0.5472000241279602).
+double Short(float v) { return std::stod(fmt::format("{}", v)); }
+
+// Watches every ball between physics steps: a jump no ball can fly in one step is the safe
+// area putting a lost ball back.
+class RescueWatcher final : public Component {
+ public:
+  int Rescues = 0;
+
+ protected:
+  void OnFixedUpdate(float) override {
+    _now.clear();
+    for (GameObject* ball : GetEngine().FindAllWithTag(BallFactory::Tag)) {
+      const Vec2 p = ball->Position();
+      for (const auto& [id, last] : _last)
+        if (id == ball->Id() && Vec2::Distance(last, p) > 1.0f) {
+          ++Rescues;
+          Log::Warning("sim: ball {} put back into the field at ({}, {})", id, p.x, p.y);
+        }
+      _now.emplace_back(ball->Id(), p);
+    }
+    std::swap(_now, _last);
+  }
+
+ private:
+  std::vector<std::pair<std::uint64_t, Vec2>> _last, _now;  // a ball or two: a list beats a map
+};
+
+// The services a level needs, for tools that run one without the whole game.
+struct ToolWorld {
+  explicit ToolWorld(const std::optional<std::filesystem::path>& dataDir, std::uint64_t seed, Screen screen,
+                     float halfHeight)
+      : resources(Resources::FindDataRoot(dataDir)),
+        store(SqliteKeyValueStore::OpenInMemory()),
+        camera(screen, halfHeight),
+        deviceClock(std::chrono::system_clock::time_point{std::chrono::hours(24 * 365 * 55)}),
+        engine(MakeOptions(seed, realClock, deviceClock)) {
+    Container& project = engine.ProjectContainer();
+    project.BindInstance<IKeyValueStore>(*store);
+    project.BindInstance<Resources>(resources);
+    project.BindSingle<SignalBus>();
+    project.BindInstance<Screen>(this->screen = screen);
+    project.BindInstance<Camera>(camera);
+    project.BindInstance<Input>(input);
+    engine.SetBeforeFrame([this](float) { input.Dispatch(); });
+  }
+  ~ToolWorld() { GameStateController::Reset(); }
+
+  static EngineOptions MakeOptions(std::uint64_t seed, ManualRealClock& real, ManualDeviceClock& device) {
+    EngineOptions o;
+    o.Seed = seed;
+    o.RealClock = &real;
+    o.DeviceClock = &device;
+    return o;
+  }
+
+  Resources resources;
+  std::unique_ptr<SqliteKeyValueStore> store;
+  Screen screen;
+  Camera camera;
+  Input input;
+  ManualRealClock realClock;
+  ManualDeviceClock deviceClock;
+  Engine engine;  // last: its objects use everything above
+};
+
+std::optional<LevelData> ReadLevel(const std::optional<LevelData>& given, int level, const Resources& resources,
+                                   std::string* error) {
+  if (given) return given;
+  return LevelData::Read(resources, level, error);
+}
+
+// 1..maxDigits decimal digits and nothing else.
+bool ParseDigits(const std::string& text, std::size_t maxDigits, int* out) {
+  if (text.empty() || text.size() > maxDigits) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  *out = v;
+  return true;
+}
+
+// CLI11 wants a program name first; ours start right after the subcommand.
+std::vector<std::string> ReversedArgs(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  std::reverse(args.begin(), args.end());
+  return args;
+}
+
+// --level N or --level-file FILE into the level number and its record (read from the file).
+bool ResolveLevelChoice(int level, const std::string& file, int* levelOut, std::optional<LevelData>* data,
+                        std::string* error) {
+  if (file.empty()) {
+    *levelOut = level;
+    return true;
+  }
+  auto read = LevelData::ReadFile(file, error);
+  if (!read) return false;
+  *data = std::move(read);
+  const int fromName = LevelCommands::LevelNumberFromFileName(file);
+  *levelOut = level > 0 ? level : (fromName > 0 ? fromName : 1);
+  return true;
+}
+
+}  // namespace
+
+// ---- board ---------------------------------------------------------------------------------
+
+int LevelCommands::LevelNumberFromFileName(const std::filesystem::path& file) {
+  // "Level_<1..6 digits>.json"
+  const std::string name = file.filename().string();
+  constexpr std::string_view prefix = "Level_", suffix = ".json";
+  if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return 0;
+  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  int n = 0;
+  return ParseDigits(digits, 6, &n) ? n : 0;
+}
+
+std::optional<std::string> LevelCommands::BoardJson(const BoardOptions& options, std::string* error) {
+  const Screen screen{options.ScreenWidth, options.ScreenHeight, options.Dpi};
+  ToolWorld world(options.DataDir, 1, screen, options.Ortho);
+  std::string why;
+  auto data = ReadLevel(options.Data, options.Level, world.resources, &why);
+  if (!data) {
+    if (error) *error = why;
+    return std::nullopt;
+  }
+  Engine& engine = world.engine;
+  LevelsManager* levels = nullptr;
+  engine.RegisterScene("Board", [&levels](Engine& e, Scene& scene) {
+    GameFxController::Create(e, scene.Services());
+    GameObject& board = e.CreateObject("Board");
+    auto& lm = e.CreateObject("LevelsManager").AddInjectedComponent<LevelsManager>(scene.Services(), scene.Services());
+    lm.ParentBrick = &board;
+    lm.doAnimationCreateBrick = false;
+    levels = &lm;
+  });
+  engine.LoadScene("Board");
+  levels->PresetLevel(*data);
+  if (!levels->GetLevel(options.Level)) {
+    if (error) *error = levels->LastError();
+    return std::nullopt;
+  }
+
+  nlohmann::ordered_json out;
+  out["LevelNumber"] = levels->LevelNumber;
+  out["Moves"] = levels->LimitLevel.Value();
+  out["Target1"] = levels->TargetStar1;
+  out["Target2"] = levels->TargetStar2;
+  out["Target3"] = levels->TargetStar3;
+  out["SumBricks"] = levels->SumBricks;
+  out["startX"] = Short(levels->startX);
+  out["startY"] = Short(levels->startY);
+  out["cellWidth"] = Short(levels->GetBaseBrickScale().x);
+  out["cellHeight"] = Short(levels->GetBaseBrickScale().y);
+  out["gap"] = Short(levels->CellGap());
+  out["parentY"] = Short(levels->ParentY());
+  auto blocks = nlohmann::ordered_json::array();
+  for (const auto& built : levels->BuiltBlocks()) {
+    const BlockBase* b = built.Block.Get();
+    if (!b) continue;
+    nlohmann::ordered_json j;
+    j["BlockId"] = b->BlockId;
+    j["code"] = built.Code;
+    j["type"] = std::string(EnumName(b->CurrentBrickType()));
+    j["template"] = std::string(LevelsManager::TemplateName(built.Code));
+    j["ScoreBrick"] = b->ScoreBrick;
+    j["IsSpecialBrick"] = b->IsSpecialBrick;
+    j["fading"] = b->IsFading();
+    j["x"] = Short(built.Position.x);
+    j["y"] = Short(built.Position.y);
+    blocks.push_back(std::move(j));
+  }
+  out["blocks"] = std::move(blocks);
+  return out.dump();
+}
+
+int RunBoardCommand(int argc, char** argv) {
+  CLI::App app{"brickwork board: the board of a level on a screen, as JSON"};
+  int level = 0;
+  std::string file, screen = "1080x1920", dataDir;
+  LevelCommands::BoardOptions options;
+  auto* levelOpt = app.add_option("--level", level, "Level number")->check(CLI::Range(1, 1000000));
+  auto* fileOpt = app.add_option("--level-file", file, "A level file anywhere on disk");
+  levelOpt->excludes(fileOpt);
+  app.add_option("--screen", screen, "Device screen in pixels, WxH");
+  app.add_option("--dpi", options.Dpi, "Device screen density")->check(CLI::Range(50, 2000));
+  app.add_option("--ortho", options.Ortho, "Camera half-height, world units")->check(CLI::Range(0.5f, 100.0f));
+  app.add_option("--data-dir", dataDir, "Folder of the game's data files");
+  try {
+    app.parse(ReversedArgs(argc, argv));
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 1;
+  }
+  if (level == 0 && file.empty()) {
+    std::fprintf(stderr, "brickwork board: give --level N or --level-file FILE\n");
+    return 1;
+  }
+  const auto x = screen.find('x');
+  if (x == std::string::npos || !ParseDigits(screen.substr(0, x), 5, &options.ScreenWidth) ||
+      !ParseDigits(screen.substr(x + 1), 5, &options.ScreenHeight) || options.ScreenWidth < 16 ||
+      options.ScreenHeight < 16) {
+    std::fprintf(stderr, "brickwork board: --screen takes WxH, for example 1080x1920 (got '%s')\n", screen.c_str());
+    return 1;
+  }
+  if (!dataDir.empty()) options.DataDir = dataDir;
+  std::string error;
+  if (!ResolveLevelChoice(level, file, &options.Level, &options.Data, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  auto json = LevelCommands::BoardJson(options, &error);
+  if (!json) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", json->c_str());
+  return 0;
+}
+
+// ---- sim -----------------------------------------------------------------------------------
+
+const char* LevelCommands::OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Won: return "Won";
+    case Outcome::Lose: return "Lose";
+    case Outcome::Timeout: return "Timeout";
+    case Outcome::Error: break;
+  }
+  return "Error";
+}
+
+LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
+  SimResult result;
+  result.Level = options.Level;
+  result.Seed = options.Seed;
+  GameStateController::Reset();
+  ToolWorld world(options.DataDir, options.Seed, Screen{}, 5.0f);
+  auto data = ReadLevel(options.Data, options.Level, world.resources, &result.Error);
+  if (!data) return result;
+
+  // A fresh player who has reached this level.
+  world.store->SetInt("CurrentLevel", options.Level);
+  world.store->SetInt("LastLevel", options.Level);
+  world.store->SetInt(std::to_string(options.Level), 1);
+
+  Engine& engine = world.engine;
+  engine.RegisterScene("Game", BuildLevelScene);
+  engine.LoadScene("Game");
+  LevelsManager* levels = LevelsManager::Instance();
+  GameManager* game = GameManager::Instance();
+  if (!levels || !game) {
+    result.Error = "the level scene has no level controller";
+    return result;
+  }
+  levels->PresetLevel(*data);
+  GameObject& tools = engine.CreateObject("SimTools");
+  tools.AddInjectedComponent<AutoplayBot>(engine.CurrentScene().Services());
+  auto& watcher = tools.AddComponent<RescueWatcher>();
+
+  int winScore = -1;
+  while (true) {
+    engine.Frame(SimFrameSeconds);
+    game = GameManager::Instance();
+    if (!game || game->LevelLoadFailed()) {
+      result.Error = levels ? levels->LastError() : "the level could not be started";
+      return result;
+    }
+    const GameState state = game->CurrentGameState.Value();
+    if (state == GameState::PreWin && winScore < 0) winScore = game->Score.Value();
+    if (state == GameState::Won) {
+      result.Result = Outcome::Won;
+      break;
+    }
+    if (state == GameState::Lose) {
+      result.Result = Outcome::Lose;
+      break;
+    }
+    if (engine.Time().Time >= static_cast<double>(options.MaxSeconds)) {
+      result.Result = Outcome::Timeout;
+      break;
+    }
+  }
+  levels = LevelsManager::Instance();
+  const int movesLeft = levels ? levels->LimitLevel.Value() : 0;
+  result.Fail = movesLeft > 0 ? FailType::OutOfBalls : FailType::OutOfMoves;
+  result.Score = result.Result == Outcome::Won && winScore >= 0 ? winScore : game->Score.Value();
+  if (result.Result == Outcome::Won) {
+    const int stored = world.store->GetInt(std::to_string(result.Level));
+    result.Stars = stored > 0 ? stored - 1 : 0;
+  }
+  result.MovesLeft = movesLeft;
+  result.BricksLeft = std::max(0, game->bricksNumber);
+  result.TimeGameplay = game->TimeGameplay;
+  result.PaddleHits = game->PaddleHits;
+  result.SafeAreaRescues = watcher.Rescues;
+  result.GameSeconds = engine.Time().Time;
+  return result;
+}
+
+std::string LevelCommands::SimResultJson(const SimResult& r) {
+  nlohmann::ordered_json j;
+  j["level"] = r.Level;
+  j["seed"] = r.Seed;
+  j["result"] = OutcomeName(r.Result);
+  j["failType"] = r.Result == Outcome::Lose ? nlohmann::ordered_json(std::string(EnumName(r.Fail))) : nullptr;
+  j["score"] = r.Score;
+  j["stars"] = r.Stars;
+  j["movesLeft"] = r.MovesLeft;
+  j["bricksLeft"] = r.BricksLeft;
+  j["timeGameplay"] = std::round(static_cast<double>(r.TimeGameplay) * 1000.0) / 1000.0;  // ms are plenty
+  j["paddleHits"] = r.PaddleHits;
+  j["safeAreaRescues"] = r.SafeAreaRescues;
+  return j.dump();
+}
+
+int RunSimCommand(int argc, char** argv) {
+  CLI::App app{"brickwork sim: the autoplay bot plays a level, one JSON line per run"};
+  int level = 0, runs = 1;
+  std::uint64_t seed = 1;
+  float maxSeconds = 900.0f;
+  std::string file, dataDir;
+  auto* levelOpt = app.add_option("--level", level, "Level number")->check(CLI::Range(1, 1000000));
+  auto* fileOpt = app.add_option("--level-file", file, "A level file anywhere on disk");
+  levelOpt->excludes(fileOpt);
+  app.add_option("--runs", runs, "Runs, with seeds S, S+1, ...")->check(CLI::Range(1, 100000));
+  app.add_option("--seed", seed, "Seed of the first run");
+  app.add_option("--max-seconds", maxSeconds, "Game seconds before a run is a Timeout")
+      ->check(CLI::Range(1.0f, 1.0e6f));
+  app.add_option("--data-dir", dataDir, "Folder of the game's data files");
+  try {
+    app.parse(ReversedArgs(argc, argv));
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? 0 : 1;
+  }
+  if (level == 0 && file.empty()) {
+    std::fprintf(stderr, "brickwork sim: give --level N or --level-file FILE\n");
+    return 1;
+  }
+  LevelCommands::SimOptions options;
+  options.MaxSeconds = maxSeconds;
+  if (!dataDir.empty()) options.DataDir = dataDir;
+  std::string error;
+  if (!ResolveLevelChoice(level, file, &options.Level, &options.Data, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  if (!options.Data) {
+    // Checked once up front, so a bad file is one line and not one per run.
+    const Resources resources(Resources::FindDataRoot(options.DataDir));
+    options.Data = LevelData::Read(resources, options.Level, &error);
+    if (!options.Data) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
+  for (int i = 0; i < runs; ++i) {
+    options.Seed = seed + static_cast<std::uint64_t>(i);
+    const auto result = LevelCommands::Simulate(options);
+    if (result.Result == LevelCommands::Outcome::Error) {
+      std::fprintf(stderr, "%s\n", result.Error.c_str());
+      return 1;
+    }
+    std::printf("%s\n", LevelCommands::SimResultJson(result).c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+// ---- script commands -----------------------------------------------------------------------
+
+namespace {
+// The runner's command of that name when it lets us look (null otherwise).
+template <class Runner>
+const ScriptRunner::Command* PreviousCommand(Runner& runner, std::string_view name) {
+  if constexpr (requires { runner.FindCommand(name); })
+    return runner.FindCommand(name);
+  else
+    return nullptr;
+}
+}  // namespace
+
+std::string LevelCommands::DumpLevelJson(Engine& engine) {
+  (void)engine;  // the level's managers are reached through their instances
+  const GameManager* game = GameManager::Instance();
+  const LevelsManager* levels = LevelsManager::Instance();
+  nlohmann::ordered_json j;
+  if (!game || !levels) {
+    j["level"] = nullptr;
+    return j.dump();
+  }
+  j["LevelNumber"] = levels->LevelNumber;
+  j["CurrentGameState"] = std::string(EnumName(game->CurrentGameState.Value()));
+  j["Score"] = game->Score.Value();
+  j["LimitLevel"] = levels->LimitLevel.Value();
+  j["bricksNumber"] = game->bricksNumber;
+  j["startBricks"] = game->startBricks;
+  j["CountBalls"] = game->CountBalls;
+  j["IsFireball"] = game->IsFireball;
+  j["paddleIsLarge"] = game->paddleIsLarge;
+  j["TimeGameplay"] = Short(game->TimeGameplay);
+  return j.dump();
+}
+
+void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostream& out) {
+  runner.AddCommand("autoplay", {[](const ScriptRunner::Line& l) {
+                                   if (l.Words.size() != 2 || (l.Words[1] != "on" && l.Words[1] != "off"))
+                                     return std::string("usage: autoplay on|off");
+                                   return std::string();
+                                 },
+                                 [&app](const ScriptRunner::Line& l) {
+                                   Engine& engine = app.GetEngine();
+                                   GameObject* holder = nullptr;
+                                   for (const auto& o : engine.Objects())
+                                     if (o->Name == "AutoplayBot" && !o->IsDestroyed()) holder = o.get();
+                                   const bool on = l.Words[1] == "on";
+                                   if (!holder) {
+                                     if (!on) return std::string();
+                                     holder = &engine.CreateObject("AutoplayBot");
+                                     holder->DontDestroyOnLoad();  // keeps playing level after level
+                                     holder->AddInjectedComponent<AutoplayBot>(engine.ProjectContainer());
+                                   }
+                                   if (auto* bot = holder->GetComponent<AutoplayBot>()) bot->SetEnabled(on);
+                                   return std::string();
+                                 }});
+  // `dump level` joins the runner's own dump command (ui, scene, kv), which it wraps.
+  const ScriptRunner::Command* builtIn = PreviousCommand(runner, "dump");
+  if (!builtIn) {
+    Log::Warning("script: `dump level` needs ScriptRunner::FindCommand to keep the other dumps; not added");
+    return;
+  }
+  ScriptRunner::Command previous = *builtIn;
+  runner.AddCommand("dump", {[previous](const ScriptRunner::Line& l) {
+                               if (l.Words.size() == 2 && l.Words[1] == "level") return std::string();
+                               std::string error = previous.Check ? previous.Check(l) : std::string();
+                               if (!error.empty()) error += " (or: dump level)";
+                               return error;
+                             },
+                             [previous, &app, &out](const ScriptRunner::Line& l) {
+                               if (l.Words.size() == 2 && l.Words[1] == "level") {
+                                 out << LevelCommands::DumpLevelJson(app.GetEngine()) << '\n';
+                                 return std::string();
+                               }
+                               return previous.Run ? previous.Run(l) : std::string();
+                             }});
+}
+
+}  // namespace bw

@@ -1,0 +1,85 @@
+#pragma once
+// The level tools of the brickwork executable and of headless scripts:
+//
+//   brickwork board (--level N | --level-file FILE) [--screen WxH] [--dpi N] [--ortho H]
+//     one JSON object: the level's numbers, the board geometry and every block built.
+//   brickwork sim (--level N | --level-file FILE) [--runs K] [--seed S] [--max-seconds T]
+//     plays the level with the autoplay bot from a fresh store, one JSON line per run.
+//
+// Errors (a level file that cannot be played, bad options) are one line on stderr; exit 1.
+// Script commands: `autoplay on|off`, `dump level`.
+
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "game/level/GameEnums.h"
+#include "game/level/LevelData.h"
+
+namespace bw {
+
+class Engine;
+class GameApp;
+class ScriptRunner;
+
+// argv holds the arguments after the subcommand (argv[0] is not a program name).
+int RunBoardCommand(int argc, char** argv);
+int RunSimCommand(int argc, char** argv);
+// `dump level` writes its JSON line to out (the runner's output stream).
+void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostream& out = std::cout);
+
+class LevelCommands final {
+ public:
+  enum class Outcome { Won, Lose, Timeout, Error };
+
+  struct SimOptions {
+    int Level = 1;                     // the level number played (and saved under)
+    std::optional<LevelData> Data;     // empty: the level's file from the game's data
+    std::uint64_t Seed = 1;
+    float MaxSeconds = 900.0f;         // game seconds before a run counts as Timeout
+    std::optional<std::filesystem::path> DataDir;  // empty: found automatically
+  };
+  struct SimResult {
+    int Level = 0;
+    std::uint64_t Seed = 0;
+    Outcome Result = Outcome::Error;
+    FailType Fail = FailType::OutOfMoves;  // meaningful when Result is Lose
+    int Score = 0;
+    int Stars = 0;
+    int MovesLeft = 0;
+    int BricksLeft = 0;
+    float TimeGameplay = 0.0f;
+    int PaddleHits = 0;
+    int SafeAreaRescues = 0;  // times a ball left the field and was put back
+    double GameSeconds = 0.0; // game time the run took, win sequence included
+    std::string Error;        // set when Result is Error
+  };
+
+  static constexpr float SimFrameSeconds = 0.02f;  // one physics step per frame
+
+  // One run of the bot on a fresh in-memory store, headless, frames of SimFrameSeconds.
+  static SimResult Simulate(const SimOptions& options);
+  static std::string SimResultJson(const SimResult& result);  // one line, no newline
+  static const char* OutcomeName(Outcome outcome);
+
+  // The board of a level on a screen, as the `board` command prints it.
+  struct BoardOptions {
+    int Level = 1;
+    std::optional<LevelData> Data;
+    int ScreenWidth = 1080, ScreenHeight = 1920, Dpi = 400;
+    float Ortho = 5.0f;
+    std::optional<std::filesystem::path> DataDir;
+  };
+  // The JSON text, or nullopt with *error set.
+  static std::optional<std::string> BoardJson(const BoardOptions& options, std::string* error);
+
+  // The level being played as one JSON object ({"level": null} outside a level).
+  static std::string DumpLevelJson(Engine& engine);
+
+  // The level number in a file name such as ".../Level_12.json", or 0.
+  static int LevelNumberFromFileName(const std::filesystem::path& file);
+};
+
+}  // namespace bw

@@ -1,0 +1,45 @@
+#pragma once
+// One level file, "Levels/Level_<n>.json": board size, move limit, star targets and the cell
+// codes row by row (row 0 at the top). Missing keys read as 0 / false / an empty board.
+// A file that cannot be played (missing, not JSON, wrong types, a Board shorter than
+// Rows * Cols, or a size outside 1..MaxRows x 1..MaxCols) is refused with one line that names
+// the file and the problem, before anything is built.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace bw {
+
+class Resources;
+
+struct LevelData {
+  static constexpr int MaxRows = 64;  // far beyond what fits the screen; guards against typos
+  static constexpr int MaxCols = 32;
+
+  int Rows = 0;
+  int Cols = 0;
+  int Moves = 0;    // paddle hits allowed
+  int Target1 = 0;  // score of the first, second and third star
+  int Target2 = 0;
+  int Target3 = 0;
+  std::vector<int> Board;  // cell codes (BrickType values, negative = fading), row-major
+  bool IsZigZag = false;   // odd rows shift half a cell right and drop their last column
+
+  int Cell(int row, int col) const { return Board[static_cast<std::size_t>(row * Cols + col)]; }
+
+  // "Levels/Level_<n>.json" (decimal, no leading zeros).
+  static std::string PathFor(int level);
+  // The record in `json`; nullopt with *error = "<name>: <problem>" when it cannot be played.
+  static std::optional<LevelData> FromJson(const nlohmann::json& json, std::string_view name, std::string* error);
+  // The level's file from the game's data.
+  static std::optional<LevelData> Read(const Resources& resources, int level, std::string* error);
+  // A file anywhere on disk (designers trying a level before it ships).
+  static std::optional<LevelData> ReadFile(const std::filesystem::path& file, std::string* error);
+};
+
+}  // namespace bw

@@ -1,0 +1,106 @@
+#include "game/level/LevelScene.h"
+
+#include <cassert>
+
+#include "engine/BoxCollider.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/SignalBus.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "game/level/BallSafeArea.h"
+#include "game/level/Floor.h"
+#include "game/level/GameFxController.h"
+#include "game/level/GameManager.h"
+#include "game/level/HandleBallCollider.h"
+#include "game/level/IBonusManager.h"
+#include "game/level/InputDetect.h"
+#include "game/level/LevelSignals.h"
+#include "game/level/LevelsManager.h"
+#include "game/level/LimitScreenMove.h"
+#include "game/level/PaddleScript.h"
+#include "game/level/PaddlesSetsManager.h"
+#include "game/level/ScorePopups.h"
+#include "platform/IKeyValueStore.h"
+
+namespace bw {
+namespace {
+
+constexpr float CameraHalfHeight = 5.0f;  // world units from the centre to the top of the screen
+constexpr float PaddleY = -4.0f;          // world units: a thumb's height above the bottom
+constexpr float FloorTop = -5.0f;         // the bottom edge of the screen
+constexpr float FloorHeight = 1.0f;
+constexpr float FloorWidth = 40.0f;       // wider than any screen
+constexpr float BoardStartY = 1.0f;      // world units, see the board below
+constexpr const char* BackdropImage = "art/ui/backdrop.svg";
+
+}  // namespace
+
+void BuildLevelScene(Engine& engine, Scene& scene) {
+  Container& services = scene.Services();
+  Camera* camera = services.TryResolve<Camera>();
+  assert(camera && "the level scene needs a Camera in the project container");
+  camera->SetHalfHeight(CameraHalfHeight);
+  camera->SetPosition(Vec2{});
+  scene.CameraHalfHeight = CameraHalfHeight;
+
+  // The level signals live on the project's bus; declaring them again keeps their subscribers.
+  SignalBus& bus = services.Resolve<SignalBus>();
+  bus.DeclareSignal<LevelStartSignal>();
+  bus.DeclareSignal<LevelCompleteSignal>();
+  bus.DeclareSignal<LevelFailSignal>();
+
+  services.BindSingle<IBonusManager, NoBonusManager>();
+
+  // Backdrop: the night sky over the whole camera, behind everything.
+  GameObject& backdrop = engine.CreateObject("Backdrop");
+  auto& sky = backdrop.AddComponent<SpriteRenderer>(
+      BackdropImage, Vec2{2.0f * camera->HalfWidth() + 0.2f, 2.0f * CameraHalfHeight + 0.2f});
+  sky.SetSortingOrder(-100);
+
+  GameFxController::Create(engine, services);
+  services.BindSingle<HandleBallCollider>();
+
+  // Walls, then the paddle between their limits.
+  LimitScreenMove& walls = LimitScreenMove::Create(engine, services);
+  walls.Fit();
+  assert(walls.LeftLimit() && walls.RightLimit() && "the walls must carry their Limit markers");
+  PaddlesSetsManager* sets = nullptr;
+  {
+    GameObject& setsObject = engine.CreateObject("PaddlesSetsManager");
+    sets = &setsObject.AddInjectedComponent<PaddlesSetsManager>(services);
+  }
+  const std::string paddleImage = sets->Configurations().GetPaddleConfiguration(0).PaddleSprite;
+  PaddleScript& paddle =
+      PaddleScript::Create(engine, services, Vec2{0.0f, PaddleY}, *walls.LeftLimit(), *walls.RightLimit(), paddleImage);
+  sets->SetPaddleScript(&paddle);
+
+  GameObject& input = engine.CreateObject("InputDetect");
+  input.AddInjectedComponent<InputDetect>(services);
+
+  BallSafeArea::Create(engine, *camera, LimitScreenMove::WallThickness);
+
+  GameObject& floor = engine.CreateObject("Floor");
+  floor.SetPosition(Vec2{0.0f, FloorTop - FloorHeight * 0.5f});
+  auto& floorBox = floor.AddComponent<BoxCollider>(Vec2{FloorWidth, FloorHeight});
+  floorBox.SetTrigger(true);  // balls and missed bonuses sink into it, nothing bounces
+  floor.AddComponent<Floor>();
+
+  // Bricks are made at their world places, then the board is moved to its height rule's y:
+  // starting it this high lowers the whole board by the difference, so its top row sits more
+  // than a ball's width under the top wall.
+  GameObject& board = engine.CreateObject("Board");
+  board.SetLocalPosition(Vec2{0.0f, BoardStartY});
+
+  GameObject& managers = engine.CreateObject("LevelManagers");
+  auto& texts = managers.AddComponent<ScorePopups>();
+  auto& levels = managers.AddInjectedComponent<LevelsManager>(services, services);
+  levels.ParentBrick = &board;
+  auto& game = managers.AddInjectedComponent<GameManager>(services, services);
+  game.Paddle = &paddle.Object();
+  game.ScoreTexts = &texts;
+}
+
+}  // namespace bw

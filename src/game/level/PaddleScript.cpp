@@ -1,0 +1,179 @@
+#include "game/level/PaddleScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/BoxCollider.h"
+#include "engine/Contact.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Rigidbody.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tweens.h"
+#include "engine/render/Camera.h"
+#include "game/level/AimBallController.h"
+#include "game/level/BallFactory.h"
+#include "game/level/GameManager.h"
+#include "game/level/InputDetect.h"
+
+namespace bw {
+
+void PaddleScript::SetLimits(GameObject& leftLimit, GameObject& rightLimit) {
+  _leftBlockTransform = &leftLimit;
+  _rightBLockTransform = &rightLimit;
+}
+
+void PaddleScript::SetVisual(GameObject& paddle, SpriteRenderer* sprite, SpriteRenderer* shadow) {
+  _paddle = &paddle;
+  _sprite = sprite;
+  _shadow = shadow;
+}
+
+void PaddleScript::SetAimController(AimBallController* aim) { _aimBallController = aim; }
+
+void PaddleScript::SetBallPosition(GameObject& anchor) { _ballPosition = &anchor; }
+
+void PaddleScript::SetLook(const std::string& paddleImage) {
+  if (SpriteRenderer* s = _sprite.Get()) s->Image = paddleImage;
+  if (SpriteRenderer* s = _shadow.Get()) s->Image = paddleImage;
+}
+
+void PaddleScript::OnStart() {
+  _startPos = Object().LocalPosition();
+  if (!_collider) _collider = Object().GetComponent<BoxCollider>();
+  if (GameManager* gm = GameManager::Instance()) {
+    _stateSubscription = gm->CurrentGameState.Subscribe([this](const GameState& state) {
+      // The arrow goes once the ball is launched; the paddle stays locked until the level
+      // switches aiming off.
+      if (state == GameState::Playing && AimIsActive)
+        if (AimBallController* aim = _aimBallController.Get()) aim->ActiveAim(false);
+    });
+  }
+}
+
+void PaddleScript::OnUpdate(float /*dt*/) {
+  const InputDetect* input = InputDetect::Instance();
+  if (!input || !input->InputActive) return;
+
+  // Without a level controller (a bare paddle) it steers as in play.
+  const GameManager* gm = GameManager::Instance();
+  const GameState state = gm ? gm->CurrentGameState.Value() : GameState::Playing;
+  if (state == GameState::Start || state == GameState::Playing || state == GameState::PreWin) {
+    if (_lockCenterPosition) return;
+    SteerToPointer();
+  }
+  Clamp();
+}
+
+void PaddleScript::SteerToPointer() {
+  const InputDetect* input = InputDetect::Instance();
+  if (!input) return;
+  // A fixed share of the way each frame: the paddle trails a fast finger a little.
+  const float worldX = _camera.ScreenToWorld(input->PointerPosition()).x;
+  const Vec2 from = Object().Position();
+  Object().SetPosition(Vec2::Lerp(from, {worldX, 0.0f}, _lerpPosition));
+}
+
+void PaddleScript::Clamp() {
+  if (BoxCollider* box = _collider.Get()) _scaleX = box->Size().x * std::fabs(Object().LossyScale().x);
+  Vec2 p = Object().Position();
+  const GameObject* left = _leftBlockTransform.Get();
+  const GameObject* right = _rightBLockTransform.Get();
+  if (left && right) {
+    const float lo = left->Position().x + _scaleX * 0.5f;
+    const float hi = right->Position().x - _scaleX * 0.5f;
+    p.x = lo <= hi ? std::clamp(p.x, lo, hi) : (lo + hi) * 0.5f;  // wider than the field: centred
+  }
+  Object().SetPosition(p);
+  Vec2 local = Object().LocalPosition();
+  local.y = _startPos.y;
+  Object().SetLocalPosition(local);
+}
+
+// ---- sizes --------------------------------------------------------------------------------
+
+void PaddleScript::PaddleLarge(float time) {
+  const GameObject* visual = _paddle.Get();
+  const float scaleX = visual ? visual->LocalScale().x : paddleRegularSize.x;
+  // Exact on purpose: any enlarged or growing paddle takes the next step up.
+  if (scaleX == paddleRegularSize.x) {
+    AnimateSize(paddleLargeSize, colliderLargeSize, time, false);
+  } else {
+    Log::Info("PaddleLarge xxxxx");
+    PaddleExtraLarge();
+  }
+}
+
+void PaddleScript::PaddleExtraLarge() { AnimateSize(paddleXLargeSize, colliderXLargeSize, 0.8f, false); }
+
+void PaddleScript::PaddleRegular() { AnimateSize(paddleRegularSize, colliderRegularSize, 0.6f, true); }
+
+void PaddleScript::AnimateSize(Vec2 visibleScale, Vec2 colliderSize, float seconds, bool easeIn) {
+  if (!_collider) _collider = Object().GetComponent<BoxCollider>();
+  if (BoxCollider* box = _collider.Get()) box->SetSize(colliderSize);
+  _sizeTween.Kill();  // a newer size wins over one still animating
+  GameObject* visual = _paddle.Get();
+  if (!visual) return;
+  if (seconds <= 0.0f) {
+    visual->SetLocalScale(visibleScale);
+    return;
+  }
+  _sizeTween = Tweens::Scale(*visual, visibleScale, seconds).SetEase(easeIn ? Ease::InBounce : Ease::OutBounce);
+}
+
+// ---- aiming and contacts ------------------------------------------------------------------
+
+void PaddleScript::ActiveAimBall(bool aimActive) {
+  AimIsActive = aimActive;
+  _lockCenterPosition = aimActive;
+  Object().SetPosition({0.0f, Object().Position().y});
+  if (AimBallController* aim = _aimBallController.Get()) aim->ActiveAim(aimActive);
+}
+
+void PaddleScript::OnContact(const Contact& contact) {
+  if (GameManager* gm = GameManager::Instance()) gm->PaddleCollider(*contact.Other);
+}
+
+void PaddleScript::OnTriggerEnter(const Contact& contact) {
+  if (GameManager* gm = GameManager::Instance()) gm->PaddleCollider(*contact.Other);
+}
+
+// ---- building -----------------------------------------------------------------------------
+
+PaddleScript& PaddleScript::Create(Engine& engine, Container& container, Vec2 position, GameObject& leftLimit,
+                                   GameObject& rightLimit, const std::string& paddleImage) {
+  GameObject& root = engine.CreateObject("Paddle");
+  root.Tag = Tag;
+  root.SetPosition(position);
+  root.AddComponent<Rigidbody>(Rigidbody::BodyType::Kinematic);  // moved by its transform
+  auto& box = root.AddComponent<BoxCollider>(Vec2{1.2f, 0.1f});
+  box.SetFriction(0.0f);
+
+  GameObject& visual = engine.CreateObject(VisualName, &root);
+  auto& sprite = visual.AddComponent<SpriteRenderer>(paddleImage, VisualBaseSize);
+  sprite.SetSortingOrder(SortingOrder);
+
+  // The shadow sits under the paddle, a little lower, in the paddle's own picture.
+  GameObject& shadowObject = engine.CreateObject(ShadowName, &visual);
+  auto& shadow = shadowObject.AddComponent<SpriteRenderer>(paddleImage, VisualBaseSize);
+  shadow.Tint = Color{0.03f, 0.02f, 0.12f, 0.45f};
+  shadow.SetSortingOrder(SortingOrder - 1);
+
+  // The level lifts a waiting ball 1.25 x its scale above this anchor.
+  GameObject& anchor = engine.CreateObject(BallPositionName, &root);
+  anchor.SetLocalPosition({0.0f, BallRestHeight - 1.25f * BallFactory::Diameter});
+
+  auto& script = root.AddInjectedComponent<PaddleScript>(container);
+  visual.SetLocalScale(script.paddleRegularSize);
+  shadowObject.SetLocalPosition(
+      {ShadowOffset.x / script.paddleRegularSize.x, ShadowOffset.y / script.paddleRegularSize.y});
+  box.SetSize(script.colliderRegularSize);
+  script.SetLimits(leftLimit, rightLimit);
+  script.SetVisual(visual, &sprite, &shadow);
+  script.SetBallPosition(anchor);
+  script.SetAimController(&AimBallController::Create(engine, container, root, AimOffset));
+  return script;
+}
+
+}  // namespace bw

@@ -1,0 +1,59 @@
+#pragma once
+// Puts the chosen paddle set on the paddle and hands out its ball. One per level scene,
+// reached through Instance(); a second copy destroys its object.
+//
+// Keys read (plain store): "PaddleSet" (the chosen set's id, default 0) and "TryingPaddleSet"
+// (0: no trial; otherwise id + 1 of a set to try for one ball-and-paddle creation).
+
+#include "engine/Component.h"
+#include "engine/Container.h"
+#include "engine/Lifetime.h"
+#include "engine/Math.h"
+#include "engine/Singleton.h"
+#include "game/level/PaddlesConfigurations.h"
+
+namespace bw {
+
+class Engine;
+class GameObject;
+class IKeyValueStore;
+class PaddleScript;
+class Resources;
+
+class PaddlesSetsManager final : public Component, public Singleton<PaddlesSetsManager> {
+ public:
+  static constexpr const char* PaddleSetKey = "PaddleSet";
+  static constexpr const char* TryingPaddleSetKey = "TryingPaddleSet";
+
+  using Dependencies = Deps<Resources>;
+  explicit PaddlesSetsManager(Resources& resources) : _resources(resources) {}  // outlives it
+
+  int CurrentPaddleId = 0;  // the set applied last
+
+  // The paddle whose look SetPaddle changes (not owned). Unset: the object tagged "Paddle".
+  void SetPaddleScript(PaddleScript* paddle);
+  // The paddle and its shadow show set id's picture; an unknown id is logged and set 0 used.
+  void SetPaddle(int id);
+  // The set whose ball a level creates (set 0 for an unknown id, logged).
+  const PaddleConfiguration& GetBall(int id) const;
+  // The ball of set id at world position pos, through BallFactory.
+  GameObject& CreateBall(Container& container, int id, Vec2 pos);
+
+  const PaddlesConfigurations& Configurations() const { return _configurations; }
+
+  // The set for a new ball and paddle: a set on trial ("TryingPaddleSet" - 1 >= 0) once,
+  // clearing the trial, otherwise the chosen "PaddleSet".
+  static int ChooseSetForPlay(IKeyValueStore& store);
+
+ protected:
+  void OnCreated() override;
+
+ private:
+  PaddleScript* Paddle() const;
+
+  Resources& _resources;
+  PaddlesConfigurations _configurations;
+  Ref<PaddleScript> _paddle;
+};
+
+}  // namespace bw

@@ -1,0 +1,174 @@
+// The level tools: the autoplay bot playing every shipped level headless (it wins, never runs
+// out of time, never loses a ball outside the field), the shipped levels themselves, the
+// board dump and the errors of both commands.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "game/level/LevelCommands.h"
+#include "game/level/LevelData.h"
+#include "game/level/LevelsManager.h"
+#include "platform/StoreTestFolder.h"
+
+namespace bw {
+namespace {
+
+constexpr int ShippedLevels = 20;
+
+TEST(SimTest, TheBotWinsTheShippedLevelsWithinTheirMoves) {
+  int runs = 0, wins = 0;
+  for (int level = 1; level <= ShippedLevels; ++level) {
+    for (std::uint64_t seed : {11u, 12u}) {
+      LevelCommands::SimOptions o;
+      o.Level = level;
+      o.Seed = seed;
+      const auto r = LevelCommands::Simulate(o);
+      SCOPED_TRACE(LevelCommands::SimResultJson(r));
+      ASSERT_NE(r.Result, LevelCommands::Outcome::Error) << r.Error;
+      EXPECT_NE(r.Result, LevelCommands::Outcome::Timeout);
+      EXPECT_EQ(r.SafeAreaRescues, 0);
+      if (r.Result == LevelCommands::Outcome::Lose) {
+        EXPECT_EQ(r.Fail, FailType::OutOfMoves);  // never a ball lost
+      }
+      if (r.Result == LevelCommands::Outcome::Won) {
+        EXPECT_EQ(r.BricksLeft, 0);
+        EXPECT_GE(r.Stars, 1);
+      }
+      ++runs;
+      wins += r.Result == LevelCommands::Outcome::Won ? 1 : 0;
+    }
+  }
+  EXPECT_GE(wins * 10, runs * 9) << wins << " of " << runs;
+}
+
+TEST(SimTest, TheSameSeedPlaysTheSameGame) {
+  LevelCommands::SimOptions o;
+  o.Level = 7;
+  o.Seed = 3;
+  EXPECT_EQ(LevelCommands::SimResultJson(LevelCommands::Simulate(o)),
+            LevelCommands::SimResultJson(LevelCommands::Simulate(o)));
+}
+
+TEST(SimTest, ARunOutOfTimeIsATimeout) {
+  LevelCommands::SimOptions o;
+  o.Level = 1;
+  o.MaxSeconds = 5.0f;
+  const auto r = LevelCommands::Simulate(o);
+  EXPECT_EQ(r.Result, LevelCommands::Outcome::Timeout);
+  EXPECT_NE(LevelCommands::SimResultJson(r).find("\"result\":\"Timeout\""), std::string::npos);
+}
+
+TEST(ShippedLevelsTest, TheLevelsTeachEveryKindOfCell) {
+  const Resources data(Resources::FindDataRoot());
+  std::set<std::string> families;
+  for (int level = 1; level <= ShippedLevels; ++level) {
+    std::string error;
+    auto d = LevelData::Read(data, level, &error);
+    ASSERT_TRUE(d) << error;
+    EXPECT_GT(d->Moves, 0) << level;
+    EXPECT_LT(d->Target1, d->Target2) << level;
+    EXPECT_LT(d->Target2, d->Target3) << level;
+    if (d->IsZigZag) families.insert("zig-zag");
+    for (int code : d->Board) {
+      if (LevelsManager::IsEmptyCode(code)) continue;
+      if (code < 0) families.insert("fading");
+      const int a = std::abs(code);
+      if (a >= 1 && a <= 9) families.insert("tiny");
+      if (a >= 10 && a <= 15) families.insert("plain");
+      if (a >= 21 && a <= 23) families.insert("metal");
+      if (a == 24) families.insert("bomb");
+      if (a == 20) families.insert("block");
+      if (a >= 41 && a <= 50) families.insert("switcher");
+      if (a == 61 || a == 62) families.insert("laser");
+      if (a == 63) families.insert("target");
+    }
+  }
+  EXPECT_EQ(families, (std::set<std::string>{"tiny", "plain", "metal", "bomb", "block", "switcher", "laser", "target",
+                                             "fading", "zig-zag"}));
+}
+
+TEST(BoardCommandTest, TheBoardDumpListsEveryBlockWithItsGeometry) {
+  LevelCommands::BoardOptions o;
+  LevelData d;
+  d.Rows = 2;
+  d.Cols = 2;
+  d.Moves = 12;
+  d.Target3 = 90;
+  d.Board = {-15, 20, 0, 62};
+  o.Data = d;
+  o.Level = 4;
+  o.ScreenWidth = 1400;
+  o.ScreenHeight = 2000;
+  o.Dpi = 244;
+  std::string error;
+  const auto text = LevelCommands::BoardJson(o, &error);
+  ASSERT_TRUE(text) << error;
+  const auto j = nlohmann::json::parse(*text);
+  EXPECT_EQ(j["LevelNumber"], 4);
+  EXPECT_EQ(j["Moves"], 12);
+  EXPECT_EQ(j["Target3"], 90);
+  EXPECT_EQ(j["SumBricks"], 1);
+  EXPECT_DOUBLE_EQ(j["startX"].get<double>(), -2.85);
+  EXPECT_DOUBLE_EQ(j["cellWidth"].get<double>(), 2.8272);  // 5.7 * (0.5 - 0.004)
+  EXPECT_DOUBLE_EQ(j["cellHeight"].get<double>(), 1.4136);
+  EXPECT_DOUBLE_EQ(j["gap"].get<double>(), 0.0228);
+  EXPECT_DOUBLE_EQ(j["parentY"].get<double>(), 0.426);
+  ASSERT_EQ(j["blocks"].size(), 3u);
+  const auto& first = j["blocks"][0];
+  EXPECT_EQ(first["BlockId"], 1);
+  EXPECT_EQ(first["code"], -15);
+  EXPECT_EQ(first["type"], "Yellow");
+  EXPECT_EQ(first["template"], "brick");
+  EXPECT_EQ(first["fading"], true);
+  EXPECT_EQ(j["blocks"][1]["IsSpecialBrick"], true);
+  EXPECT_EQ(j["blocks"][1]["ScoreBrick"], 10);
+  EXPECT_EQ(j["blocks"][2]["template"], "vlaser");
+  EXPECT_NEAR(first["x"].get<double>(), -2.85 + 2.8272 / 2 + 0.0114, 1e-5);
+  EXPECT_NEAR(first["y"].get<double>(), j["startY"].get<double>() - 1.4136 / 2 - 0.0228, 1e-5);
+}
+
+TEST(BoardCommandTest, CommandsNameTheFileAndTheProblemAndExitWithOne) {
+  storetest::StoreTestFolder folder;
+  const auto bad = folder.Path() / "Level_31.json";
+  std::ofstream(bad) << R"({"Rows": 4, "Cols": 10, "Board": [10, 10]})";
+  const auto notJson = folder.Path() / "broken.json";
+  std::ofstream(notJson) << "{ nope";
+  EXPECT_EQ(LevelCommands::LevelNumberFromFileName(bad), 31);
+  EXPECT_EQ(LevelCommands::LevelNumberFromFileName(notJson), 0);
+
+  struct Case {
+    bool sim;
+    std::vector<std::string> args;
+    int exit;
+    std::string message;
+  } cases[] = {
+      {false, {"--level-file", bad.string()}, 1, bad.string() + ": \"Board\" has 2 cells, fewer than Rows x Cols"},
+      {true, {"--level-file", notJson.string(), "--runs", "2"}, 1, notJson.string() + ": invalid JSON at line 1"},
+      {true, {"--level-file", (folder.Path() / "none.json").string()}, 1, "none.json: not found"},
+      {false, {"--level", "3", "--screen", "wide"}, 1, "--screen takes WxH"},
+      {true, {}, 1, "give --level N or --level-file FILE"},
+      {false, {"--level", "9999"}, 1, "Levels/Level_9999.json: not found"},
+  };
+  for (auto& c : cases) {
+    std::vector<char*> argv;
+    for (auto& a : c.args) argv.push_back(a.data());
+    testing::internal::CaptureStderr();
+    const int code = c.sim ? RunSimCommand(static_cast<int>(argv.size()), argv.data())
+                           : RunBoardCommand(static_cast<int>(argv.size()), argv.data());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.exit) << err;
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+}
+
+}  // namespace
+}  // namespace bw
