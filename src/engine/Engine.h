@@ -80,6 +80,9 @@ class Engine final {
   bool QuitRequested() const { return _quit; }
 
   const GameTime& Time() const { return _time; }
+  // Changes whenever any object's transform may have changed (physics queries skip their
+  // sync when nothing moved since the last one).
+  std::uint64_t TransformEpoch() const { return _transformEpoch; }
   void SetTimeScale(float scale);
   Random& Rand() { return _random; }
   IRealClock& RealClock() { return *_realClock; }
@@ -131,6 +134,7 @@ class Engine final {
   std::vector<GameObject*> _destroyObjects;
   std::vector<Component*> _destroyComponents;
   std::uint64_t _nextObjectId = 1;
+  std::uint64_t _transformEpoch = 0;
   bool _inFrame = false;
   bool _appPaused = false;
   bool _quit = false;

@@ -30,6 +30,7 @@ void GameObject::UpdateActiveInHierarchy() {
 
 void GameObject::MarkTransformChanged() {
   ++_transformVersion;
+  ++_engine->_transformEpoch;
   for (GameObject* child : _children) child->MarkTransformChanged();
 }
 

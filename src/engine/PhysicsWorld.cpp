@@ -1,5 +1,7 @@
 #include "engine/PhysicsWorld.h"
 
+#include "engine/Engine.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -194,6 +196,7 @@ PhysicsWorld::~PhysicsWorld() {
 // ---- stepping ------------------------------------------------------------------------
 
 void PhysicsWorld::Step(float dt) {
+  _queryDirty = true;
   SyncTransforms();
   if (!(dt > 0.0f)) return;
 
@@ -223,6 +226,16 @@ void PhysicsWorld::Step(float dt) {
 
   WriteBack();
   DeliverTouches();
+}
+
+void PhysicsWorld::SyncForQuery() {
+  // Queries come many times a frame (the bot traces paths): sync only when something moved,
+  // was created or removed since the last sync.
+  const std::uint64_t epoch = _engine.TransformEpoch();
+  if (!_queryDirty && epoch == _queryEpoch) return;
+  SyncTransforms();
+  _queryEpoch = _engine.TransformEpoch();
+  _queryDirty = false;
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -406,11 +419,12 @@ bool PhysicsWorld::Accepts(const b2Fixture& fixture, std::uint32_t layerMask) co
   const auto* record =
       reinterpret_cast<const BodyRecord*>(const_cast<b2Fixture&>(fixture).GetBody()->GetUserData().pointer);
   if (!collider || !record || record->Retired || record->Owner->IsDestroyed()) return false;
-  return (layerMask & PhysicsLayers::Bit(record->Layer)) != 0;
+  const int layer = PhysicsLayers::IsValid(record->Owner->Layer) ? record->Owner->Layer : 0;  // live: may change between syncs
+  return (layerMask & PhysicsLayers::Bit(layer)) != 0;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapPoint(Vec2 point, std::uint32_t layerMask) {
-  SyncTransforms();
+  SyncForQuery();
   std::vector<Collider*> found;
   const b2Vec2 p = ToB2(point);
   QueryCallback callback([&](b2Fixture& fixture) {
@@ -427,7 +441,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float an
   // A box with no width or height still finds what its line or point touches.
   const float hx = std::max(std::fabs(size.x) * 0.5f, b2_epsilon);
   const float hy = std::max(std::fabs(size.y) * 0.5f, b2_epsilon);
-  SyncTransforms();
+  SyncForQuery();
   b2PolygonShape query;
   query.SetAsBox(hx, hy);
   query.m_radius = 0.0f;
@@ -444,7 +458,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, float an
 
 std::vector<Collider*> PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::uint32_t layerMask) {
   if (!(radius > 0.0f)) return OverlapPoint(center, layerMask);
-  SyncTransforms();
+  SyncForQuery();
   b2CircleShape query;
   query.m_radius = radius;
   const b2Transform xf(ToB2(center), b2Rot(0.0f));
@@ -462,7 +476,7 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 dire
                                                           std::uint32_t layerMask, bool hitTriggers) {
   const Vec2 unit = direction.Normalized();
   if (unit == Vec2{} || !(maxDistance > 0.0f)) return std::nullopt;
-  SyncTransforms();
+  SyncForQuery();
 
   class Callback final : public b2RayCastCallback {
    public:
@@ -506,6 +520,7 @@ PhysicsWorld::BodyRecord& PhysicsWorld::RecordFor(GameObject& owner) {
 }
 
 void PhysicsWorld::RemoveRecordIfUnused(BodyRecord& record) {
+  _queryDirty = true;
   if (record.Rb || !record.Colliders.empty()) return;
   if (record.Body) {
     if (_world->IsLocked()) {
@@ -526,6 +541,7 @@ void PhysicsWorld::RemoveRecordIfUnused(BodyRecord& record) {
 }
 
 void PhysicsWorld::Apply(BodyRecord& record) {
+  _queryDirty = true;
   if (_world->IsLocked()) {
     if (!record.Deferred) {
       record.Deferred = true;
@@ -539,6 +555,7 @@ void PhysicsWorld::Apply(BodyRecord& record) {
 }
 
 void PhysicsWorld::CreateBody(BodyRecord& record) {
+  _queryDirty = true;
   GameObject& owner = *record.Owner;
   b2BodyDef def;
   def.type = record.Rb ? ToB2(record.Rb->_type) : b2_staticBody;
@@ -565,6 +582,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& record) {
 }
 
 void PhysicsWorld::RefreshFixture(BodyRecord& record, Collider& collider) {
+  _queryDirty = true;
   if (!collider._wantInWorld) {
     DropFixture(collider);
     return;
@@ -588,6 +606,7 @@ void PhysicsWorld::RefreshFixture(BodyRecord& record, Collider& collider) {
 }
 
 void PhysicsWorld::DropFixture(Collider& collider) {
+  _queryDirty = true;
   b2Fixture* fixture = collider._fixture;
   if (!fixture) return;
   collider._fixture = nullptr;
@@ -600,6 +619,7 @@ void PhysicsWorld::DropFixture(Collider& collider) {
 }
 
 void PhysicsWorld::FlushDeferred() {
+  _queryDirty = true;
   for (b2Fixture* fixture : _doomedFixtures) fixture->GetBody()->DestroyFixture(fixture);
   _doomedFixtures.clear();
   for (b2Body* body : _doomedBodies) _world->DestroyBody(body);

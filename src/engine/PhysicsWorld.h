@@ -54,6 +54,7 @@ class PhysicsWorld final {
   void Step(float dt);  // dt: seconds of game time (the engine passes GameTime::FixedDeltaTime)
   // Moves bodies to their objects' current transforms. Step and the queries do it first.
   void SyncTransforms();
+  void SyncForQuery();  // SyncTransforms unless nothing changed since the last one
 
   Vec2 Gravity() const;  // units/s², zero unless set
   void SetGravity(Vec2 gravity);
@@ -142,6 +143,8 @@ class PhysicsWorld final {
   std::vector<b2Fixture*> _doomedFixtures;  // removed while the world was locked
   std::vector<b2Body*> _doomedBodies;
   int _lastStepTouches = 0;
+  std::uint64_t _queryEpoch = ~0ull;  // the engine's transform epoch at the last query sync
+  bool _queryDirty = true;            // bodies or shapes changed since then
 };
 
 }  // namespace bw
