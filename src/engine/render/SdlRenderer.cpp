@@ -274,10 +274,29 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
 
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
-  // Opaque art (backdrops) is copied without blending: several times faster in software.
-  SDL_SetTextureBlendMode(texture, tint.a == 255 && !rotated && _textures->IsOpaque(texture) ? SDL_BLENDMODE_NONE
-                                                                                             : SDL_BLENDMODE_BLEND);
   const int flip = (draw.FlipX ? SDL_FLIP_HORIZONTAL : 0) | (draw.FlipY ? SDL_FLIP_VERTICAL : 0);
+  // The opaque middle of the art is copied without blending (several times faster in
+  // software), the edges around it are blended.
+  const TextureCache::PixelRect* inner = _textures->OpaqueInner(texture);
+  if (inner && tint.a == 255 && !rotated && flip == SDL_FLIP_NONE && tw == pw && th == ph &&
+      (draw.Fill == FillMethod::None || amount >= 1.0f)) {
+    const SDL_Rect parts[5] = {
+        {inner->X, inner->Y, inner->W, inner->H},                                       // middle
+        {0, 0, tw, inner->Y},                                                           // top
+        {0, inner->Y + inner->H, tw, th - inner->Y - inner->H},                         // bottom
+        {0, inner->Y, inner->X, inner->H},                                              // left
+        {inner->X + inner->W, inner->Y, tw - inner->X - inner->W, inner->H}};           // right
+    for (int i = 0; i < 5; ++i) {
+      const SDL_Rect& part = parts[i];
+      if (part.w <= 0 || part.h <= 0) continue;
+      SDL_SetTextureBlendMode(texture, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      const SDL_Rect to{x0 + part.x, y0 + part.y, part.w, part.h};
+      SDL_RenderCopy(_renderer, texture, &part, &to);
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   if (!rotated && flip == SDL_FLIP_NONE) {
     SDL_RenderCopy(_renderer, texture, &src, &dst);
     return;

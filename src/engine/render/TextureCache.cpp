@@ -125,21 +125,41 @@ std::optional<std::string> SizedSvg(const std::string& svg, int w, int h, std::s
   return out;
 }
 
-// Every pixel's alpha is 255 (backdrops, full-screen panels): such images skip blending.
-bool IsFullyOpaque(SDL_Surface* s) {
-  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+// The opaque middle of an image: rows whose opaque run through the centre column is nearly as
+// wide as the centre row's, cut to the columns all of them share. Large panels and cards are
+// opaque but for their rounded edges and shadows; their middle is copied without blending.
+std::optional<TextureCache::PixelRect> OpaqueInnerRect(SDL_Surface* s) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w < 32 || s->h < 32) return std::nullopt;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] >> 24) != 0xFF) {
-        opaque = false;
-        break;
-      }
+  auto row = [s](int y) { return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch); };
+  const int cx = s->w / 2, cy = s->h / 2;
+  std::vector<int> left(static_cast<std::size_t>(s->h)), right(static_cast<std::size_t>(s->h));
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* r = row(y);
+    int l = cx, rr = cx;
+    if ((r[cx] >> 24) == 0xFF) {
+      while (l > 0 && (r[l - 1] >> 24) == 0xFF) --l;
+      rr = cx + 1;
+      while (rr < s->w && (r[rr] >> 24) == 0xFF) ++rr;
+    }
+    left[static_cast<std::size_t>(y)] = l;
+    right[static_cast<std::size_t>(y)] = rr;
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return opaque;
+  auto width = [&](int y) { return right[static_cast<std::size_t>(y)] - left[static_cast<std::size_t>(y)]; };
+  const int centreWidth = width(cy);
+  if (centreWidth < 32) return std::nullopt;
+  int top = cy, bottom = cy + 1;
+  while (top > 0 && width(top - 1) * 10 >= centreWidth * 9) --top;
+  while (bottom < s->h && width(bottom) * 10 >= centreWidth * 9) ++bottom;
+  int l = 0, r = s->w;
+  for (int y = top; y < bottom; ++y) {
+    l = std::max(l, left[static_cast<std::size_t>(y)]);
+    r = std::min(r, right[static_cast<std::size_t>(y)]);
+  }
+  TextureCache::PixelRect inner{l, top, r - l, bottom - top};
+  if (inner.W < 32 || inner.H < 32 || inner.W * inner.H * 4 < s->w * s->h) return std::nullopt;  // not worth it
+  return inner;
 }
 
 SDL_Surface* ToArgb(SDL_Surface* s) {
@@ -326,7 +346,7 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
                                                                : ScaleBitmap(source.Bitmap, w, h);
   }
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
-  const bool opaque = surface && IsFullyOpaque(surface);
+  const auto opaque = OpaqueInnerRect(surface);
   if (surface) SDL_FreeSurface(surface);
   if (!texture) {
     Log::Warning("Image not drawn: {}: cannot be rasterised at {}x{} px ({})", relPath, w, h, SDL_GetError());
@@ -336,7 +356,7 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // smooth when rotated or scaled
-  if (opaque) _opaque.insert(texture);
+  if (opaque) _opaque[texture] = *opaque;
   ++_rasterisations;
 
   _lru.push_front(key);

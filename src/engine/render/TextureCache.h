@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 struct SDL_Renderer;
@@ -58,8 +57,16 @@ class TextureCache final {
   bool Contains(std::string_view relPath, int widthPx, int heightPx) const;
   std::uint64_t Rasterisations() const { return _rasterisations; }  // textures made so far
   void Clear();                                                     // drops every texture (the decoded sources stay)
-  // True when every pixel of the texture is opaque: it can be copied without blending.
-  bool IsOpaque(SDL_Texture* texture) const { return _opaque.count(texture) > 0; }
+  // The largest part found opaque in the middle of the texture (in texture pixels), which can
+  // be copied without blending; null when there is none worth it. Equal to the whole texture
+  // when every pixel is opaque.
+  struct PixelRect {
+    int X = 0, Y = 0, W = 0, H = 0;
+  };
+  const PixelRect* OpaqueInner(SDL_Texture* texture) const {
+    auto it = _opaque.find(texture);
+    return it == _opaque.end() ? nullptr : &it->second;
+  }
 
  private:
   struct Source;
@@ -81,7 +88,7 @@ class TextureCache final {
   void Touch(Entry& entry);
   void EvictBeyondBudget(const std::string& keep);
   void Remove(std::unordered_map<std::string, Entry>::iterator it);
-  std::unordered_set<SDL_Texture*> _opaque;
+  std::unordered_map<SDL_Texture*, PixelRect> _opaque;
   bool LooksAnimated(Source& source, int w, int h);
 
   SDL_Renderer* _renderer;
