@@ -4,8 +4,12 @@
 set -u
 game=$1 script=$2 expected=$3 text=$4
 shift 4
-save=$(mktemp -d)
-trap 'rm -rf "$save"' EXIT
+if [ -n "${BW_SAVE_DIR:-}" ]; then
+  save=$BW_SAVE_DIR  # a save folder shared with an earlier run
+else
+  save=$(mktemp -d)
+  trap 'rm -rf "$save"' EXIT
+fi
 out=$("$game" --headless --save-dir "$save" --script "$script" "$@" 2>&1)
 code=$?
 if [ "$code" -ne "$expected" ]; then

@@ -9,3 +9,5 @@ add_test(NAME scenario.UnknownCommandIsAUsageError
 add_test(NAME scenario.GalleryTourEndsCleanly
   COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/gallery_tour.script 0
           "{\"key\":\"SoundOn\",\"type\":\"int\",\"value\":1}" --scene gallery)
+add_test(NAME scenario.EachInLevelBoosterOnce
+  COMMAND bash ${BW_SCENARIOS}/boosters_scenario.sh $<TARGET_FILE:brickwork>)

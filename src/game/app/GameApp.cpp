@@ -9,6 +9,9 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GalleryScene.h"
+#include "game/boosters/BoosterSystem.h"
+#include "game/economy/GameEconomyInstaller.h"
+#include "game/economy/GoldSystem.h"
 #include "game/level/LevelScene.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
@@ -50,6 +53,10 @@ GameApp::GameApp(GameAppOptions options)
   project.BindInstance<UiSystem>(*_ui);
   project.BindInstance<IAudio>(*_audio);
   project.BindSingle<SignalBus>();
+  GameEconomyInstaller::Install(project, *_resources);  // records and IGameEconomyService
+  project.BindSingle<IGoldSystem, GoldSystem>(/*nonLazy=*/true);
+  project.BindSingle<IBoosterSystem, BoosterSystem>(/*nonLazy=*/true);
+  project.BindAlias<IPreLevelBoosters, IBoosterSystem>();  // the level applies the boosters switched on before it
 
   LocalNotifications::Presenter presenter;
   if (!options.DesktopNotifications) {

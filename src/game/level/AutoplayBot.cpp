@@ -132,7 +132,9 @@ float AutoplayBot::PredictCrossingX(Vec2 position, Vec2 velocity, float lineY, b
 const BlockBase* AutoplayBot::TracePath(Vec2 from, Vec2 direction) const {
   PhysicsWorld& physics = GetEngine().Physics();
   const int ballLayer = physics.LayerFromName(BallFactory::LayerName);
-  const std::uint32_t mask = ballLayer >= 0 ? ~PhysicsLayers::Bit(ballLayer) : PhysicsLayers::All;
+  // The ball's path goes through other balls and falling bonuses.
+  std::uint32_t mask = ballLayer >= 0 ? ~PhysicsLayers::Bit(ballLayer) : PhysicsLayers::All;
+  if (const int bonusLayer = physics.LayerFromName("Bonus"); bonusLayer >= 0) mask &= ~PhysicsLayers::Bit(bonusLayer);
   const GameManager* gm = GameManager::Instance();
   const bool fire = gm && gm->IsFireball;
   const float radius = BallFactory::Radius * 0.9f;

@@ -1,5 +1,7 @@
 #include "game/level/GameManager.h"
 
+#include "game/level/MessageBanner.h"
+
 #include <algorithm>
 #include <cassert>
 #include <string>
@@ -178,7 +180,8 @@ void GameManager::CreatePaddleAndBall() {
 void GameManager::ActiveOutGameBoosters() {
   PaddleScript* paddle = PaddleComponent();
   auto applied = [this](BoosterType type, const char* message) {
-    Log::Info("{}", message);  // the booster banner comes with the in-level boosters
+    Log::Info("Banner: {}", message);
+    if (auto* banner = _container.TryResolve<MessageBanner>()) banner->ShowMessage("", message, false);
     _preLevelBoosters->ActiveBooster(type, false);
     _usedBoosters.push_back(type);
   };

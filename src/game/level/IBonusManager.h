@@ -1,7 +1,7 @@
 #pragma once
 // Bonus drops from broken bricks. The level asks for a drop at every break; which bonus
-// falls (if any) is the bonus manager's business. The drops themselves come with the
-// economy; until then the level runs with NoBonusManager, which never drops anything.
+// falls (if any) is the bonus manager's business (BonusManager). NoBonusManager never drops
+// anything: for tests and tools that want a level without drops.
 
 #include "engine/Math.h"
 

@@ -1,6 +1,7 @@
 #include "game/level/LevelScene.h"
 
 #include <cassert>
+#include <memory>
 
 #include "engine/BoxCollider.h"
 #include "engine/Engine.h"
@@ -10,7 +11,13 @@
 #include "engine/SignalBus.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/Camera.h"
+#include "game/boosters/BoostersInGameController.h"
+#include "game/boosters/IBoosterSystem.h"
+#include "game/economy/IGoldSystem.h"
 #include "game/level/BallSafeArea.h"
+#include "game/level/BoardShake.h"
+#include "game/level/BonusChancesAdapter.h"
+#include "game/level/BonusManager.h"
 #include "game/level/Floor.h"
 #include "game/level/GameFxController.h"
 #include "game/level/GameManager.h"
@@ -20,6 +27,7 @@
 #include "game/level/LevelSignals.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/LimitScreenMove.h"
+#include "game/level/MessageBanner.h"
 #include "game/level/PaddleScript.h"
 #include "game/level/PaddlesSetsManager.h"
 #include "game/level/ScorePopups.h"
@@ -52,7 +60,8 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
   bus.DeclareSignal<LevelCompleteSignal>();
   bus.DeclareSignal<LevelFailSignal>();
 
-  services.BindSingle<IBonusManager, NoBonusManager>();
+  services.BindInstance<IBonusManager, BonusManager>(
+      std::make_unique<BonusManager>(engine, services, BonusChancesAdapter::Read(services)));
 
   // Backdrop: the night sky over the whole camera, behind everything.
   GameObject& backdrop = engine.CreateObject("Backdrop");
@@ -93,6 +102,10 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
   // than a ball's width under the top wall.
   GameObject& board = engine.CreateObject("Board");
   board.SetLocalPosition(Vec2{0.0f, BoardStartY});
+  services.BindInstance<BoardShake>(board.AddComponent<BoardShake>());  // bombs shake it
+  {
+    services.BindInstance<MessageBanner>(MessageBanner::Create(engine));  // booster news
+  }
 
   GameObject& managers = engine.CreateObject("LevelManagers");
   auto& texts = managers.AddComponent<ScorePopups>();
@@ -101,6 +114,10 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
   auto& game = managers.AddInjectedComponent<GameManager>(services, services);
   game.Paddle = &paddle.Object();
   game.ScoreTexts = &texts;
+
+  // The in-level booster buttons, when the game's inventory and wallet are there.
+  if (services.HasBinding<IBoosterSystem>() && services.HasBinding<IGoldSystem>())
+    BoostersInGameController::Create(engine, services);
 }
 
 }  // namespace bw

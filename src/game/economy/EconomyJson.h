@@ -1,0 +1,76 @@
+#pragma once
+// The JSON form of the economy records: member names are the field names, enumerations are
+// member names (a number that is a member is accepted too), nested records are objects and
+// lists are arrays. A member missing from the text leaves the construction default; members
+// naming no field are ignored.
+//
+// FromJson parses into a fresh record and assigns `out` only on success. On failure it writes
+// one line naming record, field and problem to *error (or logs it when error is null), e.g.
+//   BoostersEconomy.Boosters[1].BoosterType: unknown name "Laser"
+// and leaves `out` as it was. Editor-only references (icons, object templates) are carried
+// only when set, so remote texts need not name them.
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "game/economy/AdsEconomy.h"
+#include "game/economy/BonusChancesEconomy.h"
+#include "game/economy/BoostersEconomy.h"
+#include "game/economy/DailyBonusEconomy.h"
+#include "game/economy/GameEconomy.h"
+#include "game/economy/PaddleSetsEconomy.h"
+#include "game/economy/RewardData.h"
+#include "game/economy/SpecialOfferEconomy.h"
+#include "game/economy/TasksEconomy.h"
+#include "game/economy/WelcomeBackEconomy.h"
+
+namespace bw {
+
+#define BW_ECONOMY_JSON(T)                                                         \
+  bool FromJson(const nlohmann::json& json, T& out, std::string* error = nullptr); \
+  nlohmann::json ToJson(const T& value);                                           \
+  std::string_view RecordName(const T& value);
+
+BW_ECONOMY_JSON(GameEconomy)
+BW_ECONOMY_JSON(ContinueData)
+BW_ECONOMY_JSON(BonusChancesEconomy)
+BW_ECONOMY_JSON(BonusChances)
+BW_ECONOMY_JSON(BonusChanceData)
+BW_ECONOMY_JSON(BoostersEconomy)
+BW_ECONOMY_JSON(BoosterData)
+BW_ECONOMY_JSON(DailyBonusEconomy)
+BW_ECONOMY_JSON(DailyBonusData)
+BW_ECONOMY_JSON(AdsEconomy)
+BW_ECONOMY_JSON(AdLevelData)
+BW_ECONOMY_JSON(TasksEconomy)
+BW_ECONOMY_JSON(TaskItem)
+BW_ECONOMY_JSON(RewardData)
+BW_ECONOMY_JSON(WelcomeBackEconomy)
+BW_ECONOMY_JSON(WelcomeBackReward)
+BW_ECONOMY_JSON(PaddleSetsEconomy)
+BW_ECONOMY_JSON(PaddleSetData)
+BW_ECONOMY_JSON(SpecialOfferEconomy)
+BW_ECONOMY_JSON(SpecialOfferData)
+
+#undef BW_ECONOMY_JSON
+
+// For remote texts: parses the text, then maps it as FromJson does. An empty text or one
+// that is not JSON fails the same way, with one line.
+template <class T>
+bool FromJsonText(std::string_view text, T& out, std::string* error = nullptr) {
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded()) {
+    std::string line = std::string(RecordName(out)) + ": not a JSON text";
+    if (error)
+      *error = line;
+    else
+      Log::Error("{}", line);
+    return false;
+  }
+  return FromJson(json, out, error);
+}
+
+}  // namespace bw

@@ -1,0 +1,25 @@
+#include "game/level/BonusMove.h"
+
+#include "engine/GameObject.h"
+#include "engine/Rigidbody.h"
+#include "game/level/GameManager.h"
+
+namespace bw {
+
+void BonusMove::OnUpdate(float dt) {
+  const GameManager* gm = GameManager::Instance();
+  const GameState state = gm ? gm->CurrentGameState.Value() : GameState::Playing;
+  if (state == GameState::Lose) {
+    Object().Destroy();
+    return;
+  }
+  const bool falling = state == GameState::Playing;
+  if (auto* body = Object().GetComponent<Rigidbody>()) {
+    if (body->Type() != Rigidbody::BodyType::Dynamic) return;
+    body->SetVelocity(falling ? Vec2{0.0f, -Speed} : Vec2{});
+  } else if (falling) {
+    Object().SetPosition(Object().Position() + Vec2{0.0f, -Speed * dt});
+  }
+}
+
+}  // namespace bw
