@@ -1,13 +1,15 @@
 #include "game/economy/EconomyEnumNames.h"
 
-#include <array>
-#include <utility>
+#include "game/level/EnumTable.h"
 
 namespace bw {
 namespace {
 
 template <class T, std::size_t N>
-using Table = std::array<std::pair<T, std::string_view>, N>;
+using Table = detail::EnumTable<T, N>;
+using detail::HasValue;
+using detail::NameIn;
+using detail::ValueIn;
 
 constexpr Table<TaskType, 22> kTaskTypes{{
     {TaskType::BlueBrick, "BlueBrick"},
@@ -62,25 +64,6 @@ constexpr Table<InAppPurchaseType, 14> kPurchaseTypes{{
     {InAppPurchaseType::offer3, "offer3"},
     {InAppPurchaseType::offer4, "offer4"},
 }};
-
-template <class T, std::size_t N>
-std::string_view NameIn(const Table<T, N>& table, T v) {
-  for (const auto& [value, name] : table)
-    if (value == v) return name;
-  return {};
-}
-template <class T, std::size_t N>
-std::optional<T> ValueIn(const Table<T, N>& table, std::string_view name) {
-  for (const auto& [value, n] : table)
-    if (n == name) return value;
-  return std::nullopt;
-}
-template <class T, std::size_t N>
-bool HasValue(const Table<T, N>& table, int v) {
-  for (const auto& entry : table)
-    if (static_cast<int>(entry.first) == v) return true;
-  return false;
-}
 
 }  // namespace
 

@@ -1,13 +1,15 @@
 #include "game/level/EnumNames.h"
 
-#include <array>
-#include <utility>
+#include "game/level/EnumTable.h"
 
 namespace bw {
 namespace {
 
 template <class T, std::size_t N>
-using Table = std::array<std::pair<T, std::string_view>, N>;
+using Table = detail::EnumTable<T, N>;
+using detail::HasValue;
+using detail::NameIn;
+using detail::ValueIn;
 
 constexpr Table<BrickType, 31> kBrickTypes{{
     {BrickType::BlueTiny, "BlueTiny"},       {BrickType::GreenTiny, "GreenTiny"},
@@ -61,25 +63,6 @@ constexpr Table<RewardType, 7> kRewardTypes{{{RewardType::Gold, "Gold"},
                                              {RewardType::Bomb, "Bomb"},
                                              {RewardType::Aim, "Aim"},
                                              {RewardType::Rocket, "Rocket"}}};
-
-template <class T, std::size_t N>
-std::string_view NameIn(const Table<T, N>& table, T v) {
-  for (const auto& [value, name] : table)
-    if (value == v) return name;
-  return {};
-}
-template <class T, std::size_t N>
-std::optional<T> ValueIn(const Table<T, N>& table, std::string_view name) {
-  for (const auto& [value, n] : table)
-    if (n == name) return value;
-  return std::nullopt;
-}
-template <class T, std::size_t N>
-bool HasValue(const Table<T, N>& table, int v) {
-  for (const auto& [value, n] : table)
-    if (static_cast<int>(value) == v) return true;
-  return false;
-}
 
 template <class T>
 const auto& TableOf();
