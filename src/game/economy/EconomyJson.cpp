@@ -362,26 +362,7 @@ bool ReadRecord(const json& j, T& out, std::string* error) {
   nlohmann::json ToJson(const T& value) { return Write(value); }                                                 \
   std::string_view RecordName(const T&) { return kRecordName<T>; }
 
-BW_ECONOMY_JSON(GameEconomy)
-BW_ECONOMY_JSON(ContinueData)
-BW_ECONOMY_JSON(BonusChancesEconomy)
-BW_ECONOMY_JSON(BonusChances)
-BW_ECONOMY_JSON(BonusChanceData)
-BW_ECONOMY_JSON(BoostersEconomy)
-BW_ECONOMY_JSON(BoosterData)
-BW_ECONOMY_JSON(DailyBonusEconomy)
-BW_ECONOMY_JSON(DailyBonusData)
-BW_ECONOMY_JSON(AdsEconomy)
-BW_ECONOMY_JSON(AdLevelData)
-BW_ECONOMY_JSON(TasksEconomy)
-BW_ECONOMY_JSON(TaskItem)
-BW_ECONOMY_JSON(RewardData)
-BW_ECONOMY_JSON(WelcomeBackEconomy)
-BW_ECONOMY_JSON(WelcomeBackReward)
-BW_ECONOMY_JSON(PaddleSetsEconomy)
-BW_ECONOMY_JSON(PaddleSetData)
-BW_ECONOMY_JSON(SpecialOfferEconomy)
-BW_ECONOMY_JSON(SpecialOfferData)
+BW_ECONOMY_RECORDS(BW_ECONOMY_JSON)
 
 #undef BW_ECONOMY_JSON
 

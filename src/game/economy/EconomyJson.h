@@ -29,31 +29,35 @@
 
 namespace bw {
 
+// Every record with a JSON form, for declaring and defining their functions in one list.
+#define BW_ECONOMY_RECORDS(X) \
+  X(GameEconomy) \
+  X(ContinueData) \
+  X(BonusChancesEconomy) \
+  X(BonusChances) \
+  X(BonusChanceData) \
+  X(BoostersEconomy) \
+  X(BoosterData) \
+  X(DailyBonusEconomy) \
+  X(DailyBonusData) \
+  X(AdsEconomy) \
+  X(AdLevelData) \
+  X(TasksEconomy) \
+  X(TaskItem) \
+  X(RewardData) \
+  X(WelcomeBackEconomy) \
+  X(WelcomeBackReward) \
+  X(PaddleSetsEconomy) \
+  X(PaddleSetData) \
+  X(SpecialOfferEconomy) \
+  X(SpecialOfferData)
+
 #define BW_ECONOMY_JSON(T)                                                         \
   bool FromJson(const nlohmann::json& json, T& out, std::string* error = nullptr); \
   nlohmann::json ToJson(const T& value);                                           \
   std::string_view RecordName(const T& value);
 
-BW_ECONOMY_JSON(GameEconomy)
-BW_ECONOMY_JSON(ContinueData)
-BW_ECONOMY_JSON(BonusChancesEconomy)
-BW_ECONOMY_JSON(BonusChances)
-BW_ECONOMY_JSON(BonusChanceData)
-BW_ECONOMY_JSON(BoostersEconomy)
-BW_ECONOMY_JSON(BoosterData)
-BW_ECONOMY_JSON(DailyBonusEconomy)
-BW_ECONOMY_JSON(DailyBonusData)
-BW_ECONOMY_JSON(AdsEconomy)
-BW_ECONOMY_JSON(AdLevelData)
-BW_ECONOMY_JSON(TasksEconomy)
-BW_ECONOMY_JSON(TaskItem)
-BW_ECONOMY_JSON(RewardData)
-BW_ECONOMY_JSON(WelcomeBackEconomy)
-BW_ECONOMY_JSON(WelcomeBackReward)
-BW_ECONOMY_JSON(PaddleSetsEconomy)
-BW_ECONOMY_JSON(PaddleSetData)
-BW_ECONOMY_JSON(SpecialOfferEconomy)
-BW_ECONOMY_JSON(SpecialOfferData)
+BW_ECONOMY_RECORDS(BW_ECONOMY_JSON)
 
 #undef BW_ECONOMY_JSON
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelTestBoards.h"
 #include "engine/Collider.h"
 #include "engine/Container.h"
 #include "engine/Engine.h"
@@ -171,14 +172,7 @@ TEST_F(BonusDrawTest, TheShippedAndBuiltInBandsAreOrderedAndEveryKindHasAnObject
 
 // ---- In the level ----------------------------------------------------------------------------
 
-LevelData Board(int cols, std::vector<int> cells, int moves = 30) {
-  LevelData d;
-  d.Rows = static_cast<int>(cells.size()) / cols;
-  d.Cols = cols;
-  d.Moves = moves;
-  d.Board = std::move(cells);
-  return d;
-}
+using test::Board;
 
 class BonusLevelTest : public ::testing::Test {
  protected:

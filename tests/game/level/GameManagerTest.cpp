@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelTestBoards.h"
 #include "engine/Collider.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -50,14 +51,7 @@ class ChosenBoosters final : public IPreLevelBoosters {
   }
 };
 
-LevelData Board(int cols, std::vector<int> cells, int moves = 30) {
-  LevelData d;
-  d.Rows = static_cast<int>(cells.size()) / cols;
-  d.Cols = cols;
-  d.Moves = moves;
-  d.Board = std::move(cells);
-  return d;
-}
+using test::Board;
 
 class LevelTest : public ::testing::Test {
  protected:
