@@ -18,78 +18,13 @@
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiToggle.h"
 #include "engine/ui/UiVerticalLayout.h"
+#include "game/ui/UiKit.h"
 
 namespace bw {
 
 namespace {
 
-// Palette colours (data/art/palette.json) the code uses for text.
-constexpr Color TextDark{0x2b / 255.0f, 0x24 / 255.0f, 0x50 / 255.0f, 1.0f};
-constexpr Color OutlineDark{0x14 / 255.0f, 0x12 / 255.0f, 0x3a / 255.0f, 1.0f};
-constexpr Color GreenDark{0x2a / 255.0f, 0x8a / 255.0f, 0x3a / 255.0f, 1.0f};
-constexpr Color BlueDark{0x1f / 255.0f, 0x57 / 255.0f, 0xb0 / 255.0f, 1.0f};
-constexpr Color OrangeDark{0xc2 / 255.0f, 0x62 / 255.0f, 0x0f / 255.0f, 1.0f};
-constexpr Color GreyDark{0x5f / 255.0f, 0x67 / 255.0f, 0x78 / 255.0f, 1.0f};
-
-// The panel art is 1000 units wide with caps of these heights (see data/art/ui/panel_*.svg).
-constexpr float PanelArtWidth = 1000.0f, PanelTopArt = 100.0f, PanelBottomArt = 120.0f;
-// The button art's shape (480x168): buttons keep it so their corners stay round.
-constexpr float ButtonAspect = 480.0f / 168.0f;
-
-UiRect& AddRect(Engine& engine, const std::string& name, GameObject& parent) {
-  return engine.CreateObject(name, &parent).AddComponent<UiRect>();
-}
-
-UiImage& AddImage(GameObject& o, std::string path, bool raycastTarget) {
-  auto& image = o.AddComponent<UiImage>();
-  image.Image = std::move(path);
-  image.RaycastTarget = raycastTarget;
-  return image;
-}
-
-UiText& AddText(GameObject& o, std::string text, float size, Color color, TextAlign align = TextAlign::Center) {
-  auto& t = o.AddComponent<UiText>(std::move(text));
-  t.FontSize = size;
-  t.Color = color;
-  t.Align = align;
-  return t;
-}
-
-// A card of any height: a top cap, a middle that stretches and a bottom cap, so the corners
-// stay round. The pieces fill the card's width; the caps keep the art's shape.
-void AddPanelArt(Engine& engine, GameObject& card, float width) {
-  const float k = width / PanelArtWidth;
-  const float top = PanelTopArt * k, bottom = PanelBottomArt * k;
-  UiRect& middle = AddRect(engine, card.Name + "Middle", card).Stretch();
-  middle.SizeDelta = {0, -(top + bottom)};
-  middle.SetPosition({0, (bottom - top) * 0.5f});
-  AddImage(middle.Object(), "art/ui/panel_middle.svg", false);
-  UiRect& topCap = AddRect(engine, card.Name + "Top", card).SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1});
-  topCap.SizeDelta = {0, top};
-  AddImage(topCap.Object(), "art/ui/panel_top.svg", false);
-  UiRect& bottomCap = AddRect(engine, card.Name + "Bottom", card).SetAnchors({0, 0}, {1, 0}).SetPivot({0.5f, 0});
-  bottomCap.SizeDelta = {0, bottom};
-  AddImage(bottomCap.Object(), "art/ui/panel_bottom.svg", false);
-}
-
-// A chunky button with a white outlined label; `colour` picks the art (green, blue, orange).
-UiButton& AddButton(Engine& engine, const std::string& name, GameObject& parent, const std::string& colour,
-                    const std::string& label, float left, float top, float width, Color labelOutline) {
-  const float height = width / ButtonAspect;
-  UiRect& rect = AddRect(engine, name, parent).PlaceFromTopLeft(left, top, {width, height});
-  AddImage(rect.Object(), "art/ui/button_" + colour + ".svg", true);
-  auto& button = rect.Object().AddComponent<UiButton>();
-  button.DisabledImage = "art/ui/button_grey.svg";
-  UiRect& labelRect = AddRect(engine, name + "Text", rect.Object());
-  // The face is the upper 82% of the art (the lip is below it): centre the label there.
-  labelRect.SetAnchors({0, 0.18f}, {1, 1}).SizeDelta = {-40, 0};
-  UiText& text = AddText(labelRect.Object(), label, height * 0.34f, Color{1, 1, 1, 1});
-  text.OutlineWidth = 5;
-  text.OutlineColor = labelOutline;
-  text.ShadowOffset = {0, -4};
-  text.ShadowColor = {OutlineDark.r, OutlineDark.g, OutlineDark.b, 0.45f};
-  return button;
-}
+using namespace UiKit;
 
 // The gallery's behaviour: the popup's open and close animations, the counters.
 class GalleryController final : public Component {
@@ -177,7 +112,7 @@ void BuildPopup(Engine& engine, GameObject& canvas, GalleryController& controlle
       AddText(body.Object(), "A modal popup: the dim behind it takes every tap. Back closes it too.", 40, TextDark);
   text.Bold = false;
   text.Wrap = true;
-  UiButton& close = AddButton(engine, "GalleryPopupClose", panel.Object(), "green", "Close", 250, 490, 360, GreenDark);
+  UiButton& close = AddButton(engine, "GalleryPopupClose", panel.Object(), "green", "Close", 250, 490, 360);
   controller.Subscriptions += close.OnClick.Subscribe([&controller](const UiClick&) { controller.ClosePopup(); });
 
   controller.Popup = &popup;
@@ -209,10 +144,10 @@ void BuildGalleryScene(Engine& engine, Scene& /*scene*/) {
   AddPanelArt(engine, card, 1000.0f);
 
   // Buttons, two to a row, 420 wide.
-  auto& play = AddButton(engine, "GalleryPlay", card, "green", "Play", 60, 64, 420, GreenDark);
-  auto& shop = AddButton(engine, "GalleryShop", card, "blue", "Shop", 520, 64, 420, BlueDark);
-  auto& open = AddButton(engine, "GalleryPopupOpen", card, "orange", "Popup", 60, 235, 420, OrangeDark);
-  auto& locked = AddButton(engine, "GalleryLocked", card, "grey", "Locked", 520, 235, 420, GreyDark);
+  auto& play = AddButton(engine, "GalleryPlay", card, "green", "Play", 60, 64, 420);
+  auto& shop = AddButton(engine, "GalleryShop", card, "blue", "Shop", 520, 64, 420);
+  auto& open = AddButton(engine, "GalleryPopupOpen", card, "orange", "Popup", 60, 235, 420);
+  auto& locked = AddButton(engine, "GalleryLocked", card, "grey", "Locked", 520, 235, 420);
   locked.Interactable = false;
 
   // A switch with its label, and a radial star beside a score.

@@ -13,6 +13,10 @@
 #include "game/economy/GameEconomyInstaller.h"
 #include "game/economy/GoldSystem.h"
 #include "game/level/LevelScene.h"
+#include "game/popups/GamePopups.h"
+#include "game/popups/PopupTemplates.h"
+#include "game/popups/PopupsSettings.h"
+#include "game/sound/SoundManager.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
 #include "platform/SqliteKeyValueStore.h"
@@ -57,6 +61,11 @@ GameApp::GameApp(GameAppOptions options)
   project.BindSingle<IGoldSystem, GoldSystem>(/*nonLazy=*/true);
   project.BindSingle<IBoosterSystem, BoosterSystem>(/*nonLazy=*/true);
   project.BindAlias<IPreLevelBoosters, IBoosterSystem>();  // the level applies the boosters switched on before it
+  project.BindSingle<SoundManager>();
+  project.Resolve<SoundManager>().StartMusic();  // registers itself, reads the sound and music switches
+  PopupSettingsInstaller::Install(project, *_resources);
+  project.BindSingle<PopupTemplates>();
+  RegisterGamePopups(project.Resolve<PopupTemplates>());
 
   LocalNotifications::Presenter presenter;
   if (!options.DesktopNotifications) {

@@ -1,0 +1,56 @@
+#include "game/popups/Popup.h"
+
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/ui/UiGroup.h"
+#include "game/popups/PopupService.h"
+
+namespace bw {
+
+void Popup::OnCreated() { _animator = Object().GetComponent<Animator>(); }
+
+void Popup::OnStart() {
+  auto actions = onOpen;  // an action may add more
+  for (auto& action : actions)
+    if (action) action();
+  // Depth has no meaning on our flat canvases: the view's x and y stay as laid out.
+}
+
+void Popup::PlayClip(const char* clip) {
+  if (_animator && _animator->HasClip(clip)) _animator->Play(clip);
+}
+
+void Popup::Close() {
+  if (_closing) return;
+  _closing = true;
+  auto actions = onClose;
+  for (auto& action : actions)
+    if (action) action();
+  ReportClosed();
+  if (!_animator) {
+    Object().Destroy();
+    return;
+  }
+  // The view takes no more taps while it animates out; what lies below may be tapped at once.
+  if (auto* group = Object().GetComponent<UiGroup>()) {
+    group->Interactable = false;
+    group->BlocksRaycasts = false;
+  }
+  StartRoutine(DestroyPopup(CloseSeconds));
+  _animator->Play(CloseClip);
+}
+
+Routine Popup::DestroyPopup(float time) {
+  co_await WaitSeconds{time};
+  Object().Destroy();
+}
+
+void Popup::ReportClosed() {
+  if (_reported) return;
+  _reported = true;
+  if (PopupService* service = ParentScene.Get()) service->ClosePopup(PopupType);
+}
+
+void Popup::OnDestroyed() { ReportClosed(); }
+
+}  // namespace bw
