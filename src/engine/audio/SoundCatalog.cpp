@@ -396,7 +396,7 @@ SoundBuffer Reward() {
     t.VibratoSemitones = 0.05;
     Synth::AddTone(b, chordAt, t);
   }
-  Strike(b, chordAt, Note(96), 0.3, {{1.0, 1.0, 0.14}, {2.0, 0.25, 0.06}});        // C7
+  Strike(b, chordAt, Note(96), 0.3, {{1.0, 1.0, 0.14}, {2.0, 0.25, 0.06}});          // C7
   Strike(b, chordAt + 0.06, Note(101), 0.22, {{1.0, 1.0, 0.11}, {2.0, 0.2, 0.05}});  // F7
   return b;
 }

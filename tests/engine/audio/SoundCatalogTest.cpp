@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(SoundCatalog, EverySound,
                          testing::ValuesIn(SoundCatalog::All().begin(), SoundCatalog::All().end()), NameOf);
 
 TEST(SoundCatalog, HasEverySoundTheGamePlays) {
-  const char* effects[] = {"paddle", "brick_hit", "metal_hit", "break",  "bomb",   "laser",  "bonus",
-                           "star1",  "star2",     "star3",     "coins",  "click",  "win",    "lose",
+  const char* effects[] = {"paddle", "brick_hit", "metal_hit", "break",  "bomb",   "laser", "bonus",
+                           "star1",  "star2",     "star3",     "coins",  "click",  "win",   "lose",
                            "buy",    "buy_boost", "toast",     "reward", "rocket", "spawn"};
   for (const char* name : effects) EXPECT_TRUE(SoundCatalog::IsEffect(name)) << name;
   EXPECT_FALSE(SoundCatalog::IsEffect(SoundCatalog::MusicName));
