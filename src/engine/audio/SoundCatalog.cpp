@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <utility>
 
 #include "engine/audio/Synth.h"
 
@@ -298,6 +299,175 @@ SoundBuffer Lose() {
   return b;
 }
 
+// A purchase in the store: the till's drawer clacks, then a bright two-tone "ka-ching", G6 up
+// to C7, the second bell ringing longer.
+SoundBuffer Buy() {
+  SoundBuffer b = Synth::Silence(EffectRate, 0.75);
+  Tick(b, 0.0, 2400.0, 0.4, 0.007, 61);  // the drawer
+  Tick(b, 0.014, 5000.0, 0.25, 0.004, 62);
+  Strike(b, 0.03, Note(91), 0.55, {{1.0, 1.0, 0.09}, {2.0, 0.3, 0.05}, {2.76, 0.2, 0.03}, {4.07, 0.1, 0.02}});
+  Strike(b, 0.1, Note(96), 0.8, {{1.0, 1.0, 0.2}, {2.0, 0.3, 0.09}, {2.76, 0.18, 0.05}, {4.07, 0.08, 0.03}});
+  return b;
+}
+
+// A booster pack bought: a soft whoosh under three quick rising notes D6 F#6 A6, each with a
+// glint an octave up, and a last twinkle high above.
+SoundBuffer BuyBoost() {
+  SoundBuffer b = Synth::Silence(EffectRate, 0.75);
+  Tone whoosh;
+  whoosh.Shape = Wave::Noise;
+  whoosh.Seconds = 0.14;
+  whoosh.Env = {.Attack = 0.12, .Decay = 0.0, .Sustain = 1.0, .Release = 0.3};
+  whoosh.LowPassHz = 700.0;
+  whoosh.LowPassEndHz = 6000.0;
+  whoosh.Gain = 0.35;
+  whoosh.Seed = 71;
+  Synth::AddTone(b, 0.0, whoosh);
+  const double notes[] = {86, 90, 93};
+  for (int i = 0; i < 3; ++i) {
+    const double at = 0.04 + 0.07 * i;
+    Tone t = Pluck(notes[i], 0.05, i < 2 ? 0.12 : 0.3, 0.4);
+    t.Env.Decay = 0.08;
+    Synth::AddTone(b, at, t);
+    Strike(b, at, Note(notes[i] + 12), 0.22, {{1.0, 1.0, 0.06}, {2.0, 0.25, 0.03}});
+  }
+  Strike(b, 0.27, Note(110), 0.16, {{1.0, 1.0, 0.07}});  // D8
+  Strike(b, 0.32, Note(105), 0.12, {{1.0, 1.0, 0.06}});  // A7
+  return b;
+}
+
+// A small notice sliding in: a soft, round "blip-blip", A5 then D6, each flicking up into its note.
+SoundBuffer Toast() {
+  SoundBuffer b = Synth::Silence(EffectRate, 0.3);
+  const double notes[] = {81, 86};
+  for (int i = 0; i < 2; ++i) {
+    Tone blip;
+    blip.Hz = Note(notes[i] - 2);
+    blip.EndHz = Note(notes[i]);
+    blip.GlideSeconds = 0.015;
+    blip.Seconds = 0.03;
+    blip.Env = {.Attack = 0.004, .Decay = 0.04, .Sustain = 0.5, .Release = 0.07};
+    blip.Gain = 0.7;
+    Synth::AddTone(b, 0.1 * i, blip);
+    Tone body = blip;
+    body.Shape = Wave::Triangle;
+    body.Hz = Note(notes[i] - 14);
+    body.EndHz = Note(notes[i] - 12);
+    body.Brightness = 3000.0;
+    body.Gain = 0.25;
+    Synth::AddTone(b, 0.1 * i, body);
+  }
+  return b;
+}
+
+// A reward chest opening: a warm, shimmering glide up F4 to F5 that bursts into a bright F
+// major chord with a bell sparkle on top.
+SoundBuffer Reward() {
+  SoundBuffer b = Synth::Silence(EffectRate, 0.95);
+  // Two voices a little apart shimmer against each other; unequal, so they never cancel out.
+  for (const auto& [detune, gain] : {std::pair{-0.08, 0.45}, std::pair{0.08, 0.16}}) {
+    Tone rise;
+    rise.Shape = Wave::Triangle;
+    rise.Hz = Note(65 + detune);
+    rise.EndHz = Note(77 + detune);
+    rise.GlideSeconds = 0.3;
+    rise.Seconds = 0.27;
+    rise.Env = {.Attack = 0.12, .Decay = 0.0, .Sustain = 1.0, .Release = 0.06};
+    rise.Brightness = 4000.0;
+    rise.VibratoHz = 9.0;
+    rise.VibratoSemitones = 0.12;
+    rise.Gain = gain;
+    Synth::AddTone(b, 0.0, rise);
+  }
+  Tone air;
+  air.Shape = Wave::Noise;
+  air.Seconds = 0.26;
+  air.Env = {.Attack = 0.2, .Decay = 0.0, .Sustain = 1.0, .Release = 0.12};
+  air.LowPassHz = 1500.0;
+  air.LowPassEndHz = 7000.0;
+  air.Gain = 0.12;
+  air.Seed = 81;
+  Synth::AddTone(b, 0.0, air);
+  const double chordAt = 0.3;
+  for (double midi : {77.0, 81.0, 84.0, 89.0}) {  // F5 A5 C6 F6
+    Tone t = Pluck(midi, 0.14, 0.4, 0.32);
+    t.Env.Decay = 0.14;
+    t.VibratoHz = 6.0;
+    t.VibratoSemitones = 0.05;
+    Synth::AddTone(b, chordAt, t);
+  }
+  Strike(b, chordAt, Note(96), 0.3, {{1.0, 1.0, 0.14}, {2.0, 0.25, 0.06}});          // C7
+  Strike(b, chordAt + 0.06, Note(101), 0.22, {{1.0, 1.0, 0.11}, {2.0, 0.2, 0.05}});  // F7
+  return b;
+}
+
+// A rocket taking off: a low rumble under a hiss of noise that brightens as it climbs away,
+// with a faint rising whistle.
+SoundBuffer Rocket() {
+  SoundBuffer b = Synth::Silence(EffectRate, 0.8);
+  Tone hiss;
+  hiss.Shape = Wave::Noise;
+  hiss.Seconds = 0.38;
+  hiss.Env = {.Attack = 0.1, .Decay = 0.0, .Sustain = 1.0, .Release = 0.32};
+  hiss.LowPassHz = 350.0;
+  hiss.LowPassEndHz = 7000.0;
+  hiss.Gain = 0.9;
+  hiss.Seed = 91;
+  Synth::AddTone(b, 0.0, hiss);
+  Tone rumble;
+  rumble.Shape = Wave::Noise;
+  rumble.Seconds = 0.25;
+  rumble.Env = {.Attack = 0.01, .Decay = 0.15, .Sustain = 0.3, .Release = 0.3};
+  rumble.LowPassHz = 220.0;
+  rumble.LowPassEndHz = 120.0;
+  rumble.Gain = 2.0;
+  rumble.Seed = 92;
+  Synth::AddTone(b, 0.0, rumble);
+  Tone thrust;
+  thrust.Hz = 55.0;
+  thrust.EndHz = 90.0;
+  thrust.Seconds = 0.25;
+  thrust.Env = {.Attack = 0.01, .Decay = 0.15, .Sustain = 0.3, .Release = 0.3};
+  thrust.Gain = 0.3;
+  Synth::AddTone(b, 0.0, thrust);
+  Tone whistle;
+  whistle.Shape = Wave::Triangle;
+  whistle.Hz = 330.0;
+  whistle.EndHz = 1320.0;
+  whistle.Seconds = 0.4;
+  whistle.Env = {.Attack = 0.12, .Decay = 0.0, .Sustain = 1.0, .Release = 0.25};
+  whistle.Brightness = 3000.0;
+  whistle.Gain = 0.08;
+  Synth::AddTone(b, 0.0, whistle);
+  return b;
+}
+
+// A magic spark sent out: a quick glassy glide up an octave, D6 to D7, and a twinkle above it.
+SoundBuffer Spawn() {
+  SoundBuffer b = Synth::Silence(EffectRate, 0.5);
+  Tone glide;
+  glide.Hz = Note(86);
+  glide.EndHz = Note(98);
+  glide.GlideSeconds = 0.11;
+  glide.Seconds = 0.11;
+  glide.Env = {.Attack = 0.008, .Decay = 0.07, .Sustain = 0.45, .Release = 0.12};
+  glide.VibratoHz = 18.0;
+  glide.VibratoSemitones = 0.08;
+  glide.Gain = 0.5;
+  Synth::AddTone(b, 0.0, glide);
+  for (const auto& [ratio, gain] : {std::pair{2.0, 0.14}, std::pair{3.0, 0.07}}) {  // the glassy overtones
+    Tone over = glide;
+    over.Hz *= ratio;
+    over.EndHz *= ratio;
+    over.Gain = gain;
+    Synth::AddTone(b, 0.0, over);
+  }
+  Strike(b, 0.13, Note(105), 0.4, {{1.0, 1.0, 0.06}, {2.0, 0.2, 0.025}});  // A7
+  Strike(b, 0.19, Note(110), 0.3, {{1.0, 1.0, 0.05}});                     // D8
+  Strike(b, 0.24, Note(105), 0.15, {{1.0, 1.0, 0.05}});                    // A7 again, fainter
+  return b;
+}
+
 // The calm loop: eight bars at 80 beats a minute (24 s), C Am F G Em Am Dm Gsus, soft pads, a
 // sine bass and a light echoing arpeggio. Everything ringing past the end folds onto the start.
 SoundBuffer Music() {
@@ -384,6 +554,12 @@ constexpr std::array Entries = {
     SoundCatalog::Entry{"click", "light short tap", -10.0, false, Click},
     SoundCatalog::Entry{"win", "rising arpeggio opening into a ringing major chord", -4.0, false, Win},
     SoundCatalog::Entry{"lose", "gentle falling minor phrase", -5.0, false, Lose},
+    SoundCatalog::Entry{"buy", "till clack and a bright two-tone chime", -6.0, false, Buy},
+    SoundCatalog::Entry{"buy_boost", "soft whoosh under three rising sparkling notes", -5.0, false, BuyBoost},
+    SoundCatalog::Entry{"toast", "soft round blip-blip", -8.0, false, Toast},
+    SoundCatalog::Entry{"reward", "shimmering rise into a bright major chord", -4.0, false, Reward},
+    SoundCatalog::Entry{"rocket", "low rumble under a brightening, climbing hiss", -5.0, false, Rocket},
+    SoundCatalog::Entry{"spawn", "quick glassy upward glide and a twinkle", -6.0, false, Spawn},
     SoundCatalog::Entry{SoundCatalog::MusicName, "calm 24 s loop: pads, sine bass, echoing arpeggio", -6.0, true,
                         Music},
 };

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/audio/SdlAudio.h"
 #include "engine/audio/SoundCatalog.h"
@@ -120,8 +121,9 @@ INSTANTIATE_TEST_SUITE_P(SoundCatalog, EverySound,
                          testing::ValuesIn(SoundCatalog::All().begin(), SoundCatalog::All().end()), NameOf);
 
 TEST(SoundCatalog, HasEverySoundTheGamePlays) {
-  const char* effects[] = {"paddle", "brick_hit", "metal_hit", "break", "bomb",  "laser", "bonus",
-                           "star1",  "star2",     "star3",     "coins", "click", "win",   "lose"};
+  const char* effects[] = {"paddle", "brick_hit", "metal_hit", "break",  "bomb",   "laser", "bonus",
+                           "star1",  "star2",     "star3",     "coins",  "click",  "win",   "lose",
+                           "buy",    "buy_boost", "toast",     "reward", "rocket", "spawn"};
   for (const char* name : effects) EXPECT_TRUE(SoundCatalog::IsEffect(name)) << name;
   EXPECT_FALSE(SoundCatalog::IsEffect(SoundCatalog::MusicName));
   ASSERT_NE(SoundCatalog::Find(SoundCatalog::MusicName), nullptr);
@@ -146,20 +148,28 @@ TEST(SoundCatalog, TheThreeStarsRiseInPitch) {
   }
 }
 
-// The worst realistic moment: many different effects starting in the same instant (each can
+// The worst realistic moments: many different effects starting in the same instant (each can
 // only start once per SdlAudio::SameEffectGapMs) over the music, at the levels SdlAudio mixes
-// them. It must stay below full scale wherever the music is.
+// them: a busy rally, boosters going off together, a purchase in the store. Each must stay
+// below full scale wherever the music is.
 TEST(SoundMixing, ABusyMomentOverTheMusicDoesNotClip) {
-  const char* burst[] = {"bomb", "break", "brick_hit", "metal_hit", "coins", "laser", "paddle", "bonus"};
+  const std::vector<std::vector<const char*>> bursts = {
+      {"bomb", "break", "brick_hit", "metal_hit", "coins", "laser", "paddle", "bonus"},
+      {"rocket", "bomb", "spawn", "laser", "break", "brick_hit", "coins", "bonus"},
+      {"buy", "buy_boost", "coins", "reward", "toast", "click"},
+  };
   const SoundBuffer& music = Rendered(SoundCatalog::MusicName);
   const int musicStep = 44100 / music.SampleRate;
-  for (double musicAt : {0.0, 3.0, 7.5, 12.0, 18.75}) {
-    SCOPED_TRACE(musicAt);
-    SoundBuffer mix = Synth::Silence(44100, 1.0);
-    for (std::size_t i = 0; i < mix.Samples.size(); ++i)
-      mix.Samples[i] =
-          SdlAudio::MusicLevel * music.Samples[(music.IndexAt(musicAt) + i / musicStep) % music.Samples.size()];
-    for (const char* name : burst) Synth::Mix(mix, Rendered(name), 0.0, SdlAudio::EffectsLevel);
-    EXPECT_LT(Synth::Peak(mix), 1.0);
+  for (const auto& burst : bursts) {
+    SCOPED_TRACE(burst.front());
+    for (double musicAt : {0.0, 3.0, 7.5, 12.0, 18.75}) {
+      SCOPED_TRACE(musicAt);
+      SoundBuffer mix = Synth::Silence(44100, 1.0);
+      for (std::size_t i = 0; i < mix.Samples.size(); ++i)
+        mix.Samples[i] =
+            SdlAudio::MusicLevel * music.Samples[(music.IndexAt(musicAt) + i / musicStep) % music.Samples.size()];
+      for (const char* name : burst) Synth::Mix(mix, Rendered(name), 0.0, SdlAudio::EffectsLevel);
+      EXPECT_LT(Synth::Peak(mix), 1.0);
+    }
   }
 }
