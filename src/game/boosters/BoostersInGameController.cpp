@@ -309,7 +309,7 @@ void BoostersInGameController::UseRocket() {
   sprite.SetSortingOrder(20);
   rocket.SetLocalScale({0.2f, 0.2f});
   Tweens::Scale(rocket, 1.0f, RocketSeconds).SetEase(Ease::OutBack);
-  PlaySound("laser");
+  PlaySound("rocket");
   UsedBoosters.push_back(BoosterType::Rocket);
   if (GameManager* game = GameManager::Instance()) game->InLevelUsedBoosters.push_back(BoosterType::Rocket);
 

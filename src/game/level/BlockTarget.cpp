@@ -41,7 +41,7 @@ void BlockTarget::PlaySpawnAnimation() {
   ++_spawnCount;
   if (!_animation) OnStart();  // hit before its first frame
   _animation->Play(SpawnClip);
-  PlaySound("bonus");
+  PlaySound("spawn");  // the spark goes out
 }
 
 }  // namespace bw
