@@ -53,7 +53,9 @@ void DrawLabel(SdlRenderer& renderer, const std::string& relPath, const RectF& b
   style.Fill = Color{0.88f, 0.86f, 1.0f, 1.0f};
   for (style.SizePx = std::max(11.0f, box.H * 0.7f); style.SizePx > 9.0f; style.SizePx -= 1.0f)
     if (renderer.MeasureText(label, style).x <= box.W) break;
+  renderer.PushClip(box);  // a name too long even at the smallest size is cut at the tile's edges
   renderer.DrawText(label, box, style);
+  renderer.PopClip();
 }
 
 }  // namespace
