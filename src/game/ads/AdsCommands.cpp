@@ -15,9 +15,12 @@ namespace bw {
 namespace {
 const char* ShowingName(AdShowing showing) {
   switch (showing) {
-    case AdShowing::Interstitial: return "interstitial";
-    case AdShowing::RewardedVideo: return "rewarded_video";
-    case AdShowing::None: break;
+    case AdShowing::Interstitial:
+      return "interstitial";
+    case AdShowing::RewardedVideo:
+      return "rewarded_video";
+    case AdShowing::None:
+      break;
   }
   return "";
 }
@@ -46,46 +49,51 @@ std::string DumpAdsJson(GameApp& app) {
 }
 
 void RegisterAdsScriptCommands(ScriptRunner& runner, GameApp& app, std::ostream& out) {
-  runner.AddCommand("ads", {[](const ScriptRunner::Line& l) {
-                              const std::string& first = l.Words.size() > 1 ? l.Words[1] : std::string();
-                              if (first == "banner" && l.Words.size() == 3 && (l.Words[2] == "show" || l.Words[2] == "hide"))
-                                return std::string();
-                              if (first == "interstitial" && l.Words.size() == 2) return std::string();
-                              if (first == "video" && l.Words.size() <= 3) return std::string();
-                              bool words = l.Words.size() >= 2;
-                              for (std::size_t i = 1; i < l.Words.size(); ++i) words = words && AdScript::IsWord(l.Words[i]);
-                              if (words) return std::string();
-                              return fmt::format("usage: ads {} ..., ads banner show|hide, ads interstitial, ads video [PLACEMENT]",
-                                                 AdScript::Words);
-                            },
-                            [&app, &out](const ScriptRunner::Line& l) {
-                              const std::string& first = l.Words[1];
-                              if (AdScript::IsWord(first)) {
-                                AdScript script = app.AdNetwork().Script();
-                                for (std::size_t i = 1; i < l.Words.size(); ++i) script.Apply(l.Words[i]);
-                                app.AdNetwork().SetScript(script);
-                                return std::string();
-                              }
-                              AdsManager* ads = AdsManager::Instance();
-                              if (!ads) return std::string("there is no advert facade");
-                              if (first == "banner") {
-                                if (l.Words[2] == "show") ads->ShowBanner();
-                                else ads->HideBanner();
-                              } else if (first == "interstitial") {
-                                ads->ShowInterstitial();
-                              } else {
-                                // As a rewarded feature asks; the outcome is printed when it comes.
-                                const std::string placement =
-                                    l.Words.size() == 3 ? l.Words[2] : std::string(PlacementsRewardedVideo::DEFAULT);
-                                ads->ShowRewardedVideo(
-                                    [&out, placement](bool watched) {
-                                      out << nlohmann::ordered_json{{"videoCallback", {{"placement", placement}, {"watched", watched}}}}.dump()
-                                          << '\n';
-                                    },
-                                    placement);
-                              }
-                              return std::string();
-                            }});
+  runner.AddCommand(
+      "ads",
+      {[](const ScriptRunner::Line& l) {
+         const std::string& first = l.Words.size() > 1 ? l.Words[1] : std::string();
+         if (first == "banner" && l.Words.size() == 3 && (l.Words[2] == "show" || l.Words[2] == "hide"))
+           return std::string();
+         if (first == "interstitial" && l.Words.size() == 2) return std::string();
+         if (first == "video" && l.Words.size() <= 3) return std::string();
+         bool words = l.Words.size() >= 2;
+         for (std::size_t i = 1; i < l.Words.size(); ++i) words = words && AdScript::IsWord(l.Words[i]);
+         if (words) return std::string();
+         return fmt::format("usage: ads {} ..., ads banner show|hide, ads interstitial, ads video [PLACEMENT]",
+                            AdScript::Words);
+       },
+       [&app, &out](const ScriptRunner::Line& l) {
+         const std::string& first = l.Words[1];
+         if (AdScript::IsWord(first)) {
+           AdScript script = app.AdNetwork().Script();
+           for (std::size_t i = 1; i < l.Words.size(); ++i) script.Apply(l.Words[i]);
+           app.AdNetwork().SetScript(script);
+           return std::string();
+         }
+         AdsManager* ads = AdsManager::Instance();
+         if (!ads) return std::string("there is no advert facade");
+         if (first == "banner") {
+           if (l.Words[2] == "show")
+             ads->ShowBanner();
+           else
+             ads->HideBanner();
+         } else if (first == "interstitial") {
+           ads->ShowInterstitial();
+         } else {
+           // As a rewarded feature asks; the outcome is printed when it comes.
+           const std::string placement =
+               l.Words.size() == 3 ? l.Words[2] : std::string(PlacementsRewardedVideo::DEFAULT);
+           ads->ShowRewardedVideo(
+               [&out, placement](bool watched) {
+                 out << nlohmann::ordered_json{{"videoCallback", {{"placement", placement}, {"watched", watched}}}}
+                            .dump()
+                     << '\n';
+               },
+               placement);
+         }
+         return std::string();
+       }});
 
   // `dump ads` joins the dump command registered before (ui, scene, kv, level), which it wraps.
   const ScriptRunner::Command* builtIn = runner.FindCommand("dump");

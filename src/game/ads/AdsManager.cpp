@@ -183,7 +183,8 @@ float AdsManager::RealTimeSinceStart() const {
 bool AdsManager::PurchasePopupOpen() const {
   auto* popups = GetEngine().CurrentScene().Services().TryResolve<IPopupService>();
   if (!popups) return false;
-  for (PopupType type : {PopupType::InAppPurchase, PopupType::Store, PopupType::BoostersPurchase, PopupType::SpecialOffer})
+  for (PopupType type :
+       {PopupType::InAppPurchase, PopupType::Store, PopupType::BoostersPurchase, PopupType::SpecialOffer})
     if (popups->IsOpen(type)) return true;
   return false;
 }

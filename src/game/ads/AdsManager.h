@@ -43,10 +43,10 @@ class AdsManager final : public Component, private IAdNetworkListener {
  public:
   static AdsManager* Instance();
 
-  bool Result = false;          // the current rewarded video has paid out
-  bool IsWatchingAd = false;    // an interstitial is showing
-  bool IsWatchingRv = false;    // a rewarded video is showing
-  bool ForceFirstAd = false;    // false: the next eligible interstitial skips the time test
+  bool Result = false;                  // the current rewarded video has paid out
+  bool IsWatchingAd = false;            // an interstitial is showing
+  bool IsWatchingRv = false;            // a rewarded video is showing
+  bool ForceFirstAd = false;            // false: the next eligible interstitial skips the time test
   static inline int CountAdsShown = 0;  // adverts opened this run (interstitials and videos)
 
   void ShowBanner();
@@ -110,8 +110,8 @@ class AdsManager final : public Component, private IAdNetworkListener {
   IGameEconomyService& _gameEconomyService;
   IKeyValueStore& _store;
   IAdNetwork& _network;
-  bool _inert = false;        // a second facade: does nothing
-  bool _pausedByAd = false;   // the application pause is ours (a full-screen advert)
+  bool _inert = false;       // a second facade: does nothing
+  bool _pausedByAd = false;  // the application pause is ours (a full-screen advert)
 
   static inline Ref<AdsManager> s_instance;
   static inline float s_timeWatchedAd = 0.0f;     // real-time seconds since start of the last ad event

@@ -21,8 +21,8 @@
 namespace bw {
 
 namespace {
-constexpr Vec2 CardSize{900, 1300};     // the card art's own size
-constexpr float RoomAroundCard = 380;   // the countdown and close button sit above the card
+constexpr Vec2 CardSize{900, 1300};    // the card art's own size
+constexpr float RoomAroundCard = 380;  // the countdown and close button sit above the card
 constexpr Color Veil{0x0b / 255.0f, 0x0a / 255.0f, 0x24 / 255.0f, 0.93f};
 
 int SecondsLeft(float total, float elapsed) { return std::max(0, static_cast<int>(std::ceil(total - elapsed))); }
@@ -62,7 +62,8 @@ void AdsView::Build() {
   UiRect& title = UiKit::AddRect(engine, "AdBannerTitle", *_banner).PlaceFromTopLeft(172, 20, {560, 62});
   UiKit::AddText(title.Object(), "Brickwork", 50, UiKit::TextDark, TextAlign::Left);
   UiRect& line = UiKit::AddRect(engine, "AdBannerLine", *_banner).PlaceFromTopLeft(172, 80, {560, 46});
-  UiText& lineText = UiKit::AddText(line.Object(), "Break every brick. Free to play!", 34, UiKit::GreyDark, TextAlign::Left);
+  UiText& lineText =
+      UiKit::AddText(line.Object(), "Break every brick. Free to play!", 34, UiKit::GreyDark, TextAlign::Left);
   lineText.Bold = false;
   UiButton& play = UiKit::AddButton(engine, "AdBannerPlay", *_banner, "green", "PLAY", 760, 30, 236);
   // The whole strip is the button: the PLAY face is drawn, taps go to the strip.
@@ -106,7 +107,8 @@ void AdsView::Build() {
   countdown.SetPosition({-52, 74});
   _countdown = &countdown.Object();
   UiKit::AddImage(*_countdown, "art/ui/badge_round.svg", false).PreserveAspect = true;
-  _countdownText = &UiKit::AddOutlinedText(UiKit::AddRect(engine, "AdCountdownText", *_countdown).Stretch().Object(), "3", 52);
+  _countdownText =
+      &UiKit::AddOutlinedText(UiKit::AddRect(engine, "AdCountdownText", *_countdown).Stretch().Object(), "3", 52);
   _close = &UiKit::AddIconButton(engine, "AdClose", *_card, "icon_close", {1, 1}, {-52, 74}, 116);
 
   UiRect& reward = UiKit::AddRect(engine, "AdReward", *_card).SetAnchor({0.5f, 1}).SetSize({430, 110});
@@ -159,7 +161,8 @@ void AdsView::Refresh() {
   _reward->SetActive(video);
   _progress->SetActive(video);
   if (video) {
-    _rewardText->Text = s.Paid ? std::string("Reward earned!") : fmt::format("Reward in {}", FormatN0(SecondsLeft(s.Length, s.Elapsed)));
+    _rewardText->Text = s.Paid ? std::string("Reward earned!")
+                               : fmt::format("Reward in {}", FormatN0(SecondsLeft(s.Length, s.Elapsed)));
     _progressFill->FillAmount = s.Length > 0 ? std::clamp(s.Elapsed / s.Length, 0.0f, 1.0f) : 1.0f;
   }
 }

@@ -10,10 +10,10 @@ struct AdError final {
   std::string Description;
 
   // The scripted network's codes (a real network has its own).
-  static constexpr int NoFill = 509;           // no advert to fill the request
-  static constexpr int NotReady = 520;         // nothing loaded to show
-  static constexpr int NotInitialised = 508;   // asked before Init
-  static constexpr int AlreadyShowing = 521;   // a full-screen advert is already on screen
+  static constexpr int NoFill = 509;          // no advert to fill the request
+  static constexpr int NotReady = 520;        // nothing loaded to show
+  static constexpr int NotInitialised = 508;  // asked before Init
+  static constexpr int AlreadyShowing = 521;  // a full-screen advert is already on screen
 };
 
 }  // namespace bw

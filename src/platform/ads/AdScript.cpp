@@ -7,11 +7,16 @@ bool AdScript::IsWord(std::string_view word) {
 }
 
 bool AdScript::Apply(std::string_view word) {
-  if (word == "fill") Fill = true;
-  else if (word == "nofill") Fill = false;
-  else if (word == "complete") End = VideoEnd::Complete;
-  else if (word == "close-early") End = VideoEnd::CloseEarly;
-  else return false;
+  if (word == "fill")
+    Fill = true;
+  else if (word == "nofill")
+    Fill = false;
+  else if (word == "complete")
+    End = VideoEnd::Complete;
+  else if (word == "close-early")
+    End = VideoEnd::CloseEarly;
+  else
+    return false;
   return true;
 }
 

@@ -10,9 +10,12 @@ enum class AdUnit : std::int32_t { RewardedVideo = 0, Interstitial = 1, Banner =
 
 constexpr std::string_view AdUnitName(AdUnit unit) {
   switch (unit) {
-    case AdUnit::RewardedVideo: return "rewarded video";
-    case AdUnit::Interstitial: return "interstitial";
-    case AdUnit::Banner: return "banner";
+    case AdUnit::RewardedVideo:
+      return "rewarded video";
+    case AdUnit::Interstitial:
+      return "interstitial";
+    case AdUnit::Banner:
+      return "banner";
   }
   return "";
 }

@@ -97,9 +97,12 @@ void ScriptedAdNetwork::LoadInterstitial() {
 
 void ScriptedAdNetwork::ShowInterstitial() {
   AdError error;
-  if (!_initialised) error = NotInitialisedError();
-  else if (_showing != AdShowing::None) error = AlreadyShowingError();
-  else if (_interstitial != Load::Ready) error = NotReadyError();
+  if (!_initialised)
+    error = NotInitialisedError();
+  else if (_showing != AdShowing::None)
+    error = AlreadyShowingError();
+  else if (_interstitial != Load::Ready)
+    error = NotReadyError();
   if (error.Code != 0) {
     Post([error](IAdNetworkListener& l) { l.OnInterstitialShowFailed(error); });
     return;
@@ -117,9 +120,12 @@ void ScriptedAdNetwork::ShowInterstitial() {
 
 void ScriptedAdNetwork::ShowRewardedVideo(const std::string& placement) {
   AdError error;
-  if (!_initialised) error = NotInitialisedError();
-  else if (_showing != AdShowing::None) error = AlreadyShowingError();
-  else if (_video != Load::Ready) error = NotReadyError();
+  if (!_initialised)
+    error = NotInitialisedError();
+  else if (_showing != AdShowing::None)
+    error = AlreadyShowingError();
+  else if (_video != Load::Ready)
+    error = NotReadyError();
   if (error.Code != 0) {
     Post([error](IAdNetworkListener& l) { l.OnRewardedVideoShowFailed(error); });
     return;

@@ -22,11 +22,11 @@ namespace bw {
 class ScriptedAdNetwork final : public IAdNetwork {
  public:
   struct Timings {
-    float LoadSeconds = 1.0f;              // any load, until it completes or finds no fill
-    float InterstitialCloseAfter = 3.0f;   // its close button appears after this
-    float VideoSeconds = 5.0f;             // a rewarded video plays this long before paying out
-    float VideoCloseAfter = 2.0f;          // its close button appears after this
-    float VideoCloseAfterPayout = 1.0f;    // it closes by itself this long after paying out
+    float LoadSeconds = 1.0f;             // any load, until it completes or finds no fill
+    float InterstitialCloseAfter = 3.0f;  // its close button appears after this
+    float VideoSeconds = 5.0f;            // a rewarded video plays this long before paying out
+    float VideoCloseAfter = 2.0f;         // its close button appears after this
+    float VideoCloseAfterPayout = 1.0f;   // it closes by itself this long after paying out
   };
 
   explicit ScriptedAdNetwork(AdScript script = {});

@@ -106,7 +106,7 @@ struct IntervalCase {
   const char* Name;
   int Level;
   bool ForceFirstAd;
-  bool AskBeforeLoaded;  // a first request before any interstitial has loaded
+  bool AskBeforeLoaded;                         // a first request before any interstitial has loaded
   std::vector<std::pair<double, bool>> Probes;  // at real second S (since start): shown or not
 };
 
@@ -132,15 +132,18 @@ TEST_P(InterstitialRulesTest, ShowsOnlyWhenTheRulesAllow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InterstitialRulesTest,
-    ::testing::Values(
-        IntervalCase{"AtMinLevelNever", 6, false, false, {{0, false}, {5000, false}}},
-        IntervalCase{"BelowMinLevelNever", 2, true, false, {{5000, false}}},
-        IntervalCase{"FirstPassesAtOnceThenWaitsAdTime", 12, false, false, {{0, true}, {44, false}, {45, true}, {89, false}, {90, true}}},
-        IntervalCase{"FirstPassUsedUpWithNoneReady", 12, false, true, {{1, false}, {45, true}}},
-        IntervalCase{"ForcedFirstWaitsFromStart", 12, true, false, {{44, false}, {45, true}}},
-        IntervalCase{"Level9WaitsTheFirstBand", 9, true, false, {{59, false}, {60, true}}},
-        IntervalCase{"Level10WaitsTheSecondBand", 10, true, false, {{44, false}, {45, true}}},
-        IntervalCase{"Level40WaitsTheLastBand", 40, true, false, {{44, false}, {45, true}}}),
+    ::testing::Values(IntervalCase{"AtMinLevelNever", 6, false, false, {{0, false}, {5000, false}}},
+                      IntervalCase{"BelowMinLevelNever", 2, true, false, {{5000, false}}},
+                      IntervalCase{"FirstPassesAtOnceThenWaitsAdTime",
+                                   12,
+                                   false,
+                                   false,
+                                   {{0, true}, {44, false}, {45, true}, {89, false}, {90, true}}},
+                      IntervalCase{"FirstPassUsedUpWithNoneReady", 12, false, true, {{1, false}, {45, true}}},
+                      IntervalCase{"ForcedFirstWaitsFromStart", 12, true, false, {{44, false}, {45, true}}},
+                      IntervalCase{"Level9WaitsTheFirstBand", 9, true, false, {{59, false}, {60, true}}},
+                      IntervalCase{"Level10WaitsTheSecondBand", 10, true, false, {{44, false}, {45, true}}},
+                      IntervalCase{"Level40WaitsTheLastBand", 40, true, false, {{44, false}, {45, true}}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(AdsTest, EveryXthAdvertIsARewardedVideoWhenOneIsReady) {

@@ -62,14 +62,14 @@ std::vector<std::string> Then(std::vector<std::string> rest) {
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VideoEndTest,
-    ::testing::Values(
-        VideoCase{"Complete", AdScript{}, false, Then({"ended", "rewarded free_gold", "closed", "available"})},
-        VideoCase{"CloseEarly", AdScript{.End = AdScript::VideoEnd::CloseEarly}, false, Then({"closed", "available"})},
-        VideoCase{"PlayerCloses", AdScript{}, true, Then({"closed", "available"})},
-        VideoCase{"NoFill", AdScript{.Fill = false}, false, {"failed 520"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, VideoEndTest,
+                         ::testing::Values(VideoCase{"Complete", AdScript{}, false,
+                                                     Then({"ended", "rewarded free_gold", "closed", "available"})},
+                                           VideoCase{"CloseEarly", AdScript{.End = AdScript::VideoEnd::CloseEarly},
+                                                     false, Then({"closed", "available"})},
+                                           VideoCase{"PlayerCloses", AdScript{}, true, Then({"closed", "available"})},
+                                           VideoCase{"NoFill", AdScript{.Fill = false}, false, {"failed 520"}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace
 }  // namespace bw
