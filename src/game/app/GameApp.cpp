@@ -8,6 +8,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdsManager.h"
 #include "game/app/GalleryScene.h"
 #include "game/boosters/BoosterSystem.h"
 #include "game/economy/GameEconomyInstaller.h"
@@ -20,8 +21,28 @@
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
 #include "platform/SqliteKeyValueStore.h"
+#include "platform/ads/ScriptedAdNetwork.h"
 
 namespace bw {
+
+namespace {
+// The ad network's application key, a setting of the game (data/settings.json "AdsAppKey").
+// Never logged.
+std::string ReadAdsAppKey(const Resources& resources) {
+  std::string error;
+  auto settings = resources.ReadJson("settings.json", &error);
+  if (!settings) {
+    Log::Warning("Game settings could not be read ({}); adverts start without an application key", error);
+    return {};
+  }
+  auto it = settings->find("AdsAppKey");
+  if (it == settings->end() || !it->is_string()) {
+    Log::Warning("Game settings have no text \"AdsAppKey\"; adverts start without an application key");
+    return {};
+  }
+  return it->get<std::string>();
+}
+}  // namespace
 
 GameApp::GameApp(GameAppOptions options)
     : _saveDir(options.SaveDir.empty() ? SaveFolder::Default() : options.SaveDir),
@@ -38,6 +59,7 @@ GameApp::GameApp(GameAppOptions options)
   _input->SetRouter(_ui.get());
   if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
   if (!_audio) _audio = std::make_unique<SilentAudio>();
+  _adNetwork = std::make_unique<ScriptedAdNetwork>(options.Ads);
 
   EngineOptions engineOptions;
   engineOptions.Seed = options.Seed;
@@ -77,6 +99,9 @@ GameApp::GameApp(GameAppOptions options)
   _notifications = std::make_unique<LocalNotifications>(*_store, _engine->DeviceClock(), std::move(presenter));
   project.BindInstance<ILocalNotifications>(*_notifications);
   _notifications->Deliver();  // reminders that came due while the game was closed
+
+  // The advert facade, kept across scenes (the start-up screen will own it once it exists).
+  AdsManager::Create(*_engine, *_adNetwork, ReadAdsAppKey(*_resources));
 
   // The game's screens; each later part of the game registers its own here.
   _engine->RegisterScene("Start", [](Engine&, Scene&) {});

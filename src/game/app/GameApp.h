@@ -16,6 +16,7 @@
 #include "engine/render/Screen.h"
 #include "platform/IKeyValueStore.h"
 #include "platform/ProtectedStore.h"
+#include "platform/ads/AdScript.h"
 
 namespace bw {
 
@@ -24,6 +25,7 @@ class LocalNotifications;
 class IRenderer;
 class Input;
 class RenderWorld;
+class ScriptedAdNetwork;
 class UiSystem;
 
 struct GameAppOptions {
@@ -39,6 +41,9 @@ struct GameAppOptions {
   // Show due reminders through the desktop's notification service (the window); else they
   // are only logged when due (headless runs and tests never start other programs).
   bool DesktopNotifications = false;
+  // Whether adverts load and how a rewarded video ends. No fill unless asked, so tests and
+  // headless runs see no adverts by chance; the window fills.
+  AdScript Ads{.Fill = false};
 };
 
 class GameApp final {
@@ -62,6 +67,7 @@ class GameApp final {
   RenderWorld& World() { return *_world; }
   IAudio& Audio() { return *_audio; }
   LocalNotifications& Notifications() { return *_notifications; }
+  ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
 
   // Draws the current frame: the world through the main camera, then the UI.
   void Draw(IRenderer& renderer);
@@ -77,6 +83,7 @@ class GameApp final {
   std::unique_ptr<RenderWorld> _world;
   std::unique_ptr<UiSystem> _ui;
   std::unique_ptr<IAudio> _audio;
+  std::unique_ptr<ScriptedAdNetwork> _adNetwork;
   std::unique_ptr<Engine> _engine;  // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
 };
