@@ -162,7 +162,7 @@ UiManager& UiManager::Create(Engine& engine, Container& sceneServices) {
   UiRect& score = UiKit::AddRect(engine, "HudScore", hud.Object()).SetAnchor({0.5f, 1}).SetSize({BarWidth + 40, 220});
   score.SetPosition({0, -112});
   ui._scoreCounter = &score.Object();
-  ui._score = &AddLabel(engine, score.Object(), "HudScoreText", "0", 20, 0, {BarWidth, 78}, 62, true);
+  ui._score = &AddLabel(engine, score.Object(), "HudScoreText", "0", 20, 12, {BarWidth, 74}, 60, true);
   UiRect& bar = UiKit::AddRect(engine, "HudScoreBar", score.Object()).PlaceFromTopLeft(20, 92, {BarWidth, 44});
   UiKit::AddImage(bar.Object(), "art/ui/slider_track.svg", false);
   UiRect& fill = UiKit::AddRect(engine, "HudScoreFill", bar.Object()).Stretch(5);
@@ -239,6 +239,9 @@ UiManager& UiManager::Create(Engine& engine, Container& sceneServices) {
     ui._winScore = &AddLabel(engine, *p.Card, "WinScore", "0", 150, 452, {600, 120}, 100, true);
     UiRect& hint = UiKit::AddRect(engine, "WinTasksHint", *p.Card).PlaceFromTopLeft(110, 592, {680, 72});
     UiKit::AddImage(hint.Object(), "art/ui/row.svg", false);
+    UiRect& lock = UiKit::AddRect(engine, "WinTasksHintIcon", hint.Object()).SetAnchor({0, 0.5f});
+    lock.SetSize({50, 50}).SetPosition({46, 2});
+    UiKit::AddImage(lock.Object(), "art/ui/icon_lock.svg", false).PreserveAspect = true;
     UiRect& hintText = UiKit::AddRect(engine, "WinTasksHintText", hint.Object()).Stretch(8);
     ui._missionUnlockText = &UiKit::AddText(hintText.Object(), "", 34, UiKit::TextDark);
     ui._missionUnlockHolder = &hint.Object();
