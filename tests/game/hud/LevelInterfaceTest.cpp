@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/Format.h"
+#include "engine/Lifetime.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 #include "game/level/BlockBase.h"
 
 #include "game/hud/RateUsPopup.h"
@@ -70,6 +72,47 @@ TEST_F(LevelInterfaceTest, TheBricksTextCountsClearedBricksOfTheTotal) {
   EXPECT_EQ(ui.BricksText(), "37/40");
   ui.OnBricksChange(40, 45);  // never below none cleared
   EXPECT_EQ(ui.BricksText(), "0/40");
+}
+
+TEST_F(LevelInterfaceTest, CaughtBonusesFlyToTheirCountersAndALifeAddsFiveMovesOnArrival) {
+  Open(3, SmallBoard(20));
+  Launch();
+  auto bonus = [this](const char* tag) -> GameObject& {
+    GameObject& b = _app->GetEngine().CreateObject(tag);
+    b.Tag = tag;
+    b.SetPosition({0.5f, -3.5f});
+    return b;
+  };
+  GameObject& live = bonus("Live");
+  GameObject& star = bonus("Star");
+  Ref<GameObject> liveRef = &live, starRef = &star;
+  Game()->PaddleCollider(live);
+  Game()->PaddleCollider(star);
+  EXPECT_EQ(Game()->Score.Value(), 100);      // a star scores at the catch
+  EXPECT_EQ(Levels()->LimitLevel.Value(), 20);  // a life only when it arrives
+  Run(0.4f);
+  EXPECT_TRUE(liveRef && starRef);
+  EXPECT_GT(live.Position().y, -3.5f);  // on its way up to the strip
+  Run(0.5f);
+  EXPECT_FALSE(liveRef);
+  EXPECT_FALSE(starRef);
+  EXPECT_EQ(Levels()->LimitLevel.Value(), 25);
+  EXPECT_EQ(Ui().MovesText(), "25");
+  EXPECT_EQ(Game()->Score.Value(), 100);
+}
+
+TEST_F(LevelInterfaceTest, TheSoundAndMusicSwitchesShowTheStoredStateAndToggleIt) {
+  Open(3, SmallBoard(), 0, [](IKeyValueStore& s) { s.SetInt("SoundOn", 1); });  // effects were off
+  UiManager& ui = Ui();
+  Run(0.1f);
+  EXPECT_EQ(ui._soundIcon->Image, ui._soundOff);
+  EXPECT_EQ(ui._musicIcon->Image, ui._musicOn);
+  ui._soundButton->OnClick.OnNext(UiClick{});
+  ui._musicButton->OnClick.OnNext(UiClick{});
+  EXPECT_EQ(ui._soundIcon->Image, ui._soundOn);
+  EXPECT_EQ(ui._musicIcon->Image, ui._musicOff);
+  EXPECT_EQ(Store().GetInt("SoundOn"), 0);
+  EXPECT_EQ(Store().GetInt("MusicOn"), 1);
 }
 
 TEST_F(LevelInterfaceTest, TheRatingPromptComesAtMilestoneLevelsUntilThePlayerRates) {
