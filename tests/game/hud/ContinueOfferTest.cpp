@@ -2,13 +2,13 @@
 // economy: free, paid and play-time continues, what each gives, the video button, too little
 // gold, and declining to the fail popup.
 
+#include "LevelHudFixture.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "game/hud/TryToContinuePopup.h"
 #include "game/outcome/LevelFailPopup.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
-#include "LevelHudFixture.h"
 
 namespace bw::test {
 namespace {
@@ -30,12 +30,12 @@ TEST_F(ContinueOfferTest, FreePaidAndPlayTimeContinuesGiveTheirMoves) {
   struct Case {
     const char* Name;
     int Level;
-    bool ByBalls;        // lose the last ball with MovesLeft (else run out of moves)
+    bool ByBalls;  // lose the last ball with MovesLeft (else run out of moves)
     int MovesLeft;
-    float Played;        // seconds of play before the loss
-    double FreeBelow;    // MinimumTimeGamePlayToContinueFree
+    float Played;      // seconds of play before the loss
+    double FreeBelow;  // MinimumTimeGamePlayToContinueFree
     bool Free, Tutorial, Video;
-    int GoldAfter;       // from 500
+    int GoldAfter;  // from 500
     int MovesAfter;
   };
   // Terms: free up to level 10; out of moves 7 moves for 300 gold; out of balls +5 for 120.

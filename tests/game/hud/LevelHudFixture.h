@@ -22,10 +22,10 @@
 #include "game/hud/UiManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/GameStateController.h"
+#include "game/level/LevelTestBoards.h"
 #include "game/level/LevelsManager.h"
 #include "game/popups/PopupService.h"
 #include "platform/SqliteKeyValueStore.h"
-#include "game/level/LevelTestBoards.h"
 
 namespace bw::test {
 
@@ -55,8 +55,7 @@ class LevelHudTest : public ::testing::Test {
 
   // A returning player at `level` (with `gold`), the level scene built on `data`, the ball on
   // the paddle. prepare may write more keys first.
-  void Open(int level, const LevelData& data, int gold = 0,
-            const std::function<void(IKeyValueStore&)>& prepare = {}) {
+  void Open(int level, const LevelData& data, int gold = 0, const std::function<void(IKeyValueStore&)>& prepare = {}) {
     {
       auto opened = SqliteKeyValueStore::Open(_dir);
       ASSERT_TRUE(opened.Store);

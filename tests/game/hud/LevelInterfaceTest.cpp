@@ -10,9 +10,9 @@
 #include "engine/ui/UiImage.h"
 #include "game/level/BlockBase.h"
 
+#include "LevelHudFixture.h"
 #include "game/hud/RateUsPopup.h"
 #include "game/hud/TryToContinuePopup.h"
-#include "LevelHudFixture.h"
 #include "platform/StorePageOpener.h"
 
 namespace bw::test {
@@ -88,7 +88,7 @@ TEST_F(LevelInterfaceTest, CaughtBonusesFlyToTheirCountersAndALifeAddsFiveMovesO
   Ref<GameObject> liveRef = &live, starRef = &star;
   Game()->PaddleCollider(live);
   Game()->PaddleCollider(star);
-  EXPECT_EQ(Game()->Score.Value(), 100);      // a star scores at the catch
+  EXPECT_EQ(Game()->Score.Value(), 100);        // a star scores at the catch
   EXPECT_EQ(Levels()->LimitLevel.Value(), 20);  // a life only when it arrives
   Run(0.4f);
   EXPECT_TRUE(liveRef && starRef);
@@ -146,7 +146,8 @@ TEST_F(LevelInterfaceTest, RateStoresTheChoiceOpensTheStorePageAndThenTheWinScre
   ASSERT_TRUE(prompt);
   prompt->_rate->OnClick.OnNext(UiClick{});
   EXPECT_EQ(Store().GetInt("rateus"), 1);
-  auto* opener = dynamic_cast<LoggedStorePageOpener*>(&_app->GetEngine().ProjectContainer().Resolve<IStorePageOpener>());
+  auto* opener =
+      dynamic_cast<LoggedStorePageOpener*>(&_app->GetEngine().ProjectContainer().Resolve<IStorePageOpener>());
   ASSERT_TRUE(opener);  // headless: logged, no program started
   ASSERT_EQ(opener->Opened().size(), 1u);
   EXPECT_EQ(opener->Opened()[0].rfind("https://", 0), 0u);

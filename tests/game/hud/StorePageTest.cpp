@@ -41,9 +41,8 @@ TEST(StorePage, OnlyPlainHttpsAddressesAreSafeToOpen) {
 class StorePageSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    _dir = std::filesystem::temp_directory_path() /
-           ("brickwork-storepage-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    _dir = std::filesystem::temp_directory_path() / ("brickwork-storepage-" + std::to_string(::getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(_dir);
     std::filesystem::create_directories(_dir / "data");
     _store = SqliteKeyValueStore::Open(_dir).Store;
