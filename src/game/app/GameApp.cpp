@@ -20,6 +20,7 @@
 #include "game/sound/SoundManager.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
+#include "platform/StorePageOpener.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/ads/ScriptedAdNetwork.h"
 
@@ -99,6 +100,11 @@ GameApp::GameApp(GameAppOptions options)
   _notifications = std::make_unique<LocalNotifications>(*_store, _engine->DeviceClock(), std::move(presenter));
   project.BindInstance<ILocalNotifications>(*_notifications);
   _notifications->Deliver();  // reminders that came due while the game was closed
+  if (options.DesktopStorePage)
+    _storePage = std::make_unique<DesktopStorePageOpener>();
+  else
+    _storePage = std::make_unique<LoggedStorePageOpener>();
+  project.BindInstance<IStorePageOpener>(*_storePage);
 
   // The advert facade, kept across scenes (the start-up screen will own it once it exists).
   AdsManager::Create(*_engine, *_adNetwork, ReadAdsAppKey(*_resources));
@@ -113,6 +119,7 @@ GameApp::GameApp(GameAppOptions options)
 GameApp::~GameApp() {
   _engine.reset();  // objects go first: they unregister from the facilities below
   _notifications.reset();
+  _storePage.reset();
 }
 
 void GameApp::Draw(IRenderer& renderer) {

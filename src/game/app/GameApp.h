@@ -21,6 +21,7 @@
 namespace bw {
 
 class IAudio;
+class IStorePageOpener;
 class LocalNotifications;
 class IRenderer;
 class Input;
@@ -44,6 +45,9 @@ struct GameAppOptions {
   // Whether adverts load and how a rewarded video ends. No fill unless asked, so tests and
   // headless runs see no adverts by chance; the window fills.
   AdScript Ads{.Fill = false};
+  // Open the game's store page with the desktop's URL handler (the window); else the request
+  // is only logged.
+  bool DesktopStorePage = false;
 };
 
 class GameApp final {
@@ -86,6 +90,7 @@ class GameApp final {
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
   std::unique_ptr<Engine> _engine;  // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
+  std::unique_ptr<IStorePageOpener> _storePage;
 };
 
 }  // namespace bw
