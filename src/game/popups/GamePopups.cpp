@@ -1,5 +1,8 @@
 #include "game/popups/GamePopups.h"
 
+#include "game/boosters/BoostersPurchasePopup.h"
+#include "game/outcome/ChestRewardPopup.h"
+#include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
 
@@ -7,6 +10,9 @@ namespace bw {
 
 void RegisterGamePopups(PopupTemplates& templates) {
   NoVideoPopup::Register(templates);
+  LevelFailPopup::Register(templates);
+  ChestRewardPopup::Register(templates);
+  BoostersPurchasePopup::Register(templates);
 }
 
 }  // namespace bw
