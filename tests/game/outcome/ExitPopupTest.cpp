@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "OutcomeSession.h"
 #include "engine/GameObject.h"
 #include "game/outcome/ExitPopup.h"
 #include "game/popups/Popup.h"
 #include "game/popups/PopupService.h"
-#include "OutcomeSession.h"
 
 namespace bw {
 namespace {
@@ -54,7 +54,8 @@ TEST_F(ExitPopupTest, BackWithAPopupOpenDoesNothingAndWithNoneShowsThePanel) {
 TEST_F(ExitPopupTest, QuitEndsTheApplicationOrLoadsItsScene) {
   _s.Script("key back\nwait 0.5\ntap ExitQuit");
   EXPECT_FALSE(_s.GetEngine().QuitRequested());
-  EXPECT_EQ(_s.GetEngine().CurrentScene().Name(), "Start") << "\"Map\" by default, the start screen while no map exists";
+  EXPECT_EQ(_s.GetEngine().CurrentScene().Name(), "Start")
+      << "\"Map\" by default, the start screen while no map exists";
 
   _s.GetEngine().LoadScene("ExitFixture");
   _s.Run(0.1f);

@@ -1,6 +1,6 @@
 // Pictures of the popups that close a level, drawn headless over the real level scene into
 // screenshots/ (next to the test binary) for a person to look at: the fail popup with its
-// booster bar, the booster purchase popup, the chest for gold and for a booster.
+// booster bar, the booster purchase popup, the chest for gold and for a booster, the exit panel.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "OutcomeSession.h"
+#include "game/outcome/ExitPopup.h"
 
 namespace bw {
 namespace {
@@ -44,6 +45,13 @@ TEST_F(OutcomeScreenshotTest, ChestForGoldAndForABooster) {
   s.Editor().OpenChestReward(2, RewardType::Bomb);
   s.Script("wait 1.2");
   Shot(s, "outcome_chest_bomb");
+}
+
+TEST_F(OutcomeScreenshotTest, ExitPanel) {
+  OutcomeSession s;
+  ExitPopup::Create(s.GetEngine(), s.GetEngine().CurrentScene());
+  s.Script("wait 0.1\nkey back\nwait 0.6");
+  Shot(s, "outcome_exit_panel");
 }
 
 }  // namespace
