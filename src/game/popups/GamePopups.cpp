@@ -2,6 +2,9 @@
 
 #include "game/hud/RateUsPopup.h"
 #include "game/hud/TryToContinuePopup.h"
+#include "game/boosters/BoostersPurchasePopup.h"
+#include "game/outcome/ChestRewardPopup.h"
+#include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
 
@@ -11,6 +14,9 @@ void RegisterGamePopups(PopupTemplates& templates) {
   NoVideoPopup::Register(templates);
   TryToContinuePopup::Register(templates);
   RateUsPopup::Register(templates);
+  LevelFailPopup::Register(templates);
+  ChestRewardPopup::Register(templates);
+  BoostersPurchasePopup::Register(templates);
 }
 
 }  // namespace bw

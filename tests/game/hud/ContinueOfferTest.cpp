@@ -112,12 +112,6 @@ TEST_F(ContinueOfferTest, DecliningOpensTheFailPopupWithTheSameReason) {
     _app.reset();
     std::filesystem::remove_all(_dir);
     Open(11, SmallBoard(), /*gold=*/0);
-    // A plain fail popup view, so the test does not depend on the fail popup's own look.
-    _app->GetEngine().ProjectContainer().Resolve<PopupTemplates>().Register(
-        LevelFailPopup::Path, [](const PopupBuild& b) -> Popup& {
-          PopupFrame f = PopupFrame::Create(b, "Lose", {860, 700}, "Level Failed");
-          return f.Root->AddComponent<LevelFailPopup>();
-        });
     if (byBalls)
       LoseLastBall(3, 5.0f);
     else
