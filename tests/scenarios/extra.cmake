@@ -22,3 +22,16 @@ add_test(NAME scenario.ContinueForFreeAfterRunningOutOfMoves
 add_test(NAME scenario.ContinueWithGoldOnALaterLevel
   COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/hud_continue_gold.script
           "{\"key\":\"Gold\",\"type\":\"int\",\"value\":380}" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+# The continue offer with adverts, and declining it (level 12, 500 gold, from the setup run).
+add_test(NAME scenario.ContinueWithGoldThenWithAVideo
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_video_continue.script
+          "{\"key\":\"Gold\",\"type\":\"int\",\"value\":380}" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+add_test(NAME scenario.AVideoClosedEarlyPaysNothing
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_video_closed_early.script
+          "\"CurrentGameState\":\"Lose\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+add_test(NAME scenario.NoAdvertLoadedShowsTheNoVideoPopup
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_no_video.script
+          "\"name\":\"TryToContinueBuy\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+add_test(NAME scenario.DeclineRetryThenBackToTheMap
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_decline.script
+          "\"scene\":\"Start\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
