@@ -1,5 +1,6 @@
 #include "game/popups/GamePopups.h"
 
+#include "game/map/SelectLevelPopup.h"
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
 
@@ -7,6 +8,7 @@ namespace bw {
 
 void RegisterGamePopups(PopupTemplates& templates) {
   NoVideoPopup::Register(templates);
+  SelectLevelPopup::Register(templates);
 }
 
 }  // namespace bw
