@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -21,6 +23,20 @@ using namespace bw::test;
 namespace {
 
 float Luma(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Every SVG under art/ (all folders), by its path under art/, with its text.
+std::map<std::string, std::string> EverySvg(const Resources& data) {
+  std::map<std::string, std::string> files;
+  const auto art = data.Root() / "art";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".svg") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    files[std::filesystem::relative(entry.path(), art).generic_string()] = text.str();
+  }
+  return files;
+}
 
 TEST(PaletteTest, ParsesHexColours) {
   struct Case {
@@ -45,7 +61,7 @@ TEST(PaletteTest, ParsesHexColours) {
   }
 }
 
-TEST(PaletteTest, NamesEveryColourTheWorldArtUses) {
+TEST(PaletteTest, NamesEveryColourTheArtUses) {
   Resources data(Resources::FindDataRoot());
   const Palette palette = Palette::Load(data);
   ASSERT_FALSE(palette.Empty());
@@ -58,23 +74,38 @@ TEST(PaletteTest, NamesEveryColourTheWorldArtUses) {
   std::set<std::string> known;
   for (const auto& [name, hex] : palette.Entries()) known.insert(hex);
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(data.Root() / "art" / "world")) {
-    if (entry.path().extension() != ".svg") continue;
+  for (const auto& [name, svg] : EverySvg(data)) {
     ++files;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string svg = text.str();
     // Every "#..." attribute value: fill, stroke, stop-color.
     for (std::size_t at = svg.find("=\"#"); at != std::string::npos; at = svg.find("=\"#", at + 1)) {
       const std::size_t start = at + 2, end = svg.find('"', start);
       std::string hex = svg.substr(start, end - start);
       for (char& ch : hex) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      EXPECT_TRUE(known.count(hex)) << entry.path().filename().string() << " uses " << hex
-                                    << ", which is not in art/palette.json";
+      EXPECT_TRUE(known.count(hex)) << name << " uses " << hex << ", which is not in art/palette.json";
     }
   }
-  EXPECT_GE(files, 3);
+  EXPECT_GE(files, 100);
+}
+
+// SDL_image rasterises SVG with a small built-in reader: what it does not know is silently left
+// out (text, filters, masks, clips, styles, references), and bare numbers in a linear
+// gradient's x1/y1/x2/y2 are read as user-space pixels, so a "0 to 1" gradient shows only its
+// last colour. Each file also says in a comment what it is.
+TEST(PaletteTest, EveryPictureUsesOnlyWhatTheRasteriserDraws) {
+  Resources data(Resources::FindDataRoot());
+  const std::regex unsupported(R"(<(text|tspan|filter|mask|clipPath|style|image|use|pattern|symbol)[\s>/])");
+  const std::regex gradientCoordinate(R"re(\b[xy][12]="[-0-9.]+")re");
+  const std::regex leadingComment(R"(^(<\?xml[^>]*>\s*)?<svg[^>]*>\s*<!--)");
+  for (const auto& [name, svg] : EverySvg(data)) {
+    std::smatch m;
+    EXPECT_FALSE(std::regex_search(svg, m, unsupported)) << name << " uses <" << m[1] << ">, which is not drawn";
+    for (std::size_t at = svg.find("<linearGradient"); at != std::string::npos; at = svg.find("<linearGradient", at + 1)) {
+      const std::string tag = svg.substr(at, svg.find('>', at) - at);
+      EXPECT_FALSE(std::regex_search(tag, gradientCoordinate))
+          << name << ": give the gradient's coordinates in percent: " << tag;
+    }
+    EXPECT_TRUE(std::regex_search(svg, leadingComment)) << name << " does not start with a comment saying what it is";
+  }
 }
 
 class ArtTest : public ::testing::Test {
