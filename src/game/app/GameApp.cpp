@@ -21,6 +21,7 @@
 #include "game/sound/SoundManager.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
+#include "platform/StorePageOpener.h"
 #include "platform/SqliteKeyValueStore.h"
 
 namespace bw {
@@ -79,6 +80,11 @@ GameApp::GameApp(GameAppOptions options)
   _notifications = std::make_unique<LocalNotifications>(*_store, _engine->DeviceClock(), std::move(presenter));
   project.BindInstance<ILocalNotifications>(*_notifications);
   _notifications->Deliver();  // reminders that came due while the game was closed
+  if (options.DesktopStorePage)
+    _storePage = std::make_unique<DesktopStorePageOpener>();
+  else
+    _storePage = std::make_unique<LoggedStorePageOpener>();
+  project.BindInstance<IStorePageOpener>(*_storePage);
 
   // The game's screens; each later part of the game registers its own here.
   // The start screen has nothing to show yet: it goes straight on to the map.
@@ -95,6 +101,7 @@ GameApp::GameApp(GameAppOptions options)
 GameApp::~GameApp() {
   _engine.reset();  // objects go first: they unregister from the facilities below
   _notifications.reset();
+  _storePage.reset();
 }
 
 void GameApp::Draw(IRenderer& renderer) {

@@ -20,6 +20,7 @@
 namespace bw {
 
 class IAudio;
+class IStorePageOpener;
 class LocalNotifications;
 class IRenderer;
 class Input;
@@ -39,6 +40,9 @@ struct GameAppOptions {
   // Show due reminders through the desktop's notification service (the window); else they
   // are only logged when due (headless runs and tests never start other programs).
   bool DesktopNotifications = false;
+  // Open the game's store page with the desktop's URL handler (the window); else the request
+  // is only logged.
+  bool DesktopStorePage = false;
 };
 
 class GameApp final {
@@ -79,6 +83,7 @@ class GameApp final {
   std::unique_ptr<IAudio> _audio;
   std::unique_ptr<Engine> _engine;  // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
+  std::unique_ptr<IStorePageOpener> _storePage;
 };
 
 }  // namespace bw
