@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -12,6 +13,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/economy/IGameEconomyService.h"
 #include "game/economy/TasksEconomy.h"
+#include "game/hud/StorePage.h"
 #include "game/level/GameStateController.h"
 #include "game/map/Level.h"
 #include "game/map/RecyclingListView.h"
@@ -23,6 +25,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/SceneFader.h"
 #include "platform/IKeyValueStore.h"
+#include "platform/IStorePageOpener.h"
 
 namespace bw {
 
@@ -60,7 +63,7 @@ void Map_Manager::OnStart() {
   if (last == 0) last = 1;
   if (stored == 0 || stored == 1) {
     if (_store.GetInt("1") == 0) _store.SetInt("1", 1);
-    if (stored == 1 && _store.GetInt("TargetLevel1") == 0) _store.SetInt("TargetLevel1", NewPlayerMovesLevel1);
+    if (last == 1 && _store.GetInt("TargetLevel1") == 0) _store.SetInt("TargetLevel1", NewPlayerMovesLevel1);
   }
   UserLevel = last;
 
@@ -206,13 +209,8 @@ void Map_Manager::GoToStart() {
 
 void Map_Manager::RateUs() {
   Click();
-  _store.SetInt("rateus", 1);
-  OpenStorePage();
-}
-
-void Map_Manager::OpenStorePage() {
-  // The game's page in the phone's store opens here on phones; the desktop game has none.
-  Log::Info("Rate the game: the store page opens on phones only");
+  Container& services = GetEngine().CurrentScene().Services();
+  StorePage::RateAndOpen(_store, services.TryResolve<Resources>(), services.TryResolve<IStorePageOpener>());
 }
 
 }  // namespace bw

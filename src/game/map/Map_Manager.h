@@ -8,7 +8,7 @@
 // Keys (plain store, int): "CurrentLevel" and "LastLevel" (read; "LastLevel" raised to
 // "CurrentLevel" when lower), "1" (set to 1 at entry when 0: level 1 is always open),
 // "TargetLevel1" (30 for a new player when 0), "SoundOn"/"MusicOn" (the switches' faces),
-// "rateus" (1 once the player chose to rate the game).
+// "rateus" (1 once the player chose to rate the game; the store page then opens).
 
 #include <string>
 
@@ -97,7 +97,6 @@ class Map_Manager final : public Component, public Singleton<Map_Manager> {
  private:
   void CheckLevelReturnFromLevelComplete(int last);
   bool CanOpen(PopupType type) const;  // the kind has a view in this build of the game
-  void OpenStorePage();
   void SetSwitchFace(UiButton* button, const std::string& image);
 
   IKeyValueStore& _store;
