@@ -18,6 +18,7 @@
 #include "game/map/Map_Manager.h"
 #include "game/map/RecyclingListView.h"
 #include "game/map/RowItem.h"
+#include "game/outcome/ExitPopup.h"
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
@@ -196,6 +197,14 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   map._playButtonText = ButtonLabel(play);
 
   BuildSettingsPanel(engine, canvas, map);
+
+  // The back key with no popup up asks whether to leave the game.
+  ExitPopup& exit = ExitPopup::Create(engine, scene);
+  exit.Scene = ExitPopup::ExitScene;
+  Ref<Map_Manager> manager(&map);
+  exit.ShowLevels = [manager](bool state) {
+    if (manager) manager->ShowLevels(state);
+  };
 }
 
 }  // namespace bw

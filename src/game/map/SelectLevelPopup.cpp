@@ -12,6 +12,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "game/ads/AdsManager.h"
+#include "game/boosters/BuyBoostersBar.h"
 #include "game/boosters/IBoosterSystem.h"
 #include "game/boosters/RandomBoosterReward.h"
 #include "game/boosters/RandomBoosterSwitchView.h"
@@ -73,8 +74,7 @@ void SelectLevelPopup::Register(PopupTemplates& templates) {
 
     UiRect& hint = UiKit::AddRect(engine, "LevelSelectedBoostersHint", panel).PlaceFromTopLeft(60, 500, {780, 60});
     UiKit::AddText(hint.Object(), "Pick boosters for this level", 40, UiKit::TextDark);
-    // The booster bar goes here.
-    UiKit::AddRect(engine, "LevelSelectedBoosters", panel).PlaceFromTopLeft(60, 570, {780, 240});
+    BuyBoostersBar& bar = BuyBoostersBar::Create(engine, b.Services, panel, 90, 580, 720, 210);
 
     // Start with a random booster for a video: the video icon, the label and the booster
     // picture that keeps changing.
@@ -104,6 +104,7 @@ void SelectLevelPopup::Register(PopupTemplates& templates) {
     popup._star1 = &star1;
     popup._star2 = &star2;
     popup._star3 = &star3;
+    popup._buyBoostersBar = &bar;
     popup._playButton = &play;
     popup._playRandomBooster = &video;
     popup._closeButton = f.CloseButton;
@@ -124,6 +125,10 @@ void SelectLevelPopup::OnStart() {
     Click();
     Close();
   });
+  // Steps aside while the bar's purchase popup is up (the opening clip covers the start).
+  if (_buyBoostersBar)
+    _subscriptions += _buyBoostersBar->IsOpeningOtherPopup.SubscribeChanges(
+        [this](const bool& opening) { PlayClip(opening ? PopupFrame::HideClip : PopupFrame::ShowClip); });
 }
 
 void SelectLevelPopup::Setup(int level) {

@@ -17,6 +17,7 @@
 
 namespace bw {
 
+class BuyBoostersBar;
 class IBoosterSystem;
 class IKeyValueStore;
 class IPopupService;
@@ -43,6 +44,7 @@ class SelectLevelPopup final : public Popup {
   UiImage* _star2 = nullptr;
   UiImage* _star3 = nullptr;
   GameObject* _movesHolder = nullptr;  // hidden when the level's file cannot be read
+  BuyBoostersBar* _buyBoostersBar = nullptr;
   UiButton* _playButton = nullptr;
   UiButton* _playRandomBooster = nullptr;
   UiButton* _closeButton = nullptr;

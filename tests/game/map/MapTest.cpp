@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiScrollView.h"
@@ -25,7 +27,9 @@
 #include "game/map/Map_Manager.h"
 #include "game/map/RecyclingListView.h"
 #include "game/map/SelectLevelPopup.h"
+#include "game/outcome/ExitPopup.h"
 #include "game/popups/IPopupService.h"
+#include "game/popups/PopupFrame.h"
 #include "platform/SqliteKeyValueStore.h"
 
 namespace bw {
@@ -365,6 +369,51 @@ TEST_F(MapTest, TheSettingsSwitchesShowAndStoreTheirState) {
   EXPECT_EQ(Store().GetInt("rateus"), 1);
   Click("MapSettingsClose");
   EXPECT_FALSE(Map().SettingsOpen());
+}
+
+TEST_F(MapTest, TheBackKeyAsksToLeaveOnlyWhenNothingElseIsUp) {
+  Open({{"LastLevel", 3}, {"CurrentLevel", 3}});
+  ExitPopup* exit = Find("ExitCanvas")->GetComponent<ExitPopup>();
+  ASSERT_TRUE(exit);
+  EXPECT_EQ(exit->Scene, ExitPopup::ExitScene) << "leaving the map quits the game";
+  auto back = [this] {
+    _app->GetInput().QueueBack();
+    Run(0.6f);
+  };
+
+  Click("MapPlay");
+  Run(0.6f);
+  back();
+  EXPECT_FALSE(exit->IsShown()) << "the level select takes the key and closes";
+  EXPECT_FALSE(Popups().HasPopupOpen());
+
+  Click("MapSettings");
+  back();
+  EXPECT_FALSE(Map().SettingsOpen()) << "the settings panel takes the key and closes";
+  EXPECT_FALSE(exit->IsShown());
+
+  back();
+  EXPECT_TRUE(exit->IsShown());
+  EXPECT_FLOAT_EQ(Map().allLevels->LocalPosition().x, Map_Manager::LevelsHiddenX);
+  back();
+  EXPECT_FALSE(exit->IsShown()) << "back again is Stay";
+  EXPECT_FLOAT_EQ(Map().allLevels->LocalPosition().x, 0.0f);
+}
+
+TEST_F(MapTest, TheLevelSelectStepsAsideWhileTheBarSellsABooster) {
+  Open({{"LastLevel", 3}, {"CurrentLevel", 3}, {"Gold", 1000}});
+  Click("MapPlay");
+  Run(0.6f);
+  SelectLevelPopup& popup = *LevelSelect();
+  Click("BoosterViewPaddle");
+  Run(0.6f);
+  ASSERT_TRUE(Popups().IsOpen(PopupType::BoostersPurchase));
+  EXPECT_EQ(popup.GetAnimator()->CurrentClip(), PopupFrame::HideClip);
+  Click("BoostersPurchaseBuy");
+  Run(0.6f);
+  EXPECT_FALSE(Popups().IsOpen(PopupType::BoostersPurchase));
+  EXPECT_EQ(popup.GetAnimator()->CurrentClip(), PopupFrame::ShowClip);
+  EXPECT_TRUE(Boosters().IsBoosterActive(BoosterType::Paddle)) << "the pack bought is chosen for the level";
 }
 
 }  // namespace
