@@ -15,7 +15,9 @@ void RandomBoosterSwitchView::OnStart() {
   _currentIndexIcon = GetEngine().Rand().Range(0, static_cast<int>(_boostersIcons.size()));
   if (_animation && !_animation->HasClip(SwitchClip)) {
     _animation->AddClip(SwitchClip, SwitchSeconds, [this](GameObject& o) -> Tween {
-      return o.GetEngine().Tweens().Sequence()
+      return o.GetEngine()
+          .Tweens()
+          .Sequence()
           .Append(Tweens::Scale(o, 0.2f, SwitchSeconds * 0.5f).SetEase(Ease::InBack))
           .AppendCallback([this] { SwitchBooster(); })
           .Append(Tweens::Scale(o, 1.0f, SwitchSeconds * 0.5f).SetEase(Ease::OutBack));

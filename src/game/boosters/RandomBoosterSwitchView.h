@@ -25,7 +25,7 @@ class RandomBoosterSwitchView final : public Component {
   static constexpr float SwitchSeconds = 0.3f;  // the clip: shrink, change, grow back
   static constexpr int MaxRedraws = 500;
 
-  UiImage* _boosterIcon = nullptr;         // not owned; set before the first frame
+  UiImage* _boosterIcon = nullptr;          // not owned; set before the first frame
   std::vector<std::string> _boostersIcons;  // picture paths under data/
   float _switchDelay = 1.0f;                // seconds of game time between two switches
   Animator* _animation = nullptr;           // may be null: the picture then changes at once

@@ -29,9 +29,10 @@ float Level::FontSizeFor(int number) {
 }
 
 void Level::OnStart() {
-  if (_button) _subscriptions += _button->OnClick.Subscribe([this](const UiClick&) {
-    if (Map_Manager* map = Map_Manager::Instance()) map->OnClickLevels(*this);
-  });
+  if (_button)
+    _subscriptions += _button->OnClick.Subscribe([this](const UiClick&) {
+      if (Map_Manager* map = Map_Manager::Instance()) map->OnClickLevels(*this);
+    });
 }
 
 void Level::SetLevel(int number) {

@@ -37,15 +37,15 @@ class Level final : public Component {
   UiButton* _button = nullptr;
   UiImage* _background = nullptr;
   UiText* _levelText = nullptr;
-  UiImage* _lockIcon = nullptr;       // shown on a locked button only
+  UiImage* _lockIcon = nullptr;      // shown on a locked button only
   IKeyValueStore* _store = nullptr;  // the player's store; required
 
   void SetLevel(int number);
   void LockLevel();
 
-  bool IsLocked() const;      // shows the locked look
-  bool IsCurrent() const;     // shows the current-level look
-  int StarsShown() const;     // earned stars visible
+  bool IsLocked() const;   // shows the locked look
+  bool IsCurrent() const;  // shows the current-level look
+  int StarsShown() const;  // earned stars visible
   int EmptyStarsShown() const;
   const std::string& NumberText() const;
 

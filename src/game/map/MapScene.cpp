@@ -13,8 +13,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiText.h"
-#include "game/map/Level.h"
 #include "game/economy/IGameEconomyService.h"
+#include "game/map/Level.h"
 #include "game/map/Map_Manager.h"
 #include "game/map/RecyclingListView.h"
 #include "game/map/RowItem.h"
@@ -47,7 +47,8 @@ constexpr float StarSize = 62.0f;
 // One level button: background, number, lock, three empty and three earned stars.
 Level& MakeLevelButton(Engine& engine, GameObject& row, int column, IKeyValueStore& store) {
   const float centreX = 540.0f + (static_cast<float>(column) - 1.5f) * ColumnSpacing;
-  UiRect& rect = AddRect(engine, "LevelButton", row).PlaceFromTopLeft(centreX - ButtonSize * 0.5f, 18, {ButtonSize, ButtonSize});
+  UiRect& rect =
+      AddRect(engine, "LevelButton", row).PlaceFromTopLeft(centreX - ButtonSize * 0.5f, 18, {ButtonSize, ButtonSize});
   UiImage& background = AddImage(rect.Object(), "art/ui/level_button_locked.svg", true);
   auto& button = rect.Object().AddComponent<UiButton>();
   button.DisabledColor = {1, 1, 1, 1};  // the locked art is its own disabled look
@@ -79,7 +80,7 @@ Level& MakeLevelButton(Engine& engine, GameObject& row, int column, IKeyValueSto
                           rect.Object())
                       .SetSize({StarSize, StarSize});
       s.SetPosition({x, y});
-      UiImage& image = AddImage(s.Object(), kind == 0 ? "art/ui/star_empty.svg" : "art/ui/star.svg", false);
+      UiImage& image = AddImage(s.Object(), kind == 0 ? "art/ui/star_slot.svg" : "art/ui/star.svg", false);
       image.PreserveAspect = true;
       (kind == 0 ? empties : earned)[i] = &image;
     }

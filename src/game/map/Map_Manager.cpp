@@ -73,9 +73,12 @@ void Map_Manager::OnStart() {
   }
 
   if (_playButtonText) _playButtonText->Text = "LEVEL " + std::to_string(last);
-  if (_playButton) _subscriptions += _playButton->OnClick.Subscribe([this, last](const UiClick&) { OnClickLevels(last); });
-  if (_settingsButton) _subscriptions += _settingsButton->OnClick.Subscribe([this](const UiClick&) { ShowCloseSettings(); });
-  if (_settingsClose) _subscriptions += _settingsClose->OnClick.Subscribe([this](const UiClick&) { ShowCloseSettings(); });
+  if (_playButton)
+    _subscriptions += _playButton->OnClick.Subscribe([this, last](const UiClick&) { OnClickLevels(last); });
+  if (_settingsButton)
+    _subscriptions += _settingsButton->OnClick.Subscribe([this](const UiClick&) { ShowCloseSettings(); });
+  if (_settingsClose)
+    _subscriptions += _settingsClose->OnClick.Subscribe([this](const UiClick&) { ShowCloseSettings(); });
   if (_soundButton) _subscriptions += _soundButton->OnClick.Subscribe([this](const UiClick&) { SoundClick(); });
   if (_musicButton) _subscriptions += _musicButton->OnClick.Subscribe([this](const UiClick&) { MusicClick(); });
   if (_startButton) _subscriptions += _startButton->OnClick.Subscribe([this](const UiClick&) { GoToStart(); });
@@ -163,7 +166,8 @@ void Map_Manager::ShowLevels(bool state) {
   if (!allLevels) return;
   _slide.Kill();
   const float y = allLevels->LocalPosition().y;
-  _slide = Tweens::LocalMove(*allLevels, {state ? 0.0f : LevelsHiddenX, y}, state ? ShowLevelsSeconds : HideLevelsSeconds);
+  _slide =
+      Tweens::LocalMove(*allLevels, {state ? 0.0f : LevelsHiddenX, y}, state ? ShowLevelsSeconds : HideLevelsSeconds);
 }
 
 bool Map_Manager::SettingsOpen() const { return settings && settings->ActiveSelf(); }

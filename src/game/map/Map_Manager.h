@@ -48,7 +48,7 @@ class Map_Manager final : public Component, public Singleton<Map_Manager> {
 
   // Pictures (paths under data/).
   std::string star = "art/ui/star.svg";
-  std::string starempty = "art/ui/star_empty.svg";
+  std::string starempty = "art/ui/star_slot.svg";
   std::string lockLevel = "art/ui/level_button_locked.svg";
   std::string levelUnlock = "art/ui/level_button.svg";
   std::string levelCurrent = "art/ui/level_button_current.svg";

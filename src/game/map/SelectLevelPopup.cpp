@@ -67,9 +67,11 @@ void SelectLevelPopup::Register(PopupTemplates& templates) {
     // Moves: a pill with the moves icon and the number.
     UiRect& moves = UiKit::AddRect(engine, "LevelSelectedMoves", panel).PlaceFromTopLeft(270, 360, {360, 110});
     UiKit::AddImage(moves.Object(), "art/ui/pill.svg", false);
-    UiRect& movesIcon = UiKit::AddRect(engine, "LevelSelectedMovesIcon", moves.Object()).PlaceFromTopLeft(18, 12, {86, 86});
+    UiRect& movesIcon =
+        UiKit::AddRect(engine, "LevelSelectedMovesIcon", moves.Object()).PlaceFromTopLeft(18, 12, {86, 86});
     UiKit::AddImage(movesIcon.Object(), "art/ui/icon_moves.svg", false).PreserveAspect = true;
-    UiRect& movesText = UiKit::AddRect(engine, "LevelSelectedMovesText", moves.Object()).PlaceFromTopLeft(110, 8, {230, 94});
+    UiRect& movesText =
+        UiKit::AddRect(engine, "LevelSelectedMovesText", moves.Object()).PlaceFromTopLeft(110, 8, {230, 94});
     UiText& movesLabel = UiKit::AddOutlinedText(movesText.Object(), "", 54);
 
     UiRect& hint = UiKit::AddRect(engine, "LevelSelectedBoostersHint", panel).PlaceFromTopLeft(60, 500, {780, 60});
@@ -83,7 +85,8 @@ void SelectLevelPopup::Register(PopupTemplates& templates) {
       label->FontSize = 40;
       label->Object().GetComponent<UiRect>()->SizeDelta = {-230, 0};
     }
-    UiRect& videoIcon = UiKit::AddRect(engine, "LevelSelectedVideoIcon", video.Object()).PlaceFromTopLeft(22, 38, {92, 92});
+    UiRect& videoIcon =
+        UiKit::AddRect(engine, "LevelSelectedVideoIcon", video.Object()).PlaceFromTopLeft(22, 38, {92, 92});
     UiKit::AddImage(videoIcon.Object(), "art/ui/icon_video.svg", false).PreserveAspect = true;
     UiRect& boosterIcon =
         UiKit::AddRect(engine, "LevelSelectedVideoBooster", video.Object()).PlaceFromTopLeft(436, 26, {110, 110});
@@ -120,11 +123,12 @@ void SelectLevelPopup::OnStart() {
   Popup::OnStart();
   _subscriptions += _playButton->OnClick.Subscribe([this](const UiClick&) { PlayGame(); });
   _subscriptions += _playRandomBooster->OnClick.Subscribe([this](const UiClick&) { PlayRandomBoosterRv(); });
-  if (_closeButton) _subscriptions += _closeButton->OnClick.Subscribe([this](const UiClick&) {
-    if (_starting) return;
-    Click();
-    Close();
-  });
+  if (_closeButton)
+    _subscriptions += _closeButton->OnClick.Subscribe([this](const UiClick&) {
+      if (_starting) return;
+      Click();
+      Close();
+    });
   // Steps aside while the bar's purchase popup is up (the opening clip covers the start).
   if (_buyBoostersBar)
     _subscriptions += _buyBoostersBar->IsOpeningOtherPopup.SubscribeChanges(

@@ -241,7 +241,8 @@ TEST_F(MapTest, AfterAWinTheLevelSelectOpensByItselfExceptAtEveryFifthFromTen) {
     int Reached;
     bool Opens;
   };
-  for (const Case& c : {Case{3, true}, Case{5, true}, Case{6, true}, Case{14, true}, Case{15, false}, Case{20, false}}) {
+  for (const Case& c :
+       {Case{3, true}, Case{5, true}, Case{6, true}, Case{14, true}, Case{15, false}, Case{20, false}}) {
     SCOPED_TRACE("reached " + std::to_string(c.Reached));
     std::filesystem::remove_all(_dir);
     GameStateController::IsReturnFromLevelComplete = true;
