@@ -34,7 +34,8 @@ BoosterReward& BoosterReward::Create(Engine& engine, GameObject& parent) {
   auto& reward = panel.Object().AddComponent<BoosterReward>();
   reward._button = &button;
   for (const char* art : kPictures) {
-    UiRect& picture = UiKit::AddRect(engine, "BoosterRewardPicture", panel.Object()).PlaceFromTopLeft(70, 30, {200, 170});
+    UiRect& picture =
+        UiKit::AddRect(engine, "BoosterRewardPicture", panel.Object()).PlaceFromTopLeft(70, 30, {200, 170});
     UiKit::AddImage(picture.Object(), art, false).PreserveAspect = true;
     reward._boosters.push_back(&picture.Object());
   }

@@ -38,9 +38,9 @@ class BoosterView final : public Component {
 
   int Amount() const { return _amountBooster; }
   const std::string& AmountText() const;
-  bool ShowsCount() const;  // the count badge is shown
-  bool ShowsPlus() const;   // the buy sign is shown
-  bool ShowsChosen() const; // the chosen mark is shown
+  bool ShowsCount() const;   // the count badge is shown
+  bool ShowsPlus() const;    // the buy sign is shown
+  bool ShowsChosen() const;  // the chosen mark is shown
   UiButton* Button() const { return _button; }
 
  protected:

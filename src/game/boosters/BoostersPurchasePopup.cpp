@@ -61,7 +61,7 @@ BoostersPurchasePopup::BoostersPurchasePopup(IBoosterSystem& boosterSystem, IGol
 void BoostersPurchasePopup::Register(PopupTemplates& templates) {
   templates.Register(Path, [](const PopupBuild& b) -> Popup& {
     Engine& engine = b.GetEngine;
-    const Vec2 size{860, 940};
+    const Vec2 size{860, 880};
     PopupFrame f = PopupFrame::Create(b, "BoostersPurchase", size, "Fireball", /*withClose=*/true);
     GameObject& panel = *f.Panel;
 
@@ -88,12 +88,13 @@ void BoostersPurchasePopup::Register(PopupTemplates& templates) {
 
     // Buy shows the price: a coin and the amount on the green button.
     UiButton& buy = UiKit::AddButton(engine, "BoostersPurchaseBuy", panel, "green", "", 230, 660, 400);
-    UiRect& coin = UiKit::AddRect(engine, "BoostersPurchaseCoin", buy.Object()).SetAnchor({0, 0.59f});
-    coin.SetSize({78, 78}).SetPosition({88, 0});
+    UiRect& coin = UiKit::AddRect(engine, "BoostersPurchaseCoin", buy.Object()).SetAnchor({0.5f, 0.59f});
+    coin.SetSize({78, 78}).SetPosition({-62, 0});
     UiKit::AddImage(coin.Object(), "art/ui/icon_coin.svg", false).PreserveAspect = true;
     UiRect& priceRect = UiKit::AddRect(engine, "BoostersPurchasePrice", buy.Object());
-    priceRect.SetAnchors({0.3f, 0.18f}, {0.95f, 1}).SizeDelta = {0, 0};
-    UiText& price = UiKit::AddOutlinedText(priceRect.Object(), "0", 54, UiKit::GreenDark);
+    priceRect.SetAnchors({0.5f, 0.18f}, {1, 1}).SizeDelta = {-30, 0};
+    priceRect.SetPosition({-15, 0});
+    UiText& price = UiKit::AddOutlinedText(priceRect.Object(), "0", 54, UiKit::GreenDark, TextAlign::Left);
 
     auto& popup = f.Root->AddInjectedComponent<BoostersPurchasePopup>(b.Services);
     popup._buyButton = &buy;

@@ -28,11 +28,11 @@ class BoostersPurchasePopup final : public Popup {
   static void Register(PopupTemplates& templates);
 
   using Dependencies = Deps<IBoosterSystem, IGoldSystem, IGameEconomyService, IPopupService>;
-  BoostersPurchasePopup(IBoosterSystem& boosterSystem, IGoldSystem& goldSystem,
-                        IGameEconomyService& gameEconomyService, IPopupService& popupService);
+  BoostersPurchasePopup(IBoosterSystem& boosterSystem, IGoldSystem& goldSystem, IGameEconomyService& gameEconomyService,
+                        IPopupService& popupService);
 
   bw::BoosterType BoosterType = bw::BoosterType::Fireball;  // the kind on sale
-  bool IsPurchased = false;  // a pack was bought while the popup was open
+  bool IsPurchased = false;                                 // a pack was bought while the popup was open
 
   // Shows the kind's picture, name, pack size and price ("N0").
   void Setup(bw::BoosterType boosterType);

@@ -66,20 +66,20 @@ void BuyBoostersBar::OnClickBooster(BoosterView& view) {
   _purchaseRequested = true;
   Ref<BuyBoostersBar> self(this);
   Ref<BoosterView> clicked(&view);
-  _popupService.OpenPopup<BoostersPurchasePopup>(
-      PopupType::BoostersPurchase, [self, clicked, kind](BoostersPurchasePopup& popup) {
-        BuyBoostersBar* bar = self.Get();
-        if (!bar) return;
-        bar->IsOpeningOtherPopup.SetValue(true);
-        popup.Setup(kind);
-        Ref<BoostersPurchasePopup> opened(&popup);
-        popup.onClose.push_back([self, clicked, opened] {
-          BuyBoostersBar* bar = self.Get();
-          BoosterView* view = clicked.Get();
-          const BoostersPurchasePopup* closed = opened.Get();
-          if (bar && view && closed) bar->OnPurchaseClosed(*view, *closed);
-        });
-      });
+  _popupService.OpenPopup<BoostersPurchasePopup>(PopupType::BoostersPurchase,
+                                                 [self, clicked, kind](BoostersPurchasePopup& popup) {
+                                                   BuyBoostersBar* bar = self.Get();
+                                                   if (!bar) return;
+                                                   bar->IsOpeningOtherPopup.SetValue(true);
+                                                   popup.Setup(kind);
+                                                   Ref<BoostersPurchasePopup> opened(&popup);
+                                                   popup.onClose.push_back([self, clicked, opened] {
+                                                     BuyBoostersBar* bar = self.Get();
+                                                     BoosterView* view = clicked.Get();
+                                                     const BoostersPurchasePopup* closed = opened.Get();
+                                                     if (bar && view && closed) bar->OnPurchaseClosed(*view, *closed);
+                                                   });
+                                                 });
 }
 
 void BuyBoostersBar::OnPurchaseClosed(BoosterView& view, const BoostersPurchasePopup& popup) {

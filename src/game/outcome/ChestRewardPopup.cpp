@@ -7,9 +7,9 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Tweens.h"
 #include "engine/TweenManager.h"
 #include "engine/TweenSequence.h"
+#include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -27,13 +27,20 @@ namespace bw {
 
 std::optional<BoosterType> BoosterOfReward(RewardType rewardType) {
   switch (rewardType) {
-    case RewardType::Gold: return std::nullopt;
-    case RewardType::Fireball: return BoosterType::Fireball;
-    case RewardType::Moves: return BoosterType::Moves;
-    case RewardType::Paddle: return BoosterType::Paddle;
-    case RewardType::Bomb: return BoosterType::Bomb;
-    case RewardType::Aim: return BoosterType::Aim;
-    case RewardType::Rocket: return BoosterType::Rocket;
+    case RewardType::Gold:
+      return std::nullopt;
+    case RewardType::Fireball:
+      return BoosterType::Fireball;
+    case RewardType::Moves:
+      return BoosterType::Moves;
+    case RewardType::Paddle:
+      return BoosterType::Paddle;
+    case RewardType::Bomb:
+      return BoosterType::Bomb;
+    case RewardType::Aim:
+      return BoosterType::Aim;
+    case RewardType::Rocket:
+      return BoosterType::Rocket;
   }
   return std::nullopt;
 }

@@ -46,7 +46,7 @@ GameObject& AddHeading(Engine& engine, GameObject& panel, const std::string& nam
 void LevelFailPopup::Register(PopupTemplates& templates) {
   templates.Register(Path, [](const PopupBuild& b) -> Popup& {
     Engine& engine = b.GetEngine;
-    PopupFrame f = PopupFrame::Create(b, "Lose", {900, 1120}, "Level Failed");
+    PopupFrame f = PopupFrame::Create(b, "Lose", {900, 1060}, "Level Failed");
     GameObject& panel = *f.Panel;
 
     GameObject& outOfMoves = AddHeading(engine, panel, "LoseOutOfMoves", "icon_moves", "Out of moves!");
@@ -54,7 +54,7 @@ void LevelFailPopup::Register(PopupTemplates& templates) {
 
     // The boosters for the next try, on a soft strip.
     UiRect& strip = UiKit::AddRect(engine, "LoseBoostersStrip", panel).PlaceFromTopLeft(60, 470, {780, 340});
-    UiKit::AddImage(strip.Object(), "art/ui/row.svg", false);
+    UiKit::AddImage(strip.Object(), "art/ui/inset.svg", false);
     UiRect& caption = UiKit::AddRect(engine, "LoseBoostersCaption", strip.Object()).PlaceFromTopLeft(0, 14, {780, 60});
     UiText& captionText = UiKit::AddText(caption.Object(), "Take a booster into your next try", 38, UiKit::TextDark);
     captionText.Bold = false;

@@ -8,9 +8,8 @@
 namespace bw {
 
 void OpenPopupsEditor::OpenChestReward(int amount, RewardType rewardType) {
-  _popupService.OpenPopup<ChestRewardPopup>(PopupType::ChestReward, [amount, rewardType](ChestRewardPopup& popup) {
-    popup.Setup(amount, rewardType);
-  });
+  _popupService.OpenPopup<ChestRewardPopup>(
+      PopupType::ChestReward, [amount, rewardType](ChestRewardPopup& popup) { popup.Setup(amount, rewardType); });
 }
 
 void OpenPopupsEditor::OpenLevelFail(FailType failType) {

@@ -1,6 +1,6 @@
 #pragma once
 // A development aid: opens popups with made-up contents to look at them (the chest for any
-// reward). The headless "popup" script command uses it.
+// reward, the fail popup, the booster purchase popup). Tests use it to open them.
 
 #include "engine/Container.h"
 #include "game/level/GameEnums.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "../outcome/OutcomeSession.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/boosters/BoosterView.h"
@@ -13,7 +14,6 @@
 #include "game/economy/BoostersEconomy.h"
 #include "game/economy/IGameEconomyService.h"
 #include "game/outcome/LevelFailPopup.h"
-#include "../outcome/OutcomeSession.h"
 
 namespace bw {
 namespace {
@@ -78,7 +78,8 @@ TEST_F(BuyBoostersBarTest, ABoosterChosenEarlierShowsChosenWhenTheBarOpens) {
   GameObject* first = _s->GetEngine().Find("LosePopup");
   first->GetComponent<LevelFailPopup>()->Close();
   _s->Script("wait 1.0");
-  BoosterView* view = _s->GetEngine().Find("BuyBoostersBar")->GetComponent<BuyBoostersBar>()->ViewOf(BoosterType::Fireball);
+  BoosterView* view =
+      _s->GetEngine().Find("BuyBoostersBar")->GetComponent<BuyBoostersBar>()->ViewOf(BoosterType::Fireball);
   EXPECT_TRUE(view->ShowsChosen());
   EXPECT_EQ(Owned(), 1);
 }
@@ -122,7 +123,8 @@ TEST_F(BuyBoostersBarTest, GoldShortChargesNothingAndKeepsThePopupOpen) {
   EXPECT_FALSE(Purchase()->IsPurchased);
   EXPECT_TRUE(_s->Popups().IsOpen(PopupType::BoostersPurchase));
   bool logged = false;
-  for (const std::string& line : capture.Lines()) logged |= line.find("Gold store is not available yet") != std::string::npos;
+  for (const std::string& line : capture.Lines())
+    logged |= line.find("Gold store is not available yet") != std::string::npos;
   EXPECT_TRUE(logged);
 
   // Closed after the refusal: still nothing chosen.

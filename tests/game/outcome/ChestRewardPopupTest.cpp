@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "OutcomeSession.h"
 #include "engine/GameObject.h"
+#include "engine/ui/UiCanvas.h"
 #include "game/outcome/ChestRewardPopup.h"
 #include "game/outcome/ItemReward.h"
-#include "OutcomeSession.h"
+#include "game/outcome/RewardsView.h"
 
 namespace bw {
 namespace {
@@ -76,6 +78,22 @@ TEST(ChestRewardPopupTest, LeavingTheSceneBeforeTheCreditIsDueStillCreditsOnce) 
   s.GetEngine().LoadScene("Start");
   s.Run(1.5f);
   EXPECT_EQ(s.Boosters().GetBoosterAmount(BoosterType::Bomb), 2);
+}
+
+TEST(RewardsViewTest, ShowsOneRewardAndCreditsNothing) {
+  OutcomeSession s({{"Gold", 5}});
+  GameObject& canvas = s.GetEngine().CreateObject("RewardsCanvas");
+  canvas.AddComponent<UiCanvas>();
+  RewardsView& view = RewardsView::Create(s.GetEngine(), canvas, 60);
+  view.ShowReward(RewardType::Rocket, 3);
+  view.ShowReward(RewardType::Gold, 12345);
+  s.Run(0.1f);
+  ASSERT_NE(view.Shown(), nullptr);
+  EXPECT_EQ(view.Shown(), view._itemRewards.at(RewardType::Gold));
+  EXPECT_EQ(s.TextOf("RewardsViewGoldAmount"), "12,345");
+  EXPECT_FALSE(s.Visible("RewardsViewRocketAmount"));
+  EXPECT_EQ(s.Gold().Gold().Value(), 5);
+  EXPECT_EQ(s.Boosters().GetBoosterAmount(BoosterType::Rocket), 0);
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "OutcomeSession.h"
 #include "engine/GameObject.h"
 #include "game/outcome/ExitPopup.h"
 #include "game/popups/Popup.h"
 #include "game/popups/PopupService.h"
-#include "OutcomeSession.h"
 
 namespace bw {
 namespace {

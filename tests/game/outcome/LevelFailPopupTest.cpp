@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "OutcomeSession.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "game/outcome/LevelFailPopup.h"
 #include "game/ui/SceneFader.h"
-#include "OutcomeSession.h"
 
 namespace bw {
 namespace {
@@ -47,7 +47,7 @@ TEST(LevelFailPopupTest, RetryWithNoVideoPayoutStartsTheLevelOverAfterTheFade) {
   s.Script("tap LoseRetry");
   EXPECT_TRUE(fader.IsFadingOut());
   EXPECT_EQ(s.GameLoads, loads) << "the level waits for the fade";
-  s.Script("tap LoseRetry") ;  // a second tap while fading starts nothing more
+  s.Script("tap LoseRetry");  // a second tap while fading starts nothing more
   s.Run(SceneFader::FadeSeconds + 0.2f);
   EXPECT_EQ(s.GameLoads, loads + 1);
   EXPECT_EQ(s.GetEngine().CurrentScene().Name(), "Game");
