@@ -6,9 +6,9 @@
 //   LoggedStorePageOpener  - only logs "Would open store page URL" (headless runs, tests).
 // Both refuse an address that is not a plain https:// URL (see IsSafeStoreUrl).
 
+#include <sys/types.h>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "platform/IStorePageOpener.h"

@@ -13,3 +13,12 @@ add_test(NAME scenario.EachInLevelBoosterOnce
   COMMAND bash ${BW_SCENARIOS}/boosters_scenario.sh $<TARGET_FILE:brickwork>)
 add_test(NAME scenario.MapFreshProgressAndIntoALevel
   COMMAND bash ${BW_SCENARIOS}/map_scenarios.sh $<TARGET_FILE:brickwork>)
+add_test(NAME scenario.WinALevelToTheWinScreen
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/hud_win.script
+          "\"CurrentGameState\":\"Won\"")
+add_test(NAME scenario.ContinueForFreeAfterRunningOutOfMoves
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/hud_continue_free.script
+          "\"CurrentGameState\":\"Start\",\"Score\":0,\"LimitLevel\":5")
+add_test(NAME scenario.ContinueWithGoldOnALaterLevel
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/hud_continue_gold.script
+          "{\"key\":\"Gold\",\"type\":\"int\",\"value\":380}" ${BW_SCENARIOS}/hud_continue_gold_setup.script)

@@ -42,8 +42,8 @@ void RateUsPopup::Register(PopupTemplates& templates) {
       UiKit::AddImage(star.Object(), "art/ui/star.svg", false).PreserveAspect = true;
     }
     UiRect& body = UiKit::AddRect(engine, "RateUsText", *f.Panel).PlaceFromTopLeft(70, 320, {740, 150});
-    UiText& text = UiKit::AddText(body.Object(), "Enjoying the game?\nA quick rating helps us a lot!", 44,
-                                  UiKit::TextDark);
+    UiText& text =
+        UiKit::AddText(body.Object(), "Enjoying the game?\nA quick rating helps us a lot!", 44, UiKit::TextDark);
     text.Bold = false;
     text.Wrap = true;
     UiButton& later = UiKit::AddButton(engine, "RateUsLater", *f.Panel, "grey", "Later", 70, 540, 350);

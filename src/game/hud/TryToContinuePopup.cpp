@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
 #include "engine/Log.h"
+#include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -65,7 +66,7 @@ void TryToContinuePopup::Register(PopupTemplates& templates) {
     auto& popup = f.Root->AddInjectedComponent<TryToContinuePopup>(b.Services);
 
     // The player's gold, top-left under the ribbon.
-    UiRect& pill = UiKit::AddRect(engine, "TryToContinueGold", panel).PlaceFromTopLeft(40, 40, {250, 76});
+    UiRect& pill = UiKit::AddRect(engine, "TryToContinueGold", panel).PlaceFromTopLeft(50, 150, {230, 72});
     UiKit::AddImage(pill.Object(), "art/ui/pill.svg", false);
     UiRect& coin = UiKit::AddRect(engine, "TryToContinueGoldCoin", pill.Object()).SetAnchor({0, 0.5f});
     coin.SetSize({70, 70}).SetPosition({40, 0});
@@ -75,8 +76,10 @@ void TryToContinuePopup::Register(PopupTemplates& templates) {
     goldRect.SetPosition({36, 0});
     popup._goldText = &UiKit::AddOutlinedText(goldRect.Object(), "0", 40);
 
-    popup._outOfMoves = &AddHeading(engine, panel, "OutOfMoves", "icon_moves", "Out of moves!", &popup._outOfMovesMovesText);
-    popup._outOfBalls = &AddHeading(engine, panel, "OutOfBalls", "icon_ball", "Out of balls!", &popup._outOfballsMovesText);
+    popup._outOfMoves =
+        &AddHeading(engine, panel, "OutOfMoves", "icon_moves", "Out of moves!", &popup._outOfMovesMovesText);
+    popup._outOfBalls =
+        &AddHeading(engine, panel, "OutOfBalls", "icon_ball", "Out of balls!", &popup._outOfballsMovesText);
 
     // The continue button with its two faces.
     UiButton& buy = UiKit::AddButton(engine, "TryToContinueBuy", panel, "green", "", 150, 520, 600);
@@ -102,22 +105,29 @@ void TryToContinuePopup::Register(PopupTemplates& templates) {
     popup._buyButton = &buy;
 
     // The hint of a free continue on the first levels: a hand pointing at the button.
-    UiRect& tutorial = UiKit::AddRect(engine, "ContinueTutorial", panel).PlaceFromTopLeft(60, 760, {780, 200});
-    UiRect& hand = UiKit::AddRect(engine, "ContinueTutorialHand", tutorial.Object()).PlaceFromTopLeft(590, -40, {150, 150});
+    UiRect& tutorial = UiKit::AddRect(engine, "ContinueTutorial", panel).PlaceFromTopLeft(60, 750, {780, 230});
+    UiRect& hand =
+        UiKit::AddRect(engine, "ContinueTutorialHand", tutorial.Object()).PlaceFromTopLeft(530, 0, {130, 130});
     UiKit::AddImage(hand.Object(), "art/boosters/tutorial_finger.svg", false).PreserveAspect = true;
-    UiRect& hint = UiKit::AddRect(engine, "ContinueTutorialText", tutorial.Object()).PlaceFromTopLeft(0, 110, {780, 90});
+    hand.Object().SetLocalRotation(90.0f);  // the hand points up at the button
+    Tweens::LocalMove(hand.Object(), hand.Object().LocalPosition() + Vec2{0, 18}, 0.45f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
+    UiRect& hint =
+        UiKit::AddRect(engine, "ContinueTutorialText", tutorial.Object()).PlaceFromTopLeft(0, 140, {780, 80});
     UiText& hintText = UiKit::AddText(hint.Object(), "Continues are free on the first levels!", 38, UiKit::TextDark);
     hintText.Bold = false;
     popup._tutorial = &tutorial.Object();
 
     // The video button: the same continue, paid by watching a video.
-    UiButton& video = UiKit::AddButton(engine, "TryToContinueVideo", panel, "blue", "", 210, 770, 480);
+    UiButton& video = UiKit::AddButton(engine, "TryToContinueVideo", panel, "blue", "", 180, 770, 540);
     UiRect& videoIcon = UiKit::AddRect(engine, "TryToContinueVideoIcon", video.Object()).SetAnchor({0, 0.59f});
-    videoIcon.SetSize({96, 96}).SetPosition({90, 0});
+    videoIcon.SetSize({96, 96}).SetPosition({100, 0});
     UiKit::AddImage(videoIcon.Object(), "art/ui/icon_video.svg", false).PreserveAspect = true;
-    UiRect& videoWords = UiKit::AddRect(engine, "TryToContinueVideoText", video.Object()).SetAnchors({0.3f, 0.18f}, {1, 1});
-    videoWords.SizeDelta = {-30, 0};
-    UiKit::AddOutlinedText(videoWords.Object(), "Watch Video", 50, UiKit::BlueDark, TextAlign::Left);
+    UiRect& videoWords =
+        UiKit::AddRect(engine, "TryToContinueVideoText", video.Object()).SetAnchors({0.32f, 0.18f}, {1, 1});
+    videoWords.SizeDelta = {-40, 0};
+    UiKit::AddOutlinedText(videoWords.Object(), "Watch Video", 48, UiKit::BlueDark, TextAlign::Left);
     popup._rvButton = &video;
 
     popup._closeButton = f.CloseButton;
@@ -189,8 +199,8 @@ void TryToContinuePopup::OnClickBuy() {
   }
   // The continue button with too little gold would open the gold store (source
   // "TryToContinue", gold tab), stepping this popup aside until the store closes.
-  Log::Info("Gold store is not available yet: the continue button needs {} gold, the player has {}",
-            price, _goldSystem.Gold().Value());
+  Log::Info("Gold store is not available yet: the continue button needs {} gold, the player has {}", price,
+            _goldSystem.Gold().Value());
 }
 
 void TryToContinuePopup::OnClickRewardedVideo() {

@@ -43,8 +43,8 @@ namespace bw {
 
 namespace {
 
-constexpr float HudHeight = 260.0f;      // reference units: the top strip (art/ui/hud_top.svg)
-constexpr float BarWidth = 380.0f;       // the score bar
+constexpr float HudHeight = 260.0f;  // reference units: the top strip (art/ui/hud_top.svg)
+constexpr float BarWidth = 380.0f;   // the score bar
 constexpr float BarStarSize = 66.0f;
 constexpr float WinStarSize = 210.0f;
 constexpr float PlayCanvasDelay = 0.4f;  // seconds from the win screen to its clip and count
@@ -62,8 +62,7 @@ LevelsManager* Levels() { return LevelsManager::Instance(); }
 Tween FadeGroup(GameObject& root, float to, float seconds) {
   auto* group = root.GetComponent<UiGroup>();
   return Tweens::Fade(
-      root.GetEngine().Tweens(), [group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, to,
-      seconds);
+      root.GetEngine().Tweens(), [group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, to, seconds);
 }
 
 // A full-screen screen of the interface: a dim that takes every tap and a card with the
@@ -97,7 +96,9 @@ ScreenParts AddScreen(Engine& engine, GameObject& canvas, const std::string& nam
   GameObject* cardObject = parts.Card;
   animator.AddClip(OpenClip, 0.35f, [cardObject](GameObject& o) -> Tween {
     cardObject->SetLocalScale(0.6f);
-    return o.GetEngine().Tweens().Sequence()
+    return o.GetEngine()
+        .Tweens()
+        .Sequence()
         .Append(Tweens::Scale(*cardObject, 1.0f, 0.35f).SetEase(Ease::OutBack))
         .Join(FadeGroup(o, 1.0f, 0.2f));
   });
@@ -162,7 +163,7 @@ UiManager& UiManager::Create(Engine& engine, Container& sceneServices) {
   UiRect& score = UiKit::AddRect(engine, "HudScore", hud.Object()).SetAnchor({0.5f, 1}).SetSize({BarWidth + 40, 220});
   score.SetPosition({0, -112});
   ui._scoreCounter = &score.Object();
-  ui._score = &AddLabel(engine, score.Object(), "HudScoreText", "0", 20, 0, {BarWidth, 78}, 62, true);
+  ui._score = &AddLabel(engine, score.Object(), "HudScoreText", "0", 20, 12, {BarWidth, 74}, 60, true);
   UiRect& bar = UiKit::AddRect(engine, "HudScoreBar", score.Object()).PlaceFromTopLeft(20, 92, {BarWidth, 44});
   UiKit::AddImage(bar.Object(), "art/ui/slider_track.svg", false);
   UiRect& fill = UiKit::AddRect(engine, "HudScoreFill", bar.Object()).Stretch(5);
@@ -228,7 +229,8 @@ UiManager& UiManager::Create(Engine& engine, Container& sceneServices) {
       const float size = middle ? WinStarSize * 1.15f : WinStarSize;
       const float x = 450.0f + (static_cast<float>(i) - 1.0f) * 240.0f - size * 0.5f;
       const std::string name = "WinStar" + std::to_string(i + 1);
-      UiRect& slot = UiKit::AddRect(engine, name + "Slot", *p.Card).PlaceFromTopLeft(x, middle ? 110 : 150, {size, size});
+      UiRect& slot =
+          UiKit::AddRect(engine, name + "Slot", *p.Card).PlaceFromTopLeft(x, middle ? 110 : 150, {size, size});
       UiKit::AddImage(slot.Object(), StarEmptyImage, false).PreserveAspect = true;
       UiRect& star = UiKit::AddRect(engine, name, slot.Object()).Stretch();
       UiKit::AddImage(star.Object(), StarImage, false).PreserveAspect = true;
@@ -239,6 +241,9 @@ UiManager& UiManager::Create(Engine& engine, Container& sceneServices) {
     ui._winScore = &AddLabel(engine, *p.Card, "WinScore", "0", 150, 452, {600, 120}, 100, true);
     UiRect& hint = UiKit::AddRect(engine, "WinTasksHint", *p.Card).PlaceFromTopLeft(110, 592, {680, 72});
     UiKit::AddImage(hint.Object(), "art/ui/row.svg", false);
+    UiRect& lock = UiKit::AddRect(engine, "WinTasksHintIcon", hint.Object()).SetAnchor({0, 0.5f});
+    lock.SetSize({50, 50}).SetPosition({46, 2});
+    UiKit::AddImage(lock.Object(), "art/ui/icon_lock.svg", false).PreserveAspect = true;
     UiRect& hintText = UiKit::AddRect(engine, "WinTasksHintText", hint.Object()).Stretch(8);
     ui._missionUnlockText = &UiKit::AddText(hintText.Object(), "", 34, UiKit::TextDark);
     ui._missionUnlockHolder = &hint.Object();
@@ -270,12 +275,14 @@ UiManager& UiManager::Create(Engine& engine, Container& sceneServices) {
     ScreenParts p = AddScreen(engine, canvas, "RewardPanel", {860, 760}, "Second Chance");
     ui._rewardCanvas = p.Root;
     UiRect& success = UiKit::AddRect(engine, "RewardSuccess", *p.Card).Stretch();
-    UiRect& okIcon = UiKit::AddRect(engine, "RewardSuccessIcon", success.Object()).PlaceFromTopLeft(330, 110, {200, 200});
+    UiRect& okIcon =
+        UiKit::AddRect(engine, "RewardSuccessIcon", success.Object()).PlaceFromTopLeft(330, 110, {200, 200});
     UiKit::AddImage(okIcon.Object(), "art/ui/icon_check.svg", false).PreserveAspect = true;
     AddLabel(engine, success.Object(), "RewardSuccessText", "You got +3 moves!", 60, 330, {740, 90}, 44);
     UiButton& go = UiKit::AddButton(engine, "RewardContinue", success.Object(), "green", "Continue", 180, 480, 500);
     UiRect& failure = UiKit::AddRect(engine, "RewardFailure", *p.Card).Stretch();
-    UiRect& noIcon = UiKit::AddRect(engine, "RewardFailureIcon", failure.Object()).PlaceFromTopLeft(330, 110, {200, 200});
+    UiRect& noIcon =
+        UiKit::AddRect(engine, "RewardFailureIcon", failure.Object()).PlaceFromTopLeft(330, 110, {200, 200});
     UiKit::AddImage(noIcon.Object(), "art/ui/icon_video.svg", false).PreserveAspect = true;
     UiText& failText = AddLabel(engine, failure.Object(), "RewardFailureText",
                                 "The video did not finish,\nso there is no reward this time.", 60, 320, {740, 120}, 40);
@@ -289,7 +296,8 @@ UiManager& UiManager::Create(Engine& engine, Container& sceneServices) {
 
   if (GameObject* pause = canvas.FindChild("HudTop"))
     if (GameObject* button = pause->FindChild("PauseButton"))
-      ui._subscriptions += button->GetComponent<UiButton>()->OnClick.Subscribe([&ui](const UiClick&) { ui.ShowPause(); });
+      ui._subscriptions +=
+          button->GetComponent<UiButton>()->OnClick.Subscribe([&ui](const UiClick&) { ui.ShowPause(); });
 
   // Sparkles where bonuses land (world particles under the counters).
   auto makeBurst = [&engine](const char* name) {
@@ -563,7 +571,7 @@ Routine UiManager::ScoreRun(float stepTime) {
 // ---- Pause ---------------------------------------------------------------------------------
 
 void UiManager::ShowPause() {
-  if (IsRewardShowing() || IsLoseShowing() || IsWinShowing()) return;
+  if (_leaving || IsRewardShowing() || IsLoseShowing() || IsWinShowing()) return;
   GameManager* game = Game();
   if (!game) return;
   if (IsPauseShowing()) {

@@ -85,8 +85,8 @@ class UiManager final : public Component {
   bool ShowedRateUs() const { return _showedRateUs; }
   bool WatchRewarded() const { return _watchRewarded; }
   int MovesPulses() const { return _movesPulses; }  // pulses of the moves counter so far
-  bool StarShown(int star) const;     // 1..3: the bar's stars
-  bool WinStarShown(int star) const;  // 1..3: the win screen's stars
+  bool StarShown(int star) const;                   // 1..3: the bar's stars
+  bool WinStarShown(int star) const;                // 1..3: the win screen's stars
   const std::string& MovesText() const;
   const std::string& ScoreText() const;
   const std::string& BricksText() const;
