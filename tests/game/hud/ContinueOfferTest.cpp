@@ -7,8 +7,6 @@
 #include "engine/ui/UiText.h"
 #include "game/hud/TryToContinuePopup.h"
 #include "game/outcome/LevelFailPopup.h"
-#include "game/popups/PopupFrame.h"
-#include "game/popups/PopupTemplates.h"
 
 namespace bw::test {
 namespace {
@@ -112,12 +110,6 @@ TEST_F(ContinueOfferTest, DecliningOpensTheFailPopupWithTheSameReason) {
     _app.reset();
     std::filesystem::remove_all(_dir);
     Open(11, SmallBoard(), /*gold=*/0);
-    // A plain fail popup view, so the test does not depend on the fail popup's own look.
-    _app->GetEngine().ProjectContainer().Resolve<PopupTemplates>().Register(
-        LevelFailPopup::Path, [](const PopupBuild& b) -> Popup& {
-          PopupFrame f = PopupFrame::Create(b, "Lose", {860, 700}, "Level Failed");
-          return f.Root->AddComponent<LevelFailPopup>();
-        });
     if (byBalls)
       LoseLastBall(3, 5.0f);
     else
