@@ -13,6 +13,8 @@ add_test(NAME scenario.EachInLevelBoosterOnce
   COMMAND bash ${BW_SCENARIOS}/boosters_scenario.sh $<TARGET_FILE:brickwork>)
 add_test(NAME scenario.HouseAdvertsShowAndClose
   COMMAND bash ${BW_SCENARIOS}/ads_scenario.sh $<TARGET_FILE:brickwork>)
+add_test(NAME scenario.MapFreshProgressAndIntoALevel
+  COMMAND bash ${BW_SCENARIOS}/map_scenarios.sh $<TARGET_FILE:brickwork>)
 add_test(NAME scenario.WinALevelToTheWinScreen
   COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/hud_win.script
           "\"CurrentGameState\":\"Won\"")
@@ -34,4 +36,4 @@ add_test(NAME scenario.NoAdvertLoadedShowsTheNoVideoPopup
           "\"name\":\"TryToContinueBuy\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
 add_test(NAME scenario.DeclineRetryThenBackToTheMap
   COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_decline.script
-          "\"scene\":\"Start\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+          "\"scene\":\"Map\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)

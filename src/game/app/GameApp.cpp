@@ -13,7 +13,9 @@
 #include "game/boosters/BoosterSystem.h"
 #include "game/economy/GameEconomyInstaller.h"
 #include "game/economy/GoldSystem.h"
+#include "game/level/GameStateController.h"
 #include "game/level/LevelScene.h"
+#include "game/map/MapScene.h"
 #include "game/popups/GamePopups.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
@@ -110,8 +112,13 @@ GameApp::GameApp(GameAppOptions options)
   AdsManager::Create(*_engine, *_adNetwork, ReadAdsAppKey(*_resources));
 
   // The game's screens; each later part of the game registers its own here.
-  _engine->RegisterScene("Start", [](Engine&, Scene&) {});
+  // The start screen has nothing to show yet: it goes straight on to the map.
+  _engine->RegisterScene("Start", [](Engine& engine, Scene&) {
+    GameStateController::IsReturnFromStart = true;
+    engine.LoadScene("Map");
+  });
   _engine->RegisterScene("gallery", BuildGalleryScene);
+  _engine->RegisterScene("Map", BuildMapScene);
   _engine->RegisterScene("Game", BuildLevelScene);
   if (!_engine->LoadScene(options.StartScene)) _engine->LoadScene("Start");
 }

@@ -1,8 +1,9 @@
 #include "game/popups/GamePopups.h"
 
+#include "game/boosters/BoostersPurchasePopup.h"
 #include "game/hud/RateUsPopup.h"
 #include "game/hud/TryToContinuePopup.h"
-#include "game/boosters/BoostersPurchasePopup.h"
+#include "game/map/SelectLevelPopup.h"
 #include "game/outcome/ChestRewardPopup.h"
 #include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
@@ -17,6 +18,7 @@ void RegisterGamePopups(PopupTemplates& templates) {
   LevelFailPopup::Register(templates);
   ChestRewardPopup::Register(templates);
   BoostersPurchasePopup::Register(templates);
+  SelectLevelPopup::Register(templates);
 }
 
 }  // namespace bw

@@ -7,8 +7,6 @@
 #include "engine/ui/UiText.h"
 #include "game/hud/TryToContinuePopup.h"
 #include "game/outcome/LevelFailPopup.h"
-#include "game/popups/PopupFrame.h"
-#include "game/popups/PopupTemplates.h"
 
 namespace bw::test {
 namespace {

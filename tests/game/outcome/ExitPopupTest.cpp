@@ -54,8 +54,7 @@ TEST_F(ExitPopupTest, BackWithAPopupOpenDoesNothingAndWithNoneShowsThePanel) {
 TEST_F(ExitPopupTest, QuitEndsTheApplicationOrLoadsItsScene) {
   _s.Script("key back\nwait 0.5\ntap ExitQuit");
   EXPECT_FALSE(_s.GetEngine().QuitRequested());
-  EXPECT_EQ(_s.GetEngine().CurrentScene().Name(), "Start")
-      << "\"Map\" by default, the start screen while no map exists";
+  EXPECT_EQ(_s.GetEngine().CurrentScene().Name(), "Map") << "\"Map\" by default";
 
   _s.GetEngine().LoadScene("ExitFixture");
   _s.Run(0.1f);

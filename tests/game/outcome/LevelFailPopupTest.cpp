@@ -54,17 +54,13 @@ TEST(LevelFailPopupTest, RetryWithNoVideoPayoutStartsTheLevelOverAfterTheFade) {
   EXPECT_FALSE(s.Popups().HasPopupOpen()) << "the new level starts without the popup";
 }
 
-TEST(LevelFailPopupTest, MapGoesToTheMapOrToTheStartWhileThereIsNoMap) {
-  for (bool withMap : {false, true}) {
-    SCOPED_TRACE(withMap ? "with a map" : "no map yet");
-    OutcomeSession s;
-    if (withMap) s.GetEngine().RegisterScene("Map", [](Engine&, Scene&) {});
-    ASSERT_NE(OpenFail(s, FailType::OutOfMoves), nullptr);
-    s.Script("tap LoseMap");
-    EXPECT_EQ(s.GetEngine().CurrentScene().Name(), "Game") << "waits for the fade";
-    s.Run(SceneFader::FadeSeconds + 0.2f);
-    EXPECT_EQ(s.GetEngine().CurrentScene().Name(), withMap ? "Map" : "Start");
-  }
+TEST(LevelFailPopupTest, MapGoesToTheMapAfterTheFade) {
+  OutcomeSession s;
+  ASSERT_NE(OpenFail(s, FailType::OutOfMoves), nullptr);
+  s.Script("tap LoseMap");
+  EXPECT_EQ(s.GetEngine().CurrentScene().Name(), "Game") << "waits for the fade";
+  s.Run(SceneFader::FadeSeconds + 0.2f);
+  EXPECT_EQ(s.GetEngine().CurrentScene().Name(), "Map");
 }
 
 TEST(LevelFailPopupTest, StepsAsideWhileTheBarsPurchasePopupIsUp) {
