@@ -37,3 +37,7 @@ add_test(NAME scenario.NoAdvertLoadedShowsTheNoVideoPopup
 add_test(NAME scenario.DeclineRetryThenBackToTheMap
   COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_decline.script
           "\"scene\":\"Map\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+# The whole loop: a level won twice keeps its best result, the random booster for a video,
+# the sound and music switches surviving a restart.
+add_test(NAME scenario.WholeLoopBestResultRandomBoosterSwitches
+  COMMAND bash ${BW_SCENARIOS}/loop_scenarios.sh $<TARGET_FILE:brickwork>)
