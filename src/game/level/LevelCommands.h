@@ -46,7 +46,8 @@ class LevelCommands final {
     std::uint64_t Seed = 0;
     Outcome Result = Outcome::Error;
     FailType Fail = FailType::OutOfMoves;  // meaningful when Result is Lose
-    int Score = 0;
+    int Score = 0;       // when the last brick to clear broke (a win), else at the end
+    int FinalScore = 0;  // at the end of the win sequence, which scores the special blocks: the stars' score
     int Stars = 0;
     int MovesLeft = 0;
     int BricksLeft = 0;
