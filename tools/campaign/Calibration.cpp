@@ -15,7 +15,7 @@ namespace {
 using Outcome = LevelCommands::Outcome;
 
 constexpr int ExploreMoves = 999;
-constexpr float ExploreSeconds = 1800.0f;
+constexpr float ExploreSeconds = 1200.0f;
 constexpr float PlaySeconds = 900.0f;  // the sim's usual limit: a calibrated level is won well within it
 constexpr int MaxRaises = 5;
 
@@ -34,15 +34,16 @@ int Percentile(std::vector<int> v, double p) {
 int RoundUp(int v, int step) { return (v + step - 1) / step * step; }
 int RoundDown(int v, int step) { return v / step * step; }
 
-std::vector<SimJob> Jobs(const std::vector<LevelData>& levels, int first, const std::vector<int>& which, int pass,
-                         int runs, float seconds) {
+std::vector<SimJob> Jobs(const std::vector<LevelData>& levels, const std::vector<int>& numbers,
+                         const std::vector<int>& which, int pass, int runs, float seconds) {
   std::vector<SimJob> jobs;
   for (int i : which)
     for (int k = 0; k < runs; ++k) {
       SimJob j;
-      j.Options.Level = first + i;
+      const int level = numbers[static_cast<std::size_t>(i)];
+      j.Options.Level = level;
       j.Options.Data = levels[static_cast<std::size_t>(i)];
-      j.Options.Seed = SeedFor(first + i, pass, k);
+      j.Options.Seed = SeedFor(level, pass, k);
       j.Options.MaxSeconds = seconds;
       jobs.push_back(std::move(j));
     }
@@ -52,29 +53,45 @@ std::vector<SimJob> Jobs(const std::vector<LevelData>& levels, int first, const 
 }  // namespace
 
 double Calibration::MovesMargin(const LevelPlan& plan) {
-  double m = 1.15 + 0.45 * std::exp(-(plan.Level - 1) / 25.0);  // 1.6 at level 1, 1.21 at 50, 1.16 at 100
-  if (plan.Role == LevelRole::Breather || plan.Role == LevelRole::First) m += 0.1;
+  // 1.6 at level 1, 1.30 at 50, 1.16 at 100, 1.05 at 200, close to 1.02 from 300 on.
+  double m = 1.02 + 0.58 * std::exp(-(plan.Level - 1) / 70.0);
+  if (plan.Role == LevelRole::Breather || plan.Role == LevelRole::First) m += 0.12;
   return m;
 }
 
+int Calibration::MaxHits(const LevelPlan& plan) {
+  double cap = std::min(220.0, 60.0 + 0.5 * plan.Level);
+  if (plan.Role == LevelRole::Boss) cap *= 1.3;
+  if (plan.Role == LevelRole::Breather) cap *= 0.8;
+  return static_cast<int>(cap);
+}
+
 int Calibration::RequiredWins(const LevelPlan& plan, int runs) {
-  if (plan.Level <= 20 || plan.Role == LevelRole::First || plan.Role == LevelRole::Breather) return runs;
+  if (plan.Level <= 20 || plan.Role == LevelRole::First) return runs;
+  if (plan.Role == LevelRole::Breather) return (runs * 7 + 7) / 8;
   if (plan.Role == LevelRole::Boss) return (runs * 5 + 7) / 8;
   return (runs * 6 + 7) / 8;
 }
 
-std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, int first,
+double Calibration::TargetPercentile(int star, int level) {
+  // Later stars ask for a better run than early ones: the 3rd star from the 60th percentile of
+  // the wins at level 1 to the 85th at level 500, the 2nd from the 25th to the 50th.
+  const double t = std::clamp((level - 1) / 499.0, 0.0, 1.0);
+  return star == 3 ? 0.6 + 0.25 * t : 0.25 + 0.25 * t;
+}
+
+std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, const std::vector<int>& numbers,
                                                 const CalibrationOptions& options) {
   const int n = static_cast<int>(levels.size());
   std::vector<CalibrationResult> out(static_cast<std::size_t>(n));
   std::vector<int> all(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) all[static_cast<std::size_t>(i)] = i, out[static_cast<std::size_t>(i)].Level = first + i;
+  for (int i = 0; i < n; ++i) all[static_cast<std::size_t>(i)] = i, out[static_cast<std::size_t>(i)].Level = numbers[static_cast<std::size_t>(i)];
 
   // 1. Explore with room to spare.
   std::vector<LevelData> generous = levels;
   for (auto& l : generous) l.Moves = ExploreMoves;
   std::fprintf(stderr, "calibration: exploring %d levels, %d runs each\n", n, options.ExploreRuns);
-  const auto explore = RunSims(Jobs(generous, first, all, 0, options.ExploreRuns, ExploreSeconds), options.Workers);
+  const auto explore = RunSims(Jobs(generous, numbers, all, 0, options.ExploreRuns, ExploreSeconds), options.Workers);
   std::vector<int> verify;
   std::vector<int> moves(static_cast<std::size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
@@ -91,7 +108,8 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
       continue;
     }
     r.P90Hits = Percentile(hits, 0.9);
-    const LevelPlan plan = CampaignGenerator::PlanFor(first + i);
+    const LevelPlan plan = CampaignGenerator::PlanFor(r.Level);
+    r.TooLong = r.P90Hits > MaxHits(plan);
     moves[static_cast<std::size_t>(i)] = std::max(15, RoundUp(static_cast<int>(std::ceil(r.P90Hits * MovesMargin(plan))), 5));
     verify.push_back(i);
   }
@@ -101,21 +119,32 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
     std::vector<LevelData> tried = levels;
     for (int i : verify) tried[static_cast<std::size_t>(i)].Moves = moves[static_cast<std::size_t>(i)];
     std::fprintf(stderr, "calibration: verifying %zu levels (round %d)\n", verify.size(), round + 1);
-    const auto runs = RunSims(Jobs(tried, first, verify, 1, options.VerifyRuns, PlaySeconds), options.Workers);
+    const auto runs = RunSims(Jobs(tried, numbers, verify, 1, options.VerifyRuns, PlaySeconds), options.Workers);
     std::vector<int> again;
     for (std::size_t v = 0; v < verify.size(); ++v) {
       const int i = verify[v];
       auto& r = out[static_cast<std::size_t>(i)];
-      const LevelPlan plan = CampaignGenerator::PlanFor(first + i);
+      const LevelPlan plan = CampaignGenerator::PlanFor(r.Level);
       std::vector<int> scores;
+      int outOfMoves = 0, timeouts = 0;
       for (int k = 0; k < options.VerifyRuns; ++k) {
         const auto& s = runs[v * static_cast<std::size_t>(options.VerifyRuns) + static_cast<std::size_t>(k)];
         if (s.Result == Outcome::Won) scores.push_back(s.FinalScore);
+        if (s.Result == Outcome::Lose && s.Fail == FailType::OutOfMoves) ++outOfMoves;
+        if (s.Result == Outcome::Timeout) timeouts++;
       }
       r.VerifyRuns = options.VerifyRuns;
       r.VerifyWins = static_cast<int>(scores.size());
+      if (timeouts > 0) {  // a level must end: won, or lost on moves or balls
+        r.Problem = fmt::format("{} of {} runs ran out of time", timeouts, r.VerifyRuns);
+        continue;
+      }
       if (r.VerifyWins < RequiredWins(plan, options.VerifyRuns)) {
-        if (round == MaxRaises) {
+        // More moves only help runs that ran out of them; lost balls and timeouts are the board's.
+        if (outOfMoves == 0) {
+          r.Problem = fmt::format("won {} of {} runs with {} moves, the others lost the ball or ran out of time",
+                                  r.VerifyWins, r.VerifyRuns, moves[static_cast<std::size_t>(i)]);
+        } else if (round == MaxRaises) {
           r.Problem = fmt::format("won {} of {} runs with {} moves", r.VerifyWins, r.VerifyRuns,
                                   moves[static_cast<std::size_t>(i)]);
         } else {
@@ -125,8 +154,8 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
         continue;
       }
       std::sort(scores.begin(), scores.end());
-      int t3 = RoundDown(Percentile(scores, 0.75), 10);
-      int t2 = std::min(RoundDown(Percentile(scores, 0.3), 10), t3 - 10);
+      int t3 = RoundDown(Percentile(scores, TargetPercentile(3, r.Level)), 10);
+      int t2 = std::min(RoundDown(Percentile(scores, TargetPercentile(2, r.Level)), 10), t3 - 10);
       int t1 = std::min(RoundDown(scores.front() * 3 / 4, 50), t2 - 10);
       t1 = std::max(10, t1);
       t2 = std::max(t1 + 10, t2);

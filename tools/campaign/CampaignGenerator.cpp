@@ -8,7 +8,13 @@
 #include <map>
 #include <set>
 
+#include <fstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
 #include "CampaignRandom.h"
+#include "engine/Log.h"
 #include "game/level/LevelsManager.h"
 
 namespace bw::campaign {
@@ -66,10 +72,10 @@ const std::vector<KindIntro> kIntros = {
 };
 
 double BaseDifficulty(int level) {
-  // A quick climb over the first hundred levels, then a slow one: 0.03 at level 1, ~0.45 at
-  // 100, ~0.8 at 300, ~0.9 at 500.
+  // A quick climb over the first hundred levels, then a slow one: 0.03 at level 1, ~0.42 at
+  // 100, ~0.72 at 300, 0.85 at 500 (bosses go 0.12 higher).
   const double t = (level - 1) / 499.0;
-  return 0.03 + 0.9 * (1.0 - std::exp(-3.2 * t)) / (1.0 - std::exp(-3.2));
+  return 0.03 + 0.82 * (1.0 - std::exp(-3.2 * t)) / (1.0 - std::exp(-3.2));
 }
 
 // ---- pictures ------------------------------------------------------------------------------
@@ -367,7 +373,8 @@ Drawing PicturePattern(Context& ctx) {
 Drawing Shelves(Context& ctx) {
   const int rows = std::max(7, RowsFor(ctx, 10, 7, 13));
   Drawing d(rows, 10, false);
-  const int gap = ctx.Rng.Between(1, 2);
+  // Early shelves have wide gaps; later ones make the ball work for its way in.
+  const int gap = ctx.Plan.Level < 80 ? ctx.Rng.Between(2, 3) : ctx.Rng.Between(1, 2);
   const int every = ctx.Rng.Between(3, 4);
   d.Fill([&](int r, int c) {
     const int x = static_cast<int>(std::fabs(d.Dx(r, c)));  // 0..4
@@ -599,6 +606,7 @@ std::vector<int> Dress(Context& ctx, const Drawing& d) {
     if (id == 90) {  // a pattern's switcher rows
       m.Type = Material::Switcher;
       m.Code = ctx.Has("switcher") ? SwitcherCode[static_cast<std::size_t>(colour)] : m.Code;
+      usedSwitcher = true;
       dressed[id] = m;
       continue;
     }
@@ -780,6 +788,49 @@ LevelData FirstLevel() {
 
 }  // namespace
 
+std::filesystem::path Rerolls::DefaultPath() {
+  return std::filesystem::path(BRICKWORK_SOURCE_DATA_DIR).parent_path() / "tools" / "campaign" / "rerolls.json";
+}
+
+Rerolls Rerolls::Load(const std::filesystem::path& file) {
+  Rerolls r;
+  std::ifstream in(file);
+  if (!in) return r;
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object()) {
+    Log::Error("{}: not a JSON object of level -> variant; no rerolls used", file.string());
+    return r;
+  }
+  for (const auto& [key, value] : j.items()) {
+    char* end = nullptr;
+    const long level = std::strtol(key.c_str(), &end, 10);
+    if (!end || *end != '\0' || level < 1 || !value.is_number_integer() || value.get<int>() < 0) {
+      Log::Error("{}: \"{}\" is not a level with a variant; skipped", file.string(), key);
+      continue;
+    }
+    if (value.get<int>() > 0) r._variants[static_cast<int>(level)] = value.get<int>();
+  }
+  return r;
+}
+
+bool Rerolls::Save(const std::filesystem::path& file) const {
+  std::string text = "{\n";
+  std::size_t i = 0;
+  for (const auto& [level, variant] : _variants)
+    text += fmt::format("  \"{}\": {}{}\n", level, variant, ++i < _variants.size() ? "," : "");
+  text += "}\n";
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (!out) Log::Error("{}: cannot be written", file.string());
+  return static_cast<bool>(out);
+}
+
+int Rerolls::VariantOf(int level) const {
+  const auto it = _variants.find(level);
+  return it == _variants.end() ? 0 : it->second;
+}
+
 const char* RoleName(LevelRole role) {
   switch (role) {
     case LevelRole::First: return "first";
@@ -809,6 +860,8 @@ LevelPlan CampaignGenerator::PlanFor(int level) {
   if (p.Role == LevelRole::Normal) d += (pos % 5) * 0.025;  // a ramp inside each half chapter
   if (p.Role == LevelRole::Breather) d -= 0.12;
   if (p.Role == LevelRole::Boss) d += 0.12;
+  for (const auto& intro : kIntros)
+    if (intro.Level == level && level > 1) d -= 0.08;  // a new kind comes on an easier board
   p.Difficulty = std::clamp(d, 0.0, 1.0);
   for (const auto& intro : kIntros)
     if (intro.Level == level) p.Feature = intro.Kind;
@@ -936,7 +989,7 @@ void ProvisionalNumbers(LevelData& level) {
 
 }  // namespace
 
-GeneratedLevel CampaignGenerator::Generate(int level, std::uint64_t seed) {
+GeneratedLevel CampaignGenerator::Generate(int level, std::uint64_t seed, int variant) {
   GeneratedLevel out;
   out.Plan = PlanFor(level);
   if (level == 1) {
@@ -945,7 +998,8 @@ GeneratedLevel CampaignGenerator::Generate(int level, std::uint64_t seed) {
     ProvisionalNumbers(out.Data);
     return out;
   }
-  CampaignRandom rng(CampaignRandom::Mix(seed, static_cast<std::uint64_t>(level)));
+  CampaignRandom rng(CampaignRandom::Mix(seed, static_cast<std::uint64_t>(level) +
+                                                   static_cast<std::uint64_t>(std::max(0, variant)) * 100000u));
   for (int attempt = 0; attempt < 8; ++attempt) {
     Context ctx{out.Plan, rng};
     for (int i = 0; i < 6; ++i) ctx.Palette[static_cast<std::size_t>(i)] = i;

@@ -8,6 +8,8 @@
 // committed files can be made again exactly.
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,7 +47,9 @@ class CampaignGenerator final {
 
   static const std::vector<KindIntro>& Intros();
   static LevelPlan PlanFor(int level);
-  static GeneratedLevel Generate(int level, std::uint64_t seed);
+  // variant 0 is the level's first draw; a designer (or calibration) that rejects a board asks
+  // for the next variant, recorded in the rerolls file.
+  static GeneratedLevel Generate(int level, std::uint64_t seed, int variant = 0);
 
   // Rows a board of `cols` columns may have so that it fits phone and tablet fields.
   static int MaxRows(int cols);
@@ -55,5 +59,20 @@ class CampaignGenerator final {
 };
 
 const char* RoleName(LevelRole role);
+
+// Which variant each level uses, when not 0: a small JSON object {"<level>": variant, ...}
+// (tools/campaign/rerolls.json). A missing file is an empty table; a bad one is logged and empty.
+class Rerolls final {
+ public:
+  static std::filesystem::path DefaultPath();
+  static Rerolls Load(const std::filesystem::path& file);
+  bool Save(const std::filesystem::path& file) const;
+  int VariantOf(int level) const;
+  void Bump(int level) { ++_variants[level]; }
+  const std::map<int, int>& All() const { return _variants; }
+
+ private:
+  std::map<int, int> _variants;
+};
 
 }  // namespace bw::campaign

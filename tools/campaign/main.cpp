@@ -68,12 +68,12 @@ bool ReadRange(const fs::path& dir, int first, int last, std::vector<LevelData>*
   return ok;
 }
 
-int Generate(const fs::path& dir, std::uint64_t seed, int first, int last) {
+int Generate(const fs::path& dir, std::uint64_t seed, int first, int last, const Rerolls& rerolls) {
   std::error_code ec;
   fs::create_directories(dir, ec);
   int written = 0, kept = 0;
   for (int n = first; n <= last; ++n) {
-    GeneratedLevel g = CampaignGenerator::Generate(n, seed);
+    GeneratedLevel g = CampaignGenerator::Generate(n, seed, rerolls.VariantOf(n));
     // A board that did not change keeps its calibrated numbers.
     std::string error;
     if (auto old = LevelData::ReadFile(FileOf(dir, n), &error); old && SameBoard(*old, g.Data)) {
@@ -90,25 +90,59 @@ int Generate(const fs::path& dir, std::uint64_t seed, int first, int last) {
   return 0;
 }
 
-int Calibrate(const fs::path& dir, int first, int last, int workers) {
-  std::vector<LevelData> levels;
-  if (!ReadRange(dir, first, last, &levels)) return 1;
+// Calibrates first..last; a level the bot cannot win (or not often enough) gets its next
+// variant - a new board, recorded in the rerolls file - and is calibrated again, up to
+// `rounds` times.
+int Calibrate(const fs::path& dir, int first, int last, int workers, std::uint64_t seed, int rounds,
+              const fs::path& rerollsFile) {
+  Rerolls rerolls = Rerolls::Load(rerollsFile);
+  std::vector<int> todo;
+  for (int n = first; n <= last; ++n) todo.push_back(n);
   CalibrationOptions options;
   options.Workers = workers;
-  const auto results = Calibration::Run(levels, first, options);
-  int problems = 0;
-  for (std::size_t i = 0; i < results.size(); ++i) {
-    const auto& r = results[i];
-    if (!r.Problem.empty()) {
-      std::fprintf(stderr, "%s: %s\n", FileOf(dir, r.Level).string().c_str(), r.Problem.c_str());
-      ++problems;
-      continue;
+  for (int round = 0; !todo.empty(); ++round) {
+    // Contiguous runs of levels share one batch of sims, so all workers stay busy.
+    std::vector<LevelData> levels;
+    for (int n : todo) {
+      std::string error;
+      auto l = LevelData::ReadFile(FileOf(dir, n), &error);
+      if (!l) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+      }
+      levels.push_back(std::move(*l));
     }
-    std::printf("level %3d  p90 hits %3d  moves %3d  targets %5d %5d %5d  verified %d/%d\n", r.Level, r.P90Hits,
-                r.Moves, r.Target1, r.Target2, r.Target3, r.VerifyWins, r.VerifyRuns);
-    if (!WriteText(FileOf(dir, r.Level), LevelFileText(levels[i]))) return 1;
+    const auto results = Calibration::Run(levels, todo, options);
+    std::vector<int> again;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      const auto& r = results[i];
+      if (!r.Problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", FileOf(dir, r.Level).string().c_str(), r.Problem.c_str());
+        if (round < rounds) again.push_back(r.Level);
+        continue;
+      }
+      if (r.TooLong && round < rounds) {
+        std::fprintf(stderr, "%s: too long: the bot needs %d paddle hits, more than %d\n",
+                     FileOf(dir, r.Level).string().c_str(), r.P90Hits,
+                     Calibration::MaxHits(CampaignGenerator::PlanFor(r.Level)));
+        again.push_back(r.Level);
+        continue;
+      }
+      std::printf("level %3d  p90 hits %3d  moves %3d  targets %5d %5d %5d  verified %d/%d\n", r.Level, r.P90Hits,
+                  r.Moves, r.Target1, r.Target2, r.Target3, r.VerifyWins, r.VerifyRuns);
+      if (!WriteText(FileOf(dir, r.Level), LevelFileText(levels[i]))) return 1;
+    }
+    if (again.empty() && round >= rounds) break;
+    for (int n : again) {
+      rerolls.Bump(n);
+      GeneratedLevel g = CampaignGenerator::Generate(n, seed, rerolls.VariantOf(n));
+      std::fprintf(stderr, "level %d: new board, variant %d (%s)\n", n, rerolls.VariantOf(n), g.Pattern.c_str());
+      if (!WriteText(FileOf(dir, n), LevelFileText(g.Data))) return 1;
+    }
+    if (!again.empty() && !rerolls.Save(rerollsFile)) return 1;
+    todo = std::move(again);
   }
-  return problems == 0 ? 0 : 1;
+  return 0;
 }
 
 int Check(const fs::path& dir, int count) {
@@ -118,7 +152,7 @@ int Check(const fs::path& dir, int count) {
   return faults.empty() ? 0 : 1;
 }
 
-int Same(const fs::path& dir, std::uint64_t seed, int count) {
+int Same(const fs::path& dir, std::uint64_t seed, int count, const Rerolls& rerolls) {
   int differ = 0;
   for (int n = 1; n <= count; ++n) {
     std::string error;
@@ -128,7 +162,7 @@ int Same(const fs::path& dir, std::uint64_t seed, int count) {
       ++differ;
       continue;
     }
-    if (!SameBoard(*file, CampaignGenerator::Generate(n, seed).Data)) {
+    if (!SameBoard(*file, CampaignGenerator::Generate(n, seed, rerolls.VariantOf(n)).Data)) {
       std::fprintf(stderr, "%s: the board is not the one the generator makes from seed %llu\n",
                    FileOf(dir, n).string().c_str(), static_cast<unsigned long long>(seed));
       ++differ;
@@ -138,12 +172,13 @@ int Same(const fs::path& dir, std::uint64_t seed, int count) {
   return differ == 0 ? 0 : 1;
 }
 
-int Sheet(const fs::path& dir, const fs::path& png, int first, int last, int columns, int tile, std::uint64_t seed) {
+int Sheet(const fs::path& dir, const fs::path& png, int first, int last, int columns, int tile, std::uint64_t seed,
+          const Rerolls& rerolls) {
   std::vector<LevelData> levels;
   if (!ReadRange(dir, first, last, &levels)) return 1;
   std::vector<SheetTile> tiles;
   for (int n = first; n <= last; ++n) {
-    const auto g = CampaignGenerator::Generate(n, seed);
+    const auto g = CampaignGenerator::Generate(n, seed, rerolls.VariantOf(n));
     SheetTile t;
     t.Level = n;
     t.Data = levels[static_cast<std::size_t>(n - first)];
@@ -193,7 +228,10 @@ int Table(const fs::path& dir, int count, int seeds, int workers, int band) {
         const auto& r = results[static_cast<std::size_t>((n - 1) * seeds + k)];
         ++runs;
         if (r.Result == LevelCommands::Outcome::Error) ++errors;
-        if (r.Result == LevelCommands::Outcome::Timeout) ++timeouts;
+        if (r.Result == LevelCommands::Outcome::Timeout) {
+          ++timeouts;
+          std::fprintf(stderr, "%s: seed %d ran out of time\n", FileOf(dir, n).string().c_str(), k + 1);
+        }
         if (r.Result != LevelCommands::Outcome::Won) continue;
         ++wins, ++levelWins;
         stars += r.Stars;
@@ -227,7 +265,12 @@ int main(int argc, char** argv) {
   int first = 1, last = CampaignGenerator::Levels, workers = 8, count = CampaignGenerator::Levels;
   int columns = 10, tile = 200, seeds = 5, band = 50;
   std::string png;
-  auto addDir = [&](CLI::App* c) { c->add_option("--dir", dir, "Folder of the level files"); };
+  std::string rerollsFile = Rerolls::DefaultPath().string();
+  int rounds = 6;
+  auto addDir = [&](CLI::App* c) {
+    c->add_option("--dir", dir, "Folder of the level files");
+    c->add_option("--rerolls", rerollsFile, "The variants of rerolled levels (JSON)");
+  };
   auto addRange = [&](CLI::App* c) {
     c->add_option("--from", first, "First level")->check(CLI::Range(1, 100000));
     c->add_option("--to", last, "Last level")->check(CLI::Range(1, 100000));
@@ -238,6 +281,8 @@ int main(int argc, char** argv) {
   auto* cal = app.add_subcommand("calibrate", "Moves and targets from autoplay runs");
   addDir(cal), addRange(cal);
   cal->add_option("--workers", workers, "Parallel sim processes")->check(CLI::Range(1, 8));
+  cal->add_option("--seed", seed, "Campaign seed (for new boards of rerolled levels)");
+  cal->add_option("--rounds", rounds, "Times a failing level may get a new board")->check(CLI::Range(0, 20));
   auto* check = app.add_subcommand("check", "Check every level file; one line per fault");
   addDir(check);
   check->add_option("--count", count, "Levels the folder must hold")->check(CLI::Range(1, 100000));
@@ -262,10 +307,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   bw::Log::SetMinLevel(bw::LogLevel::Warning);
-  if (*gen) return Generate(dir, seed, first, last);
-  if (*cal) return Calibrate(dir, first, last, workers);
+  const Rerolls rerolls = Rerolls::Load(rerollsFile);
+  if (*gen) return Generate(dir, seed, first, last, rerolls);
+  if (*cal) return Calibrate(dir, first, last, workers, seed, rounds, rerollsFile);
   if (*check) return Check(dir, count);
-  if (*same) return Same(dir, seed, count);
-  if (*sheet) return Sheet(dir, png, first, last, columns, tile, seed);
+  if (*same) return Same(dir, seed, count, rerolls);
+  if (*sheet) return Sheet(dir, png, first, last, columns, tile, seed, rerolls);
   return Table(dir, count, seeds, workers, band);
 }

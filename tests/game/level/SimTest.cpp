@@ -1,4 +1,4 @@
-// The level tools: the autoplay bot playing every shipped level headless (it wins, never runs
+// The level tools: the autoplay bot playing the first levels of the map headless (it wins, never runs
 // out of time, never loses a ball outside the field), the shipped levels themselves, the
 // board dump and the errors of both commands.
 
@@ -22,11 +22,12 @@
 namespace bw {
 namespace {
 
-constexpr int ShippedLevels = 20;
+constexpr int SimulatedLevels = 20;  // the first levels of the map; docs/campaign.md has the table for all
+constexpr int ShippedLevels = 500;
 
 TEST(SimTest, TheBotWinsTheShippedLevelsWithinTheirMoves) {
   int runs = 0, wins = 0;
-  for (int level = 1; level <= ShippedLevels; ++level) {
+  for (int level = 1; level <= SimulatedLevels; ++level) {
     for (std::uint64_t seed : {11u, 12u}) {
       LevelCommands::SimOptions o;
       o.Level = level;
