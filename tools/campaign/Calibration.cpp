@@ -85,7 +85,8 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
   const int n = static_cast<int>(levels.size());
   std::vector<CalibrationResult> out(static_cast<std::size_t>(n));
   std::vector<int> all(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) all[static_cast<std::size_t>(i)] = i, out[static_cast<std::size_t>(i)].Level = numbers[static_cast<std::size_t>(i)];
+  for (int i = 0; i < n; ++i)
+    all[static_cast<std::size_t>(i)] = i, out[static_cast<std::size_t>(i)].Level = numbers[static_cast<std::size_t>(i)];
 
   // 1. Explore with room to spare.
   std::vector<LevelData> generous = levels;
@@ -103,14 +104,15 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
       if (s.Result == Outcome::Won && s.SafeAreaRescues == 0) hits.push_back(s.PaddleHits), ++r.ExploreWins;
     }
     if (r.ExploreWins < options.ExploreRuns) {
-      r.Problem = fmt::format("the bot won {} of {} runs even with {} moves", r.ExploreWins, r.ExploreRuns,
-                              ExploreMoves);
+      r.Problem =
+          fmt::format("the bot won {} of {} runs even with {} moves", r.ExploreWins, r.ExploreRuns, ExploreMoves);
       continue;
     }
     r.P90Hits = Percentile(hits, 0.9);
     const LevelPlan plan = CampaignGenerator::PlanFor(r.Level);
     r.TooLong = r.P90Hits > MaxHits(plan);
-    moves[static_cast<std::size_t>(i)] = std::max(15, RoundUp(static_cast<int>(std::ceil(r.P90Hits * MovesMargin(plan))), 5));
+    moves[static_cast<std::size_t>(i)] =
+        std::max(15, RoundUp(static_cast<int>(std::ceil(r.P90Hits * MovesMargin(plan))), 5));
     verify.push_back(i);
   }
 
@@ -148,7 +150,8 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
           r.Problem = fmt::format("won {} of {} runs with {} moves", r.VerifyWins, r.VerifyRuns,
                                   moves[static_cast<std::size_t>(i)]);
         } else {
-          moves[static_cast<std::size_t>(i)] = RoundUp(static_cast<int>(std::ceil(moves[static_cast<std::size_t>(i)] * 1.15)), 5);
+          moves[static_cast<std::size_t>(i)] =
+              RoundUp(static_cast<int>(std::ceil(moves[static_cast<std::size_t>(i)] * 1.15)), 5);
           again.push_back(i);
         }
         continue;

@@ -60,9 +60,10 @@ void CheckFit(const LevelData& level, const std::string& name, const Device& dev
     out.push_back(fmt::format("{}: on a {} the top row reaches y {:.2f}, above the field's top line ({:.2f})", name,
                               device.Name, highest, top));
   if (lowest < floor - eps)
-    out.push_back(fmt::format("{}: on a {} the lowest row reaches down to y {:.2f}, closer than {:.2f} units to the "
-                              "paddle (at y {:.2f}): use fewer rows",
-                              name, device.Name, lowest, CampaignChecker::PaddleClearance, LevelSceneLayout::PaddleY));
+    out.push_back(
+        fmt::format("{}: on a {} the lowest row reaches down to y {:.2f}, closer than {:.2f} units to the "
+                    "paddle (at y {:.2f}): use fewer rows",
+                    name, device.Name, lowest, CampaignChecker::PaddleClearance, LevelSceneLayout::PaddleY));
 }
 
 }  // namespace
@@ -85,13 +86,16 @@ std::vector<std::string> CampaignChecker::CheckLevel(const LevelData& level, con
     for (int c = 0; c < level.Cols; ++c) {
       if (level.IsZigZag && r % 2 == 1 && c == level.Cols - 1) continue;  // never read by the builder
       const int code = level.Cell(r, c);
-      if (!IsKnownCode(code)) unknown.emplace(code, r * level.Cols + c);
-      else if (LevelsManager::CountsToClear(code)) ++toClear;
+      if (!IsKnownCode(code))
+        unknown.emplace(code, r * level.Cols + c);
+      else if (LevelsManager::CountsToClear(code))
+        ++toClear;
     }
   for (const auto& [code, cell] : unknown)
-    out.push_back(fmt::format("{}: unknown cell code {} (row {}, column {})", name, code, cell / level.Cols,
-                              cell % level.Cols));
-  if (toClear == 0) out.push_back(fmt::format("{}: no brick to clear: the level would be won before it starts", name));
+    out.push_back(
+        fmt::format("{}: unknown cell code {} (row {}, column {})", name, code, cell / level.Cols, cell % level.Cols));
+  if (toClear == 0)
+    out.push_back(fmt::format("{}: no brick to clear: the level would be won before it starts", name));
   else if (!CampaignGenerator::AllBricksReachable(level))
     out.push_back(fmt::format("{}: a brick to clear is walled in by blocks, lasers or target blocks", name));
   if (level.Moves <= 0) out.push_back(fmt::format("{}: Moves must be positive, not {}", name, level.Moves));

@@ -66,9 +66,9 @@ bool IsRegion(int v) { return v > 0 && v < Fixed; }
 // ---- the curve -----------------------------------------------------------------------------
 
 const std::vector<KindIntro> kIntros = {
-    {"plain", 1},      {"tiny", 3},        {"bronze", 5},   {"zig-zag", 8},  {"bomb", 11},
-    {"block", 14},     {"silver", 17},     {"gold", 23},    {"hlaser", 27},  {"vlaser", 32},
-    {"switcher", 37},  {"fading", 46},     {"target", 56},  {"metal-switcher", 72}, {"fading-metal", 91},
+    {"plain", 1},     {"tiny", 3},    {"bronze", 5},  {"zig-zag", 8},         {"bomb", 11},
+    {"block", 14},    {"silver", 17}, {"gold", 23},   {"hlaser", 27},         {"vlaser", 32},
+    {"switcher", 37}, {"fading", 46}, {"target", 56}, {"metal-switcher", 72}, {"fading-metal", 91},
 };
 
 double BaseDifficulty(int level) {
@@ -89,64 +89,99 @@ struct Picture {
 };
 
 const std::vector<Picture> kPictures = {
-    {"heart", 6, {".RRR..RRR.", "RRRRRRRRRR", "RRRWRRRRRR", "RRRRRRRRRR", ".RRRRRRRR.", "..RRRRRR..", "...RRRR...",
-                  "....RR...."}},
-    {"invader", 6, {"..P....P..", "...P..P...", "..PPPPPP..", ".PP.PP.PP.", "PPPPPPPPPP", "P.PPPPPP.P", "P.P....P.P",
-                    "..PP..PP.."}},
-    {"mushroom", 7, {"...RRRR...", "..RWRRWR..", ".RRRRRRRR.", "RWRRRRRRWR", "RRRWRRWRRR", "...YYYY...", "...YYYY...",
-                     "..YYYYYY.."}},
-    {"tree", 9, {"....GG....", "...GGGG...", "..GGGGGG..", "...GGGG...", "..GGGGGG..", ".GGGGGGGG.", "GGGGGGGGGG",
-                 "....ZZ....", "....ZZ...."}},
+    {"heart",
+     6,
+     {".RRR..RRR.", "RRRRRRRRRR", "RRRWRRRRRR", "RRRRRRRRRR", ".RRRRRRRR.", "..RRRRRR..", "...RRRR...", "....RR...."}},
+    {"invader",
+     6,
+     {"..P....P..", "...P..P...", "..PPPPPP..", ".PP.PP.PP.", "PPPPPPPPPP", "P.PPPPPP.P", "P.P....P.P", "..PP..PP.."}},
+    {"mushroom",
+     7,
+     {"...RRRR...", "..RWRRWR..", ".RRRRRRRR.", "RWRRRRRRWR", "RRRWRRWRRR", "...YYYY...", "...YYYY...", "..YYYYYY.."}},
+    {"tree",
+     9,
+     {"....GG....", "...GGGG...", "..GGGGGG..", "...GGGG...", "..GGGGGG..", ".GGGGGGGG.", "GGGGGGGGGG", "....ZZ....",
+      "....ZZ...."}},
     {"crown", 20, {".O..OO..O.", ".OO.OO.OO.", ".OOOOOOOO.", ".OROOOOBO.", ".OOOOOOOO.", ".SSSSSSSS."}},
-    {"rocket", 9, {"....RR....", "...WWWW...", "...WBBW...", "...WWWW...", "...WWWW...", "..RWWWWR..", ".RRWWWWRR.",
-                   ".R.YYYY.R.", "....YY...."}},
-    {"house", 7, {"....RR....", "...RRRR...", "..RRRRRR..", ".RRRRRRRR.", "..WWWWWW..", "..WBWWBW..", "..WWWWWW..",
-                  "..WWZZWW..", "..WWZZWW.."}},
+    {"rocket",
+     9,
+     {"....RR....", "...WWWW...", "...WBBW...", "...WWWW...", "...WWWW...", "..RWWWWR..", ".RRWWWWRR.", ".R.YYYY.R.",
+      "....YY...."}},
+    {"house",
+     7,
+     {"....RR....", "...RRRR...", "..RRRRRR..", ".RRRRRRRR.", "..WWWWWW..", "..WBWWBW..", "..WWWWWW..", "..WWZZWW..",
+      "..WWZZWW.."}},
     {"smiley", 4, {"...YYYY...", "..YYYYYY..", ".YYBYYBYY.", ".YYYYYYYY.", ".YRYYYYRY.", "..YRRRRY..", "...YYYY..."}},
-    {"trophy", 25, {".OOOOOOOO.", "O.OOOOOO.O", "O.OOOOOO.O", ".OOOOOOOO.", "...OOOO...", "....OO....", "...SSSS...",
-                    "..SSSSSS.."}},
+    {"trophy",
+     25,
+     {".OOOOOOOO.", "O.OOOOOO.O", "O.OOOOOO.O", ".OOOOOOOO.", "...OOOO...", "....OO....", "...SSSS...", "..SSSSSS.."}},
     {"cat", 6, {".P......P.", ".PP....PP.", ".PPPPPPPP.", ".PGPPPPGP.", ".PPPPPPPP.", "..PPRRPP..", "...PPPP..."}},
     {"ghost", 8, {"...WWWW...", "..WWWWWW..", ".WWBWWBWW.", ".WWBWWBWW.", ".WWWWWWWW.", ".WWWWWWWW.", ".WW.WW.WW."}},
-    {"star", 8, {"....YY....", "....YY....", "YYYYYYYYYY", ".YYYYYYYY.", "..YYYYYY..", "..YYYYYY..", ".YYY..YYY.",
-                 ".YY....YY."}},
-    {"flower", 5, {"...R..R...", "..RRRRRR..", "..RRYYRR..", "..RRYYRR..", "..RRRRRR..", "...R..R...", "....GG....",
-                   "..G.GG.G..", "...GGGG..."}},
+    {"star",
+     8,
+     {"....YY....", "....YY....", "YYYYYYYYYY", ".YYYYYYYY.", "..YYYYYY..", "..YYYYYY..", ".YYY..YYY.", ".YY....YY."}},
+    {"flower",
+     5,
+     {"...R..R...", "..RRRRRR..", "..RRYYRR..", "..RRYYRR..", "..RRRRRR..", "...R..R...", "....GG....", "..G.GG.G..",
+      "...GGGG..."}},
     {"gem", 18, {"..BBBBBB..", ".BSBBBBSB.", "BBBBBBBBBB", ".BBBBBBBB.", "..BBBBBB..", "...BBBB...", "....BB...."}},
     {"ufo", 12, {"....GG....", "...GGGG...", "..WWWWWW..", ".WYWYWYWW.", "WWWWWWWWWW", ".WW....WW.", "..W....W.."}},
-    {"owl", 10, {".Z......Z.", ".ZZZZZZZZ.", "ZWWZZZZWWZ", "ZWBZZZZBWZ", "ZZZZYYZZZZ", ".ZZZZZZZZ.", "..ZZZZZZ..",
-                 "..Y.YY.Y.."}},
-    {"anchor", 15, {"....BB....", "...B..B...", "....BB....", "..BBBBBB..", "....BB....", "B...BB...B", "BB..BB..BB",
-                    ".BBBBBBBB.", "...BBBB..."}},
-    {"robot", 30, {"....|.....", "..WWWWWW..", "..W@WW@W..", "..WWWWWW..", "..WRRRRW..", "-WWWWWWWW-", ".W.WWWW.W.",
-                   "...W..W..."}},
+    {"owl",
+     10,
+     {".Z......Z.", ".ZZZZZZZZ.", "ZWWZZZZWWZ", "ZWBZZZZBWZ", "ZZZZYYZZZZ", ".ZZZZZZZZ.", "..ZZZZZZ..", "..Y.YY.Y.."}},
+    {"anchor",
+     15,
+     {"....BB....", "...B..B...", "....BB....", "..BBBBBB..", "....BB....", "B...BB...B", "BB..BB..BB", ".BBBBBBBB.",
+      "...BBBB..."}},
+    {"robot",
+     30,
+     {"....|.....", "..WWWWWW..", "..W@WW@W..", "..WWWWWW..", "..WRRRRW..", "-WWWWWWWW-", ".W.WWWW.W.", "...W..W..."}},
     {"bombcart", 13, {"...*..*...", "..RRRRRR..", ".RR*RR*RR.", ".RRRRRRRR.", "..ZZ..ZZ..", "..ZZ..ZZ.."}},
     {"castle", 16, {"S.S.SS.S.S", "SSSSSSSSSS", "SWWWWWWWWS", "SW##WW##WS", "SWWWWWWWWS", "SWWWOOWWWS", "SWWW..WWWS"}},
-    {"skull", 40, {"..WWWWWW..", ".WWWWWWWW.", "WW..WW..WW", "WW.*WW*.WW", "WWWWWWWWWW", ".WWW..WWW.", "..W.WW.W..",
-                   "..WWWWWW.."}},
-    {"butterfly", 22, {"PP......PP", "PPP....PPP", "PBPP..PPBP", "PPPPYYPPPP", "..PPYYPP..", ".PPP..PPP.", "PPP....PPP",
-                       "PP......PP"}},
+    {"skull",
+     40,
+     {"..WWWWWW..", ".WWWWWWWW.", "WW..WW..WW", "WW.*WW*.WW", "WWWWWWWWWW", ".WWW..WWW.", "..W.WW.W..", "..WWWWWW.."}},
+    {"butterfly",
+     22,
+     {"PP......PP", "PPP....PPP", "PBPP..PPBP", "PPPPYYPPPP", "..PPYYPP..", ".PPP..PPP.", "PPP....PPP", "PP......PP"}},
     {"fish", 11, {"...BBBB...", "..BBBBBB.B", ".BYBBBBBBB", "BBBBBBBBBB", ".BBBBBBBBB", "..BBBBBB.B", "...BBBB..."}},
-    {"cherry", 14, {"......G...", ".....GG...", "....G..G..", "...G....G.", "..RR...RR.", ".RRRR.RRRR", ".RWRR.RWRR",
-                    "..RR...RR."}},
+    {"cherry",
+     14,
+     {"......G...", ".....GG...", "....G..G..", "...G....G.", "..RR...RR.", ".RRRR.RRRR", ".RWRR.RWRR", "..RR...RR."}},
 };
 
 int PictureCode(char ch) {
   switch (ch) {
-    case 'R': return Fixed + 14;
-    case 'G': return Fixed + 11;
-    case 'B': return Fixed + 10;
-    case 'Y': return Fixed + 15;
-    case 'P': return Fixed + 13;
-    case 'W': return Fixed + 12;
-    case 'Z': return Fixed + 21;
-    case 'S': return Fixed + 22;
-    case 'O': return Fixed + 23;
-    case '#': return FixBlock;
-    case '*': return FixBomb;
-    case '@': return FixTarget;
-    case '-': return FixHLaser;
-    case '|': return FixVLaser;
-    default: break;
+    case 'R':
+      return Fixed + 14;
+    case 'G':
+      return Fixed + 11;
+    case 'B':
+      return Fixed + 10;
+    case 'Y':
+      return Fixed + 15;
+    case 'P':
+      return Fixed + 13;
+    case 'W':
+      return Fixed + 12;
+    case 'Z':
+      return Fixed + 21;
+    case 'S':
+      return Fixed + 22;
+    case 'O':
+      return Fixed + 23;
+    case '#':
+      return FixBlock;
+    case '*':
+      return FixBomb;
+    case '@':
+      return FixTarget;
+    case '-':
+      return FixHLaser;
+    case '|':
+      return FixVLaser;
+    default:
+      break;
   }
   if (ch >= '1' && ch <= '9') return ch - '0';
   return 0;
@@ -522,16 +557,26 @@ struct PatternEntry {
 
 const std::vector<PatternEntry>& Patterns() {
   static const std::vector<PatternEntry> all = {
-      {"stripes", "", 1.0, Stripes},          {"columns", "", 0.8, Columns},
-      {"checker", "", 1.0, Checker},          {"pyramid", "", 0.9, Pyramid},
-      {"diamond", "", 1.0, Diamond},          {"frames", "", 0.9, Frames},
-      {"wave", "", 0.9, Wave},                {"chevrons", "", 0.8, Chevrons},
-      {"circle", "", 0.8, Circle},            {"blob", "", 0.7, Blob},
-      {"picture", "", 2.2, PicturePattern},   {"shelves", "block", 1.0, Shelves},
-      {"cages", "block", 0.8, Cages},         {"pillars", "block", 0.8, Pillars},
-      {"minefield", "bomb", 0.9, Minefield},  {"laser-rails", "hlaser", 0.9, LaserRails},
-      {"laser-cross", "hlaser", 0.6, LaserCross}, {"target-garden", "target", 0.8, TargetGarden},
-      {"switch-rows", "switcher", 0.9, SwitchRows}, {"lattice", "silver", 0.8, Lattice12},
+      {"stripes", "", 1.0, Stripes},
+      {"columns", "", 0.8, Columns},
+      {"checker", "", 1.0, Checker},
+      {"pyramid", "", 0.9, Pyramid},
+      {"diamond", "", 1.0, Diamond},
+      {"frames", "", 0.9, Frames},
+      {"wave", "", 0.9, Wave},
+      {"chevrons", "", 0.8, Chevrons},
+      {"circle", "", 0.8, Circle},
+      {"blob", "", 0.7, Blob},
+      {"picture", "", 2.2, PicturePattern},
+      {"shelves", "block", 1.0, Shelves},
+      {"cages", "block", 0.8, Cages},
+      {"pillars", "block", 0.8, Pillars},
+      {"minefield", "bomb", 0.9, Minefield},
+      {"laser-rails", "hlaser", 0.9, LaserRails},
+      {"laser-cross", "hlaser", 0.6, LaserCross},
+      {"target-garden", "target", 0.8, TargetGarden},
+      {"switch-rows", "switcher", 0.9, SwitchRows},
+      {"lattice", "silver", 0.8, Lattice12},
       {"wide", "", 0.5, Wide8},
   };
   return all;
@@ -610,10 +655,14 @@ std::vector<int> Dress(Context& ctx, const Drawing& d) {
       dressed[id] = m;
       continue;
     }
-    const bool featureMetal = ctx.Plan.Feature == "bronze" || ctx.Plan.Feature == "silver" || ctx.Plan.Feature == "gold";
+    const bool featureMetal =
+        ctx.Plan.Feature == "bronze" || ctx.Plan.Feature == "silver" || ctx.Plan.Feature == "gold";
     if ((metalCells + n) <= metalShare * total + 2 && (ctx.Rng.Chance(0.75) || featureMetal) && ctx.Has("bronze")) {
       m.Type = Material::Metal;
-      m.Code = featureMetal ? (ctx.Plan.Feature == "gold" ? 23 : ctx.Plan.Feature == "silver" ? 22 : 21) : MetalFor(ctx);
+      m.Code = featureMetal ? (ctx.Plan.Feature == "gold"     ? 23
+                               : ctx.Plan.Feature == "silver" ? 22
+                                                              : 21)
+                            : MetalFor(ctx);
       if (ctx.Has("metal-switcher") && !usedSwitcher && ctx.Rng.Chance(0.2 + dd * 0.2)) {
         m.Type = Material::MetalSwitcher;
         m.Code = m.Code == 23 ? 49 : m.Code == 22 ? 47 : 48;
@@ -651,8 +700,7 @@ std::vector<int> Dress(Context& ctx, const Drawing& d) {
 
 // Pictures grow harder along the map: their outline turns to metal.
 void HardenOutline(Context& ctx, LevelData& level) {
-  if (!ctx.Has("bronze") || ctx.D() < 0.25 || ctx.Plan.Role == LevelRole::Breather || !ctx.Rng.Chance(ctx.D()))
-    return;
+  if (!ctx.Has("bronze") || ctx.D() < 0.25 || ctx.Plan.Role == LevelRole::Breather || !ctx.Rng.Chance(ctx.D())) return;
   const int metal = MetalFor(ctx);
   std::vector<int> copy = level.Board;
   for (int r = 0; r < level.Rows; ++r)
@@ -758,8 +806,10 @@ void OpenPockets(const Context& ctx, LevelData& level) {
           const int rr = r + dr, cc = c + dc;
           if (rr < 0 || rr >= rows || cc < 0 || cc >= cols) continue;
           const int j = rr * cols + cc;
-          if (seen[static_cast<std::size_t>(j)]) nearOpen = true;
-          else if (!wall(level.Cell(rr, cc))) nearPocket = true;
+          if (seen[static_cast<std::size_t>(j)])
+            nearOpen = true;
+          else if (!wall(level.Cell(rr, cc)))
+            nearPocket = true;
         }
         if (nearOpen && nearPocket) {
           const int door = ctx.Has("bronze") ? 21 : 12;
@@ -833,10 +883,14 @@ int Rerolls::VariantOf(int level) const {
 
 const char* RoleName(LevelRole role) {
   switch (role) {
-    case LevelRole::First: return "first";
-    case LevelRole::Normal: return "normal";
-    case LevelRole::Breather: return "breather";
-    case LevelRole::Boss: return "boss";
+    case LevelRole::First:
+      return "first";
+    case LevelRole::Normal:
+      return "normal";
+    case LevelRole::Breather:
+      return "breather";
+    case LevelRole::Boss:
+      return "boss";
   }
   return "normal";
 }
@@ -853,9 +907,12 @@ LevelPlan CampaignGenerator::PlanFor(int level) {
   LevelPlan p;
   p.Level = level;
   const int pos = (level - 1) % 10;  // place in its chapter of ten
-  if (level == 1) p.Role = LevelRole::First;
-  else if (pos == 9) p.Role = LevelRole::Boss;
-  else if (pos == 0 || pos == 5) p.Role = LevelRole::Breather;
+  if (level == 1)
+    p.Role = LevelRole::First;
+  else if (pos == 9)
+    p.Role = LevelRole::Boss;
+  else if (pos == 0 || pos == 5)
+    p.Role = LevelRole::Breather;
   double d = BaseDifficulty(level);
   if (p.Role == LevelRole::Normal) d += (pos % 5) * 0.025;  // a ramp inside each half chapter
   if (p.Role == LevelRole::Breather) d -= 0.12;
@@ -957,9 +1014,9 @@ const PatternEntry* ChoosePattern(Context& ctx) {
       w *= 0.15;
     if (ctx.Plan.Role == LevelRole::Boss && (p.Name == "wide" || p.Name == "stripes")) w *= 0.1;
     if (ctx.Plan.Role == LevelRole::Boss && p.Name == "picture") w *= 0.2;
-    if (ctx.Plan.Role == LevelRole::Boss && (p.Name == "frames" || p.Name == "circle" || p.Name == "cages" ||
-                                             p.Name == "lattice" || p.Name == "diamond" || p.Name == "minefield" ||
-                                             p.Name == "laser-cross"))
+    if (ctx.Plan.Role == LevelRole::Boss &&
+        (p.Name == "frames" || p.Name == "circle" || p.Name == "cages" || p.Name == "lattice" || p.Name == "diamond" ||
+         p.Name == "minefield" || p.Name == "laser-cross"))
       w *= 2.5;
     pool.emplace_back(w, &p);
     sum += w;
@@ -998,12 +1055,13 @@ GeneratedLevel CampaignGenerator::Generate(int level, std::uint64_t seed, int va
     ProvisionalNumbers(out.Data);
     return out;
   }
-  CampaignRandom rng(CampaignRandom::Mix(seed, static_cast<std::uint64_t>(level) +
-                                                   static_cast<std::uint64_t>(std::max(0, variant)) * 100000u));
+  CampaignRandom rng(CampaignRandom::Mix(
+      seed, static_cast<std::uint64_t>(level) + static_cast<std::uint64_t>(std::max(0, variant)) * 100000u));
   for (int attempt = 0; attempt < 8; ++attempt) {
     Context ctx{out.Plan, rng};
     for (int i = 0; i < 6; ++i) ctx.Palette[static_cast<std::size_t>(i)] = i;
-    for (int i = 5; i > 0; --i) std::swap(ctx.Palette[static_cast<std::size_t>(i)], ctx.Palette[static_cast<std::size_t>(rng.Below(i + 1))]);
+    for (int i = 5; i > 0; --i)
+      std::swap(ctx.Palette[static_cast<std::size_t>(i)], ctx.Palette[static_cast<std::size_t>(rng.Below(i + 1))]);
     ctx.ForceZigZag = out.Plan.Feature == "zig-zag";
     const PatternEntry* pattern = ChoosePattern(ctx);
     Drawing d = pattern->Make(ctx);

@@ -29,8 +29,8 @@ struct KindIntro {
 struct LevelPlan {
   int Level = 1;
   LevelRole Role = LevelRole::Normal;
-  double Difficulty = 0.0;  // 0 (first minute) .. 1 (the hardest boards)
-  std::string_view Feature; // the kind this level introduces, or empty
+  double Difficulty = 0.0;   // 0 (first minute) .. 1 (the hardest boards)
+  std::string_view Feature;  // the kind this level introduces, or empty
   bool Unlocked(std::string_view kind) const;
 };
 

@@ -26,21 +26,39 @@ std::string ImageFor(int code) {
   const int a = std::abs(code);
   if (a >= 1 && a <= 6) return Art(fmt::format("tiny_{}", colours[a - 1]));
   switch (a) {
-    case 10: return Art("brick_blue");
-    case 11: return Art("brick_green");
-    case 12: return Art("brick_grey");
-    case 13: return Art("brick_purple");
-    case 14: return Art("brick_red");
-    case 15: return Art("brick_yellow");
-    case 20: return Art("block");
-    case 21: case 48: return Art("bronze");
-    case 22: case 47: return Art("silver");
-    case 23: case 49: return Art("gold");
-    case 24: return Art("bomb");
-    case 61: return Art("laser_horizontal");
-    case 62: return Art("laser_vertical");
-    case 63: return Art("target");
-    default: break;
+    case 10:
+      return Art("brick_blue");
+    case 11:
+      return Art("brick_green");
+    case 12:
+      return Art("brick_grey");
+    case 13:
+      return Art("brick_purple");
+    case 14:
+      return Art("brick_red");
+    case 15:
+      return Art("brick_yellow");
+    case 20:
+      return Art("block");
+    case 21:
+    case 48:
+      return Art("bronze");
+    case 22:
+    case 47:
+      return Art("silver");
+    case 23:
+    case 49:
+      return Art("gold");
+    case 24:
+      return Art("bomb");
+    case 61:
+      return Art("laser_horizontal");
+    case 62:
+      return Art("laser_vertical");
+    case 63:
+      return Art("target");
+    default:
+      break;
   }
   if (a >= 41 && a <= 46) return Art(fmt::format("brick_{}", colours[a - 41]));
   return Art("brick_grey");
@@ -65,7 +83,8 @@ bool DrawContactSheet(const std::vector<SheetTile>& tiles, const SheetOptions& o
   const float bottom = LevelSceneLayout::PaddleY + CampaignChecker::PaddleClearance;
   const float scale = (tileW - 2.0f * pad) / fieldW;  // pixels per world unit
   const int tileH = static_cast<int>(std::ceil(labelH + (top - bottom) * scale + 2.0f * pad));
-  const int rows = static_cast<int>((tiles.size() + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols));
+  const int rows =
+      static_cast<int>((tiles.size() + static_cast<std::size_t>(cols) - 1) / static_cast<std::size_t>(cols));
   const float margin = tileW * 0.08f;
   const Screen sheet{static_cast<int>(cols * tileW + 2 * margin), static_cast<int>(rows * tileH + 2 * margin), 400};
   auto renderer = SdlRenderer::CreateOffscreen(sheet, data);

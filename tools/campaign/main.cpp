@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "Calibration.h"
 #include "CampaignChecker.h"
@@ -214,8 +214,9 @@ int Table(const fs::path& dir, int count, int seeds, int workers, int band) {
       jobs.push_back(std::move(j));
     }
   const auto results = RunSims(jobs, workers);
-  std::printf("| Levels | Runs | Won | Win rate | Mean stars (all runs) | Mean stars (wins) | 3-star wins | Moves used "
-              "(wins) | Levels never won | Timeouts |\n");
+  std::printf(
+      "| Levels | Runs | Won | Win rate | Mean stars (all runs) | Mean stars (wins) | 3-star wins | Moves used "
+      "(wins) | Levels never won | Timeouts |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   int neverTotal = 0, timeoutsTotal = 0, errors = 0;
   for (int b0 = 1; b0 <= count; b0 += band) {

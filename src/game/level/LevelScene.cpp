@@ -38,9 +38,9 @@ namespace {
 
 constexpr float CameraHalfHeight = LevelSceneLayout::CameraHalfHeight;
 constexpr float PaddleY = LevelSceneLayout::PaddleY;
-constexpr float FloorTop = -5.0f;         // the bottom edge of the screen
+constexpr float FloorTop = -5.0f;  // the bottom edge of the screen
 constexpr float FloorHeight = 1.0f;
-constexpr float FloorWidth = 40.0f;       // wider than any screen
+constexpr float FloorWidth = 40.0f;  // wider than any screen
 constexpr float BoardStartY = LevelSceneLayout::BoardStartY;
 constexpr const char* BackdropImage = "art/ui/backdrop.svg";
 

@@ -76,7 +76,7 @@ TEST(CampaignGeneratorTest, EveryBoardCanBeClearedAndFits) {
     EXPECT_TRUE(faults.empty()) << faults.front();
     ++roles[g.Plan.Role];
   }
-  EXPECT_EQ(roles[LevelRole::Boss], 50);  // every tenth level
+  EXPECT_EQ(roles[LevelRole::Boss], 50);      // every tenth level
   EXPECT_EQ(roles[LevelRole::Breather], 99);  // after each boss and in the middle of each ten
 }
 
