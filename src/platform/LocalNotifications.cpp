@@ -1,10 +1,7 @@
 #include "platform/LocalNotifications.h"
 
 #include "platform/DateTimeText.h"
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/DesktopProgram.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,31 +23,6 @@ bool SortedBefore(const LocalNotifications::Notice& a, const LocalNotifications:
   return a.Due != b.Due ? a.Due < b.Due : a.Id < b.Id;
 }
 
-// notify-send's full path, or "" when PATH has none. Looked up again only when PATH changes.
-std::string NotifySendPath() {
-  static std::string s_lastPathVariable, s_found;
-  static bool s_looked = false;
-  const char* env = std::getenv("PATH");
-  const std::string variable = env ? env : "";
-  if (s_looked && variable == s_lastPathVariable) return s_found;
-  s_looked = true;
-  s_lastPathVariable = variable;
-  s_found.clear();
-  std::string_view dirs = variable;
-  while (!dirs.empty()) {
-    const auto colon = dirs.find(':');
-    const std::string_view dir = dirs.substr(0, colon);
-    dirs = colon == std::string_view::npos ? std::string_view{} : dirs.substr(colon + 1);
-    if (dir.empty()) continue;  // an empty entry would mean the working folder: not trusted
-    const std::string candidate = std::string(dir) + "/notify-send";
-    if (::access(candidate.c_str(), X_OK) == 0) {
-      s_found = candidate;
-      break;
-    }
-  }
-  return s_found;
-}
-
 }  // namespace
 
 LocalNotifications::LocalNotifications(IKeyValueStore& store, IDeviceClock& clock, Presenter presenter)
@@ -58,7 +30,7 @@ LocalNotifications::LocalNotifications(IKeyValueStore& store, IDeviceClock& cloc
   if (!_presenter) _presenter = [this](const Notice& n) { return ShowOnDesktop(n); };
 }
 
-LocalNotifications::~LocalNotifications() { ReapChildren(); }
+LocalNotifications::~LocalNotifications() = default;
 
 void LocalNotifications::Schedule(int id, double delaySeconds, std::string_view title, std::string_view text) {
   auto notices = Load();
@@ -81,7 +53,7 @@ void LocalNotifications::Cancel(int id) {
 }
 
 int LocalNotifications::Deliver() {
-  ReapChildren();
+  _launcher.Reap();
   if (!_store.HasKey(StoreKey)) return 0;
   auto notices = Load();
   const auto now = _clock.Now();
@@ -111,37 +83,13 @@ bool LocalNotifications::ParseMoment(std::string_view text, IDeviceClock::TimePo
 }
 
 bool LocalNotifications::ShowOnDesktop(const Notice& notice) {
-  const std::string exe = NotifySendPath();
+  const std::string exe = FindProgramOnPath("notify-send");
   if (exe.empty()) return false;
-  // Everything the child needs is prepared before fork: after it only exec-safe calls.
-  std::string appName = "--app-name=Brickwork";
-  std::vector<char*> argv{const_cast<char*>(exe.c_str()), appName.data(), const_cast<char*>(notice.Title.c_str()),
-                          const_cast<char*>(notice.Text.c_str()), nullptr};
-  const pid_t pid = ::fork();
-  if (pid < 0) {
+  if (!_launcher.Start(exe, {"--app-name=Brickwork", notice.Title, notice.Text})) {
     Log::Warning("Reminder {}: could not start notify-send", notice.Id);
     return false;
   }
-  if (pid == 0) {
-    const int devNull = ::open("/dev/null", O_RDWR);
-    if (devNull >= 0) {
-      ::dup2(devNull, STDIN_FILENO);
-      ::dup2(devNull, STDOUT_FILENO);
-      ::dup2(devNull, STDERR_FILENO);
-    }
-    ::execv(exe.c_str(), argv.data());
-    ::_exit(127);
-  }
-  _children.push_back(pid);
   return true;
-}
-
-void LocalNotifications::ReapChildren() {
-  std::erase_if(_children, [](pid_t pid) {
-    int status = 0;
-    const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    return r == pid || r < 0;  // finished, or not ours any more
-  });
 }
 
 std::vector<LocalNotifications::Notice> LocalNotifications::Load() const {

@@ -11,10 +11,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 #include "engine/Clock.h"
+#include "platform/DesktopProgram.h"
 #include "platform/ILocalNotifications.h"
 
 namespace bw {
@@ -48,7 +48,7 @@ class LocalNotifications final : public ILocalNotifications {
   int Deliver();
   std::vector<Notice> Scheduled() const;  // sorted by due moment, then id
 
-  // Moments as stored: "2025-01-31T12:00:00Z" (whole seconds, UTC).
+  // Moments as stored: "2025-01-31T12:00:00+00:00" (whole seconds; any offset reads back).
   static std::string FormatMoment(IDeviceClock::TimePoint t);
   static bool ParseMoment(std::string_view text, IDeviceClock::TimePoint* out);
 
@@ -58,12 +58,11 @@ class LocalNotifications final : public ILocalNotifications {
  private:
   std::vector<Notice> Load() const;
   void Save(const std::vector<Notice>& notices);
-  void ReapChildren();
 
   IKeyValueStore& _store;
   IDeviceClock& _clock;
   Presenter _presenter;
-  std::vector<pid_t> _children;  // started notify-send processes not reaped yet
+  ProgramLauncher _launcher;  // notify-send processes
 };
 
 }  // namespace bw

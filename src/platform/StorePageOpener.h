@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DesktopProgram.h"
 #include "platform/IStorePageOpener.h"
 
 namespace bw {
@@ -21,16 +22,10 @@ bool IsSafeStoreUrl(std::string_view url);
 
 class DesktopStorePageOpener final : public IStorePageOpener {
  public:
-  DesktopStorePageOpener() = default;
-  ~DesktopStorePageOpener() override;
-  DesktopStorePageOpener(const DesktopStorePageOpener&) = delete;
-  DesktopStorePageOpener& operator=(const DesktopStorePageOpener&) = delete;
-
   bool OpenStorePage(const std::string& url) override;
 
  private:
-  void ReapChildren();
-  std::vector<pid_t> _children;  // started xdg-open processes not reaped yet
+  ProgramLauncher _launcher;  // xdg-open processes
 };
 
 class LoggedStorePageOpener final : public IStorePageOpener {
