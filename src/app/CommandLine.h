@@ -18,6 +18,7 @@ struct CommandLine {
   float Seconds = 0.0f;          // headless without a script: how long to run (0 = one frame)
   std::string Script;            // headless: the script to run
   std::string Scene;             // the scene to start in (empty: the start screen)
+  bool FirstFrameExit = false;   // window: print the time from launch to the first shown frame, then quit
   bool Offline = false;          // play as if the device had no internet connection
   int ScreenWidth = 1080;
   int ScreenHeight = 1920;
