@@ -38,6 +38,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--screen", screen, "Device screen in pixels, WxH");
   app.add_option("--dpi", out.Dpi, "Device screen density")->check(CLI::Range(72, 1000));
   app.add_option("--window", window, "Window size in pixels, WxH");
+  app.add_option("--ads", out.Ads, "House adverts: fill|nofill (do they load), complete|close-early (how a video ends)")
+      ->check(CLI::IsMember({"fill", "nofill", "complete", "close-early"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -63,6 +65,8 @@ GameAppOptions ToGameAppOptions(const CommandLine& options) {
   o.DeviceScreen = Screen{options.ScreenWidth, options.ScreenHeight, options.Dpi};
   if (!options.Scene.empty()) o.StartScene = options.Scene;
   if (options.Offline) o.Online = false;
+  if (!options.Headless) o.Ads = AdScript{};  // the window: adverts load and videos pay, unless told
+  for (const std::string& word : options.Ads) o.Ads.Apply(word);
   return o;
 }
 

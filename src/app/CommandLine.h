@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace bw {
 
@@ -25,6 +26,9 @@ struct CommandLine {
   int Dpi = 400;
   int WindowWidth = 540;
   int WindowHeight = 960;
+  // --ads fill|nofill|complete|close-early (several allowed, later words win), over the
+  // window's fill + complete or the headless run's nofill + complete.
+  std::vector<std::string> Ads;
 };
 
 // Parses argv. Returns the exit code to leave with on --help or a usage error (2).

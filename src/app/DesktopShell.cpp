@@ -297,6 +297,7 @@ int RunDesktop(const CommandLine& options) {
     GameAppOptions appOptions = ToGameAppOptions(options);
     appOptions.MakeAudio = [](const Resources& data) { return SdlAudio::Create(data); };
     appOptions.DesktopNotifications = true;
+    appOptions.DesktopStorePage = true;
     GameApp app(std::move(appOptions));
     auto renderer = SdlRenderer::CreateForWindow(window, app.GetScreen(), app.Data());
     if (!renderer) {

@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "game/app/GameApp.h"
+#include "game/ads/AdsCommands.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
 
@@ -29,8 +30,14 @@ int RunHeadless(const CommandLine& options) {
   std::string script;
   if (!options.Script.empty() && !ReadScriptFile(options.Script, script)) return 2;
 
-  GameApp app(ToGameAppOptions(options));
+  // Real time follows the frames, so a script replays the same way however fast it runs
+  // (the advert spacing counts real seconds).
+  ManualRealClock realClock;
+  GameAppOptions appOptions = ToGameAppOptions(options);
+  appOptions.RealClock = &realClock;
+  GameApp app(std::move(appOptions));
   Engine& engine = app.GetEngine();
+  engine.SetAfterFrame([&realClock](float dt) { realClock.Advance(dt); });
   if (options.Script.empty()) {
     const long frames = std::max(1L, std::lround(options.Seconds / options.FrameDt));
     for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(options.FrameDt);
@@ -41,6 +48,7 @@ int RunHeadless(const CommandLine& options) {
 
   ScriptRunner runner(app, options.FrameDt, std::cout);
   RegisterLevelScriptCommands(runner, app, std::cout);  // autoplay, dump level
+  RegisterAdsScriptCommands(runner, app, std::cout);    // ads, dump ads
   const ScriptRunner::Result result = runner.Run(script, options.Script);
   std::cout.flush();
   if (result.ExitCode != 0) std::fprintf(stderr, "brickwork: %s\n", result.Message.c_str());

@@ -1,5 +1,7 @@
 #include "platform/LocalNotifications.h"
 
+#include "platform/DateTimeText.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,42 +102,12 @@ std::vector<LocalNotifications::Notice> LocalNotifications::Scheduled() const {
   return notices;
 }
 
-std::string LocalNotifications::FormatMoment(IDeviceClock::TimePoint t) {
-  const auto secs = floor<seconds>(t);
-  const auto day = floor<days>(secs);
-  const year_month_day ymd{day};
-  const hh_mm_ss<seconds> hms{secs - day};
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
-                static_cast<int>(hms.seconds().count()));
-  return buf;
-}
+std::string LocalNotifications::FormatMoment(IDeviceClock::TimePoint t) { return DateTimeText::Format(t); }
 
 bool LocalNotifications::ParseMoment(std::string_view text, IDeviceClock::TimePoint* out) {
-  // Exactly "YYYY-MM-DDTHH:MM:SSZ".
-  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':' || text[19] != 'Z')
-    return false;
-  auto num = [&](std::size_t at, std::size_t len, int* v) {
-    int r = 0;
-    for (std::size_t i = at; i < at + len; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      r = r * 10 + (text[i] - '0');
-    }
-    *v = r;
-    return true;
-  };
-  int y, mo, d, h, mi, s;
-  if (!num(0, 4, &y) || !num(5, 2, &mo) || !num(8, 2, &d) || !num(11, 2, &h) || !num(14, 2, &mi) ||
-      !num(17, 2, &s))
-    return false;
-  const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)}, day{static_cast<unsigned>(d)}};
-  if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return false;
-  const auto t = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s};
-  *out = time_point_cast<IDeviceClock::TimePoint::duration>(t);
-  return true;
+  auto moment = DateTimeText::Parse(text);
+  if (moment) *out = *moment;
+  return moment.has_value();
 }
 
 bool LocalNotifications::ShowOnDesktop(const Notice& notice) {

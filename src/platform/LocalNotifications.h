@@ -1,6 +1,6 @@
 #pragma once
 // Local reminders kept in the player's store, so they survive a restart: a JSON text under
-// "NotificationSchedule" holding each reminder's id, title, text and due moment (ISO-8601,
+// "NotificationSchedule" holding each reminder's id, title, text and due moment (ISO-8601 with an offset,
 // UTC, on the device clock). Deliver() shows those that are due and forgets them.
 //
 // Showing goes through a presenter. The default one uses the desktop's notification service

@@ -13,3 +13,33 @@ add_test(NAME scenario.EachInLevelBoosterOnce
   COMMAND bash ${BW_SCENARIOS}/boosters_scenario.sh $<TARGET_FILE:brickwork>)
 add_test(NAME scenario.StartScreenFirstAndSecondRun
   COMMAND bash ${BW_SCENARIOS}/start_scenario.sh $<TARGET_FILE:brickwork>)
+add_test(NAME scenario.HouseAdvertsShowAndClose
+  COMMAND bash ${BW_SCENARIOS}/ads_scenario.sh $<TARGET_FILE:brickwork>)
+add_test(NAME scenario.MapFreshProgressAndIntoALevel
+  COMMAND bash ${BW_SCENARIOS}/map_scenarios.sh $<TARGET_FILE:brickwork>)
+add_test(NAME scenario.WinALevelToTheWinScreen
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/hud_win.script
+          "\"CurrentGameState\":\"Won\"")
+add_test(NAME scenario.ContinueForFreeAfterRunningOutOfMoves
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/hud_continue_free.script
+          "\"CurrentGameState\":\"Start\",\"Score\":0,\"LimitLevel\":5")
+add_test(NAME scenario.ContinueWithGoldOnALaterLevel
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/hud_continue_gold.script
+          "{\"key\":\"Gold\",\"type\":\"int\",\"value\":380}" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+# The continue offer with adverts, and declining it (level 12, 500 gold, from the setup run).
+add_test(NAME scenario.ContinueWithGoldThenWithAVideo
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_video_continue.script
+          "{\"key\":\"Gold\",\"type\":\"int\",\"value\":380}" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+add_test(NAME scenario.AVideoClosedEarlyPaysNothing
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_video_closed_early.script
+          "\"CurrentGameState\":\"Lose\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+add_test(NAME scenario.NoAdvertLoadedShowsTheNoVideoPopup
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_no_video.script
+          "\"name\":\"TryToContinueBuy\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+add_test(NAME scenario.DeclineRetryThenBackToTheMap
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_decline.script
+          "\"scene\":\"Map\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+# The whole loop: a level won twice keeps its best result, the random booster for a video,
+# the sound and music switches surviving a restart.
+add_test(NAME scenario.WholeLoopBestResultRandomBoosterSwitches
+  COMMAND bash ${BW_SCENARIOS}/loop_scenarios.sh $<TARGET_FILE:brickwork>)

@@ -20,8 +20,15 @@
 
 #include "engine/Component.h"
 #include "engine/Container.h"
+#include "engine/Lifetime.h"
+#include "platform/ads/IAdNetworkListener.h"
 
 namespace bw {
+
+class Engine;
+class IAdNetwork;
+class IGameEconomyService;
+class IKeyValueStore;
 
 namespace PlacementsRewardedVideo {
 inline constexpr const char* SECOND_CHANCE = "second_chance";
@@ -32,14 +39,14 @@ inline constexpr const char* START_WITH_BOOSTER = "start_with_booster";
 inline constexpr const char* DEFAULT = "DefaultRewardedVideo";
 }  // namespace PlacementsRewardedVideo
 
-class AdsManager final : public Component {
+class AdsManager final : public Component, private IAdNetworkListener {
  public:
   static AdsManager* Instance();
 
-  bool Result = false;          // the current rewarded video has paid out
-  bool IsWatchingAd = false;    // an interstitial is showing
-  bool IsWatchingRv = false;    // a rewarded video is showing
-  bool ForceFirstAd = false;    // false: the next eligible interstitial skips the time test
+  bool Result = false;                  // the current rewarded video has paid out
+  bool IsWatchingAd = false;            // an interstitial is showing
+  bool IsWatchingRv = false;            // a rewarded video is showing
+  bool ForceFirstAd = false;            // false: the next eligible interstitial skips the time test
   static inline int CountAdsShown = 0;  // adverts opened this run (interstitials and videos)
 
   void ShowBanner();
@@ -49,6 +56,66 @@ class AdsManager final : public Component {
   // Reports true when the video paid out, false when none was ready, it failed, or it was
   // closed before the end (see the class comment for the pattern).
   void ShowRewardedVideo(std::function<void(bool)> callbAction, const std::string& placement);
+
+  // ---- construction ----
+  using Dependencies = Deps<IGameEconomyService, IKeyValueStore>;
+  // network: not owned, must outlive the component. appKey goes to the network only.
+  AdsManager(IGameEconomyService& gameEconomyService, IKeyValueStore& store, IAdNetwork& network, std::string appKey);
+  // The facade on an object of its own, kept across scenes; the first one made registers as
+  // Instance, a later one stays inert (it initialises and shows nothing).
+  static AdsManager& Create(Engine& engine, IAdNetwork& network, std::string appKey);
+
+ protected:
+  void OnCreated() override;
+  void OnStart() override;
+  void OnUpdate(float dt) override;
+  void OnApplicationPause(bool paused) override;
+  void OnDestroyed() override;
+
+ private:
+  bool CheckIfToShowAd();
+  void LoadBanner();
+  void LoadInterstitial();
+  float RealTimeSinceStart() const;  // seconds on the real-time clock since the run began
+  bool PurchasePopupOpen() const;    // a popup the player pays in is open in the scene
+  bool FullScreenAdShowing() const;
+  void PauseForAdvert(bool paused);  // the game stops under a full-screen advert
+  void CallBack(bool result);
+
+  void OnInterstitialReady() override;
+  void OnInterstitialLoadFailed(const AdError& error) override;
+  void OnInterstitialShowSucceeded() override;
+  void OnInterstitialShowFailed(const AdError& error) override;
+  void OnInterstitialClicked() override;
+  void OnInterstitialOpened() override;
+  void OnInterstitialClosed() override;
+  void OnInterstitialRewarded() override;
+  void OnRewardedVideoOpened() override;
+  void OnRewardedVideoClosed() override;
+  void OnRewardedVideoAvailabilityChanged(bool available) override;
+  void OnRewardedVideoStarted() override;
+  void OnRewardedVideoEnded() override;
+  void OnRewardedVideoRewarded(const std::string& placement) override;
+  void OnRewardedVideoShowFailed(const AdError& error) override;
+  void OnRewardedVideoClicked(const std::string& placement) override;
+  void OnBannerLoaded() override;
+  void OnBannerLoadFailed(const AdError& error) override;
+  void OnBannerClicked() override;
+  void OnBannerScreenPresented() override;
+  void OnBannerScreenDismissed() override;
+  void OnBannerLeftApplication() override;
+
+  std::string _appKey;
+  std::function<void(bool)> _callbackAds;
+  IGameEconomyService& _gameEconomyService;
+  IKeyValueStore& _store;
+  IAdNetwork& _network;
+  bool _inert = false;       // a second facade: does nothing
+  bool _pausedByAd = false;  // the application pause is ours (a full-screen advert)
+
+  static inline Ref<AdsManager> s_instance;
+  static inline float s_timeWatchedAd = 0.0f;     // real-time seconds since start of the last ad event
+  static inline double s_startRealSeconds = 0.0;  // the real-time clock when the run began
 };
 
 }  // namespace bw

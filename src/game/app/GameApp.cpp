@@ -7,10 +7,12 @@
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/AdsManager.h"
 #include "game/app/CoreInstaller.h"
 #include "game/app/GalleryScene.h"
 #include "game/app/StartScene.h"
 #include "game/level/LevelScene.h"
+#include "game/map/MapScene.h"
 #include "game/popups/GamePopups.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
@@ -20,8 +22,29 @@
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
 #include "platform/SqliteKeyValueStore.h"
+#include "platform/StorePageOpener.h"
+#include "platform/ads/ScriptedAdNetwork.h"
 
 namespace bw {
+
+namespace {
+// The ad network's application key, a setting of the game (data/settings.json "AdsAppKey").
+// Never logged.
+std::string ReadAdsAppKey(const Resources& resources) {
+  std::string error;
+  auto settings = resources.ReadJson("settings.json", &error);
+  if (!settings) {
+    Log::Warning("Game settings could not be read ({}); adverts start without an application key", error);
+    return {};
+  }
+  auto it = settings->find("AdsAppKey");
+  if (it == settings->end() || !it->is_string()) {
+    Log::Warning("Game settings have no text \"AdsAppKey\"; adverts start without an application key");
+    return {};
+  }
+  return it->get<std::string>();
+}
+}  // namespace
 
 GameApp::GameApp(GameAppOptions options)
     : _saveDir(options.SaveDir.empty() ? SaveFolder::Default() : options.SaveDir),
@@ -42,6 +65,7 @@ GameApp::GameApp(GameAppOptions options)
     _reachability = std::make_unique<DeviceReachability>();
   if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
   if (!_audio) _audio = std::make_unique<SilentAudio>();
+  _adNetwork = std::make_unique<ScriptedAdNetwork>(options.Ads);
 
   EngineOptions engineOptions;
   engineOptions.Seed = options.Seed;
@@ -79,17 +103,27 @@ GameApp::GameApp(GameAppOptions options)
   _notifications = std::make_unique<LocalNotifications>(*_store, _engine->DeviceClock(), std::move(presenter));
   project.BindInstance<ILocalNotifications>(*_notifications);
   _notifications->Deliver();  // reminders that came due while the game was closed
+  if (options.DesktopStorePage)
+    _storePage = std::make_unique<DesktopStorePageOpener>();
+  else
+    _storePage = std::make_unique<LoggedStorePageOpener>();
+  project.BindInstance<IStorePageOpener>(*_storePage);
 
   // The game's screens; each later part of the game registers its own here.
   _engine->RegisterScene("Start", BuildStartScene);
   _engine->RegisterScene("gallery", BuildGalleryScene);
+  _engine->RegisterScene("Map", BuildMapScene);
   _engine->RegisterScene("Game", BuildLevelScene);
   if (!_engine->LoadScene(options.StartScene)) _engine->LoadScene("Start");
+  // The advert facade, kept across scenes. It is made once the first screen is built: the
+  // start screen's logo shows only while there is none yet (the first start of a run).
+  AdsManager::Create(*_engine, *_adNetwork, ReadAdsAppKey(*_resources));
 }
 
 GameApp::~GameApp() {
   _engine.reset();  // objects go first: they unregister from the facilities below
   _notifications.reset();
+  _storePage.reset();
 }
 
 void GameApp::Draw(IRenderer& renderer) {

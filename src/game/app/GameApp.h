@@ -17,15 +17,18 @@
 #include "platform/DisplaySettings.h"
 #include "platform/IKeyValueStore.h"
 #include "platform/ProtectedStore.h"
+#include "platform/ads/AdScript.h"
 
 namespace bw {
 
 class IAudio;
 class IReachability;
+class IStorePageOpener;
 class LocalNotifications;
 class IRenderer;
 class Input;
 class RenderWorld;
+class ScriptedAdNetwork;
 class UiSystem;
 
 struct GameAppOptions {
@@ -44,6 +47,12 @@ struct GameAppOptions {
   // A fixed answer to "is there an internet connection" (tests, scripts, --offline); empty =
   // the device's own answer.
   std::optional<bool> Online;
+  // Whether adverts load and how a rewarded video ends. No fill unless asked, so tests and
+  // headless runs see no adverts by chance; the window fills.
+  AdScript Ads{.Fill = false};
+  // Open the game's store page with the desktop's URL handler (the window); else the request
+  // is only logged.
+  bool DesktopStorePage = false;
 };
 
 class GameApp final {
@@ -70,6 +79,7 @@ class GameApp final {
   // What the game asks of the display (frame rate, vertical sync, sleep); the window applies it.
   DisplaySettings& Display() { return _display; }
   IReachability& Reachability() { return *_reachability; }
+  ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
 
   // Draws the current frame: the world through the main camera, then the UI.
   void Draw(IRenderer& renderer);
@@ -87,8 +97,10 @@ class GameApp final {
   std::unique_ptr<IAudio> _audio;
   std::unique_ptr<IReachability> _reachability;
   DisplaySettings _display;
+  std::unique_ptr<ScriptedAdNetwork> _adNetwork;
   std::unique_ptr<Engine> _engine;                     // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
+  std::unique_ptr<IStorePageOpener> _storePage;
 };
 
 }  // namespace bw

@@ -25,6 +25,7 @@
 #include "game/level/BallScript.h"
 #include "game/level/BlockBase.h"
 #include "game/level/BrickBlockSwitcher.h"
+#include "game/hud/UiManager.h"
 #include "game/level/GameStateController.h"
 #include "game/level/HandleBallCollider.h"
 #include "game/level/IBonusManager.h"
@@ -134,6 +135,7 @@ void GameManager::OnStart() {
   if (last >= 3 && TutorialFinger) TutorialFinger->SetActive(false);
 
   bricksNumber = startBricks = levels->SumBricks;
+  if (uiManager) uiManager->OnBricksChange(startBricks, startBricks);
   BricksChanged.OnNext(bricksNumber);
 
   _usedBoosters.clear();
@@ -442,6 +444,10 @@ void GameManager::PaddleCollider(GameObject& col) {
 }
 
 void GameManager::CollectBonus(GameObject& bonus) {
+  if (uiManager) {
+    uiManager->CollectBonus(bonus);  // it flies the bonus to its counter and ends it
+    return;
+  }
   if (BonusCollected.SubscriberCount() > 0) {
     BonusCollected.OnNext(&bonus);  // the interface flies it to its counter and ends it
     return;
@@ -513,6 +519,7 @@ void GameManager::BlastBrick(GameObject& brick) {
     ShootScorePopup(at, block->ScoreBrick);
     --bricksNumber;
     block->PlayAnimation();
+    if (uiManager) uiManager->OnBricksChange(startBricks, bricksNumber);
     BricksChanged.OnNext(bricksNumber);
     Score = Score.Value() + block->ScoreBrick;
   }

@@ -35,6 +35,7 @@ class IPreLevelBoosters;
 class PaddleScript;
 class ScorePopups;
 class SignalBus;
+class UiManager;
 
 class GameManager final : public Component, public Singleton<GameManager> {
  public:
@@ -59,9 +60,10 @@ class GameManager final : public Component, public Singleton<GameManager> {
   GameObject* TutorialFinger = nullptr;                // hint over the launch area; may be null
   HandleBallCollider* BallColliderHandler = nullptr;   // ball contact effects; may be null
   ScorePopups* ScoreTexts = nullptr;                   // floating score texts; may be null
+  UiManager* uiManager = nullptr;                      // the level's interface; may be null
 
-  // Streams for the level's interface (it comes later; nothing needs a subscriber).
-  Subject<GameObject*> BonusCollected;  // a caught Star / SuperStar / Live to fly to its counter
+  // Streams beside the interface's calls (tools and tests; nothing needs a subscriber).
+  Subject<GameObject*> BonusCollected;  // a caught Star / SuperStar / Live, when no interface flies it
   Subject<int> BricksChanged;           // bricks left to clear (of startBricks)
   // In-level boosters used while the ball waited; reported with the next launch, then emptied.
   std::vector<BoosterType> InLevelUsedBoosters;

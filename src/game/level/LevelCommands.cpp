@@ -1,6 +1,7 @@
 #include "game/level/LevelCommands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -464,6 +465,32 @@ void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostrea
                                    if (auto* bot = holder->GetComponent<AutoplayBot>()) bot->SetEnabled(on);
                                    return std::string();
                                  }});
+  // `level moves N` sets the moves left; `level lose` drops every ball in play into the floor.
+  runner.AddCommand("level", {[](const ScriptRunner::Line& l) {
+                                int n = 0;
+                                const bool moves = l.Words.size() == 3 && l.Words[1] == "moves";
+                                if (moves) {
+                                  const std::string& w = l.Words[2];
+                                  const auto r = std::from_chars(w.data(), w.data() + w.size(), n);
+                                  if (r.ec == std::errc() && r.ptr == w.data() + w.size()) return std::string();
+                                }
+                                if (l.Words.size() == 2 && l.Words[1] == "lose") return std::string();
+                                return std::string("usage: level moves N | level lose");
+                              },
+                              [&app](const ScriptRunner::Line& l) {
+                                GameManager* game = GameManager::Instance();
+                                LevelsManager* levels = LevelsManager::Instance();
+                                if (!game || !levels) return std::string("level: no level is being played");
+                                if (l.Words[1] == "moves") {
+                                  levels->LimitLevel = std::stoi(l.Words[2]);
+                                  return std::string();
+                                }
+                                if (game->CurrentGameState.Value() != GameState::Playing)
+                                  return std::string("level lose: no ball in play");
+                                for (GameObject* ball : app.GetEngine().FindAllWithTag("Ball"))
+                                  if (!ball->IsDestroyed()) game->FloorCollider(*ball);
+                                return std::string();
+                              }});
   // `dump level` joins the runner's own dump command (ui, scene, kv), which it wraps.
   const ScriptRunner::Command* builtIn = PreviousCommand(runner, "dump");
   if (!builtIn) {

@@ -7,7 +7,8 @@
 //     plays the level with the autoplay bot from a fresh store, one JSON line per run.
 //
 // Errors (a level file that cannot be played, bad options) are one line on stderr; exit 1.
-// Script commands: `autoplay on|off`, `dump level`.
+// Script commands: `autoplay on|off`, `dump level`, `level moves N` (the moves left),
+// `level lose` (every ball in play falls into the floor).
 
 #include <cstdint>
 #include <filesystem>

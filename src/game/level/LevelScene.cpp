@@ -13,6 +13,8 @@
 #include "engine/render/Camera.h"
 #include "game/boosters/BoostersInGameController.h"
 #include "game/boosters/IBoosterSystem.h"
+#include "game/hud/UiManager.h"
+#include "game/economy/IGameEconomyService.h"
 #include "game/economy/IGoldSystem.h"
 #include "game/level/BallSafeArea.h"
 #include "game/level/BoardShake.h"
@@ -31,6 +33,10 @@
 #include "game/level/PaddleScript.h"
 #include "game/level/PaddlesSetsManager.h"
 #include "game/level/ScorePopups.h"
+#include "game/popups/PopupService.h"
+#include "game/popups/PopupTemplates.h"
+#include "game/popups/PopupsSettings.h"
+#include "game/ui/SceneFader.h"
 #include "platform/IKeyValueStore.h"
 
 namespace bw {
@@ -118,6 +124,15 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
   // The in-level booster buttons, when the game's inventory and wallet are there.
   if (services.HasBinding<IBoosterSystem>() && services.HasBinding<IGoldSystem>())
     BoostersInGameController::Create(engine, services);
+
+  // The interface, its popups and the fade, when the game's popups and economy are there
+  // (bare level tests have none: the controller then applies caught bonuses at once).
+  if (services.HasBinding<PopupsSettings>() && services.HasBinding<PopupTemplates>() &&
+      services.HasBinding<IGameEconomyService>() && services.HasBinding<IGoldSystem>()) {
+    PopupService::CreateLayer(engine, scene, camera);
+    SceneFader::Create(engine, scene);
+    game.uiManager = &UiManager::Create(engine, services);
+  }
 }
 
 }  // namespace bw

@@ -4,7 +4,9 @@
 // played is the stored "CurrentLevel".
 //
 // Needs in the project container: IKeyValueStore, Resources, SignalBus, Camera, Input.
-// Optional there: IAudio, ILocalNotifications, IPreLevelBoosters, RenderWorld.
+// Optional there: IAudio, ILocalNotifications, IPreLevelBoosters, RenderWorld; with the popup
+// settings and templates, the economy and the gold wallet it also gets its interface (HUD,
+// pause and win screens), its popup canvas and its fader.
 
 namespace bw {
 

@@ -1,5 +1,11 @@
 #include "game/popups/GamePopups.h"
 
+#include "game/boosters/BoostersPurchasePopup.h"
+#include "game/hud/RateUsPopup.h"
+#include "game/hud/TryToContinuePopup.h"
+#include "game/map/SelectLevelPopup.h"
+#include "game/outcome/ChestRewardPopup.h"
+#include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
 
@@ -7,6 +13,12 @@ namespace bw {
 
 void RegisterGamePopups(PopupTemplates& templates) {
   NoVideoPopup::Register(templates);
+  TryToContinuePopup::Register(templates);
+  RateUsPopup::Register(templates);
+  LevelFailPopup::Register(templates);
+  ChestRewardPopup::Register(templates);
+  BoostersPurchasePopup::Register(templates);
+  SelectLevelPopup::Register(templates);
 }
 
 }  // namespace bw

@@ -72,7 +72,8 @@ PopupFrame PopupFrame::Create(const PopupBuild& build, const std::string& name, 
   animator.AddClip(Popup::CloseClip, 0.5f, [panelObject](GameObject& o) -> Tween {
     return o.GetEngine().Tweens().Sequence()
         .Append(Tweens::Scale(*panelObject, 0.75f, 0.22f).SetEase(Ease::InBack))
-        .Join(FadeGroup(o, 0.0f, 0.22f));
+        .Join(FadeGroup(o, 0.0f, 0.22f))
+        .AppendInterval(Popup::CloseSeconds - 0.22f);  // gone before the object is removed
   });
   animator.AddClip(HideClip, 0.25f, [panelObject](GameObject& o) -> Tween {
     auto* g = o.GetComponent<UiGroup>();

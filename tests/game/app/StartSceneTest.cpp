@@ -47,20 +47,22 @@ class StartSceneTest : public ::testing::Test {
     return t;
   }
 
-  // A run of the game on this test's save folder; the start screen is built once the
-  // stand-in map is registered (and the offers bound, when given).
+  // A run of the game on this test's save folder, opening on the start screen. With offers
+  // given, they are bound and the start screen is entered again (as from the map: the logo
+  // is then hidden at once, the advert facade being there).
   void Launch(bool online, FakeOffers* offers = nullptr) {
     app.reset();
     GameAppOptions o;
     o.SaveDir = save.empty() ? folder.Path() : save;
-    o.StartScene = "gallery";
+    o.StartScene = "Start";
     o.DeviceClock = &clock;
     o.Online = online;
     app = std::make_unique<GameApp>(std::move(o));
     Engine& engine = app->GetEngine();
-    engine.RegisterScene("Map", [](Engine&, Scene&) {});
-    if (offers) engine.ProjectContainer().BindInstance<IOffersReady>(*offers);
-    ASSERT_TRUE(engine.LoadScene("Start"));
+    if (offers) {
+      engine.ProjectContainer().BindInstance<IOffersReady>(*offers);
+      ASSERT_TRUE(engine.LoadScene("Start"));
+    }
     elapsed = 0.0f;
   }
   // Runs frames until `seconds` after the launch.
@@ -122,6 +124,22 @@ TEST_F(StartSceneTest, FirstStartShowsTheLogoGivesTheGiftsAndGoesIntoALevel) {
   EXPECT_EQ(Key("Rocket"), 2);
   EXPECT_EQ(Key("Aim"), 2);
   EXPECT_EQ(Key("Bomb"), 2);
+}
+
+TEST_F(StartSceneTest, BackToTheStartScreenInTheSameRunTheLogoStaysHidden) {
+  Launch(/*online=*/false);
+  RunUntil(4.0f);
+  ASSERT_EQ(SceneName(), "Game");
+  ASSERT_TRUE(app->GetEngine().LoadScene("Start"));
+  elapsed = 0.0f;
+  RunUntil(0.1f);
+  EXPECT_FALSE(LogoShown());
+  EXPECT_NE(app->GetEngine().Find("StartView"), nullptr);  // the loading screen shows at once
+  RunUntil(3.75f);                                          // the slow fill again: 0.8 s + 3 s
+  EXPECT_EQ(SceneName(), "Start");
+  RunUntil(3.9f);
+  EXPECT_EQ(SceneName(), "Map");
+  EXPECT_EQ(Key("Gold"), 300);
 }
 
 TEST_F(StartSceneTest, OfflineTheBarFillsInThreeSeconds) {

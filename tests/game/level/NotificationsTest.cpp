@@ -56,7 +56,7 @@ TEST_F(NotificationsTest, TheScheduleLivesInTheStoreAndIdsReplaceOrCancel) {
     n.Cancel(1002);
     n.Cancel(4242);  // unknown: nothing
   }
-  EXPECT_NE(store->GetString(LocalNotifications::StoreKey).find("\"Due\":\"2031-03-05T05:06:07Z\""),
+  EXPECT_NE(store->GetString(LocalNotifications::StoreKey).find("\"Due\":\"2031-03-05T05:06:07+00:00\""),
             std::string::npos);
 
   auto again = Make();  // a restart reads the same schedule
@@ -102,9 +102,17 @@ TEST_F(NotificationsTest, AScheduleThatCannotBeReadStartsAfresh) {
 TEST(NotificationMomentTest, MomentsRoundTripAndBadTextIsRefused) {
   IDeviceClock::TimePoint t;
   ASSERT_TRUE(LocalNotifications::ParseMoment("2024-02-29T23:59:59Z", &t));
-  EXPECT_EQ(LocalNotifications::FormatMoment(t), "2024-02-29T23:59:59Z");
+  EXPECT_EQ(LocalNotifications::FormatMoment(t), "2024-02-29T23:59:59+00:00");
+  // The same moment written with other offsets, or with a fraction, reads back the same.
+  for (const char* same : {"2024-02-29T23:59:59+00:00", "2024-03-01T00:59:59+01:00", "2024-02-29T18:29:59-05:30",
+                           "2024-02-29T23:59:59.000Z"}) {
+    IDeviceClock::TimePoint u;
+    ASSERT_TRUE(LocalNotifications::ParseMoment(same, &u)) << same;
+    EXPECT_EQ(u, t) << same;
+  }
   for (const char* bad : {"2023-02-29T00:00:00Z", "2024-13-01T00:00:00Z", "2024-01-01T24:00:00Z",
-                          "2024-01-01 00:00:00Z", "2024-01-01T00:00:00", ""})
+                          "2024-01-01 00:00:00Z", "2024-01-01T00:00:00", "2024-01-01T00:00:00+1:00",
+                          "2024-01-01T00:00:00+01:00junk", "2024-01-01T00:00:00.Z", ""})
     EXPECT_FALSE(LocalNotifications::ParseMoment(bad, &t)) << bad;
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// Builds the map screen ("Map") in code: the backdrop, the top bar with the settings button,
+// the level list, the play button, the settings panel, the scene's popup layer and fader,
+// all driven by Map_Manager.
+//
+// Needs in the project container: IKeyValueStore, Resources, IGameEconomyService,
+// IBoosterSystem, PopupsSettings, PopupTemplates, Camera (optional).
+
+namespace bw {
+
+class Engine;
+class Scene;
+
+void BuildMapScene(Engine& engine, Scene& scene);
+
+}  // namespace bw

@@ -1,0 +1,220 @@
+#include "game/map/Map_Manager.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Tweens.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "game/ads/AdsManager.h"
+#include "game/economy/IGameEconomyService.h"
+#include "game/economy/TasksEconomy.h"
+#include "game/hud/StorePage.h"
+#include "game/level/GameStateController.h"
+#include "game/map/Level.h"
+#include "game/map/RecyclingListView.h"
+#include "game/map/SelectLevelPopup.h"
+#include "game/popups/IPopupService.h"
+#include "game/popups/Popup.h"
+#include "game/popups/PopupTemplates.h"
+#include "game/popups/PopupsSettings.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/SceneFader.h"
+#include "platform/IKeyValueStore.h"
+#include "platform/IStorePageOpener.h"
+
+namespace bw {
+
+namespace {
+void Click() {
+  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+}
+}  // namespace
+
+Map_Manager::Map_Manager(IKeyValueStore& store, IPopupService& popupService, IGameEconomyService& gameEconomyService,
+                         PopupTemplates& templates, PopupsSettings& popupsSettings)
+    : _store(store),
+      _popupService(popupService),
+      _gameEconomyService(gameEconomyService),
+      _templates(templates),
+      _popupsSettings(popupsSettings) {}
+
+void Map_Manager::OnCreated() { TryClaimInstance(*this); }
+
+int Map_Manager::RowCount() const { return GameStateController::MaxLevel / std::max(1, _numberItemsInRow) + 3; }
+
+int Map_Manager::EntryRow() const { return std::max(0, (UserLevel - 1) / std::max(1, _numberItemsInRow) - 2); }
+
+void Map_Manager::OnStart() {
+  _sceneFader = GetEngine().CurrentScene().Services().TryResolve<SceneFader>();
+
+  // Which level is current: the furthest reached, never behind the one last chosen.
+  const int current = _store.GetInt("CurrentLevel");
+  int last = _store.GetInt("LastLevel");
+  if (last < current) {
+    _store.SetInt("LastLevel", current);
+    last = current;
+  }
+  const int stored = last;
+  if (last == 0) last = 1;
+  if (stored == 0 || stored == 1) {
+    if (_store.GetInt("1") == 0) _store.SetInt("1", 1);
+    if (last == 1 && _store.GetInt("TargetLevel1") == 0) _store.SetInt("TargetLevel1", NewPlayerMovesLevel1);
+  }
+  UserLevel = last;
+
+  if (_levelsScrollView) {
+    _levelsScrollView->Refresh();  // the rows were filled before the current level was known
+    _levelsScrollView->JumpTo(EntryRow(), JumpSeconds);
+  }
+
+  if (_playButtonText) _playButtonText->Text = "LEVEL " + std::to_string(last);
+  if (_playButton)
+    _subscriptions += _playButton->OnClick.Subscribe([this, last](const UiClick&) { OnClickLevels(last); });
+  if (_settingsButton)
+    _subscriptions += _settingsButton->OnClick.Subscribe([this](const UiClick&) { ShowCloseSettings(); });
+  if (_settingsClose)
+    _subscriptions += _settingsClose->OnClick.Subscribe([this](const UiClick&) { ShowCloseSettings(); });
+  if (_soundButton) _subscriptions += _soundButton->OnClick.Subscribe([this](const UiClick&) { SoundClick(); });
+  if (_musicButton) _subscriptions += _musicButton->OnClick.Subscribe([this](const UiClick&) { MusicClick(); });
+  if (_startButton) _subscriptions += _startButton->OnClick.Subscribe([this](const UiClick&) { GoToStart(); });
+  if (_rateButton) _subscriptions += _rateButton->OnClick.Subscribe([this](const UiClick&) { RateUs(); });
+
+  if (GameStateController::IsReturnFromStart) {
+    GameStateController::IsReturnFromStart = false;
+    // Back from the loading screen: from level 7 on the daily-bonus button shows the daily
+    // bonus when it is ready. The daily bonus is not in the game yet, so nothing opens here.
+  }
+  CheckLevelReturnFromLevelComplete(last);
+  // The welcome-back gift is checked by its own feature when it comes; nothing to do here yet.
+
+  SetSwitchFace(_soundButton, _store.GetInt(SoundManager::SoundKey) != 0 ? _soundOff : _soundOn);
+  SetSwitchFace(_musicButton, _store.GetInt(SoundManager::MusicKey) != 0 ? _musicOff : _musicOn);
+
+  if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
+  if (_sceneFader) _sceneFader->FadeIn();
+}
+
+void Map_Manager::CheckLevelReturnFromLevelComplete(int last) {
+  if (!GameStateController::IsReturnFromLevelComplete) return;
+  const int reached = _store.GetInt("LastLevel");
+  GameStateController::IsReturnFromLevelComplete = false;
+
+  const TasksEconomy* tasks = _gameEconomyService.GetEconomy<TasksEconomy>();
+  if (tasks && reached == tasks->UnlockAtLevel) {
+    // The tasks popup introduces the missions; the level select is asked for in the same
+    // moment and the popup service puts them in order. Without the tasks popup in this
+    // build the level select opens alone.
+    if (CanOpen(PopupType::Tasks)) {
+      Ref<Map_Manager> self(this);
+      _popupService.OpenPopup<Popup>(PopupType::Tasks, [self, last](Popup&) {
+        if (self) self->OnClickLevels(last);
+      });
+    } else {
+      OnClickLevels(last);
+    }
+  } else if (reached == DAILY_BONUS_UNLOCK_LEVEL) {
+    // The daily bonus is introduced here; the level select follows when it closes. Without
+    // the daily-bonus popup in this build the level select opens at once.
+    if (CanOpen(PopupType::DailyBonus)) {
+      Ref<Map_Manager> self(this);
+      _popupService.OpenPopup<Popup>(PopupType::DailyBonus, [self, last](Popup& popup) {
+        popup.onClose.push_back([self, last] {
+          if (self) self->OnClickLevels(last);
+        });
+      });
+    } else {
+      OnClickLevels(last);
+    }
+  } else if (reached < 10 || reached % 5 != 0) {
+    OnClickLevels(last);
+  }
+  // From level 10 on, every fifth level opens nothing by itself.
+}
+
+bool Map_Manager::CanOpen(PopupType type) const {
+  const PopupPriority* row = _popupsSettings.Find(type);
+  return row && _templates.Has(row->Path);
+}
+
+void Map_Manager::OnClickLevels(int level) {
+  Click();
+  if (!CanOpen(PopupType::LevelSelected)) {
+    Log::Error("Map: no level select view; level {} not opened", level);
+    return;
+  }
+  ShowLevels(false);
+  Ref<Map_Manager> self(this);
+  _popupService.OpenPopup<SelectLevelPopup>(PopupType::LevelSelected, [self, level](SelectLevelPopup& popup) {
+    popup.Setup(level);
+    popup.onClose.push_back([self] {
+      if (self) self->ShowLevels(true);
+    });
+  });
+}
+
+void Map_Manager::OnClickLevels(Level& button) {
+  UserLevel = button.LevelNumber;
+  OnClickLevels(UserLevel);
+}
+
+void Map_Manager::ShowLevels(bool state) {
+  if (!allLevels) return;
+  _slide.Kill();
+  const float y = allLevels->LocalPosition().y;
+  _slide =
+      Tweens::LocalMove(*allLevels, {state ? 0.0f : LevelsHiddenX, y}, state ? ShowLevelsSeconds : HideLevelsSeconds);
+}
+
+bool Map_Manager::SettingsOpen() const { return settings && settings->ActiveSelf(); }
+
+void Map_Manager::ShowCloseSettings() {
+  Click();
+  if (!settings) return;
+  if (!settings->ActiveSelf()) {
+    if (_versionSettingsText) _versionSettingsText->Text = "v" + Version;
+    settings->SetActive(true);
+    ShowLevels(false);
+  } else {
+    settings->SetActive(false);
+    ShowLevels(true);
+  }
+}
+
+void Map_Manager::SetSwitchFace(UiButton* button, const std::string& image) {
+  if (!button) return;
+  if (UiImage* face = button->TargetImage()) face->Image = image;
+}
+
+void Map_Manager::SoundClick() {
+  if (SoundManager* sound = SoundManager::Instance())
+    SetSwitchFace(_soundButton, sound->SoundOnOff() ? _soundOn : _soundOff);
+  Click();
+}
+
+void Map_Manager::MusicClick() {
+  if (SoundManager* sound = SoundManager::Instance())
+    SetSwitchFace(_musicButton, sound->MusicOnOff() ? _musicOn : _musicOff);
+  Click();
+}
+
+void Map_Manager::GoToStart() {
+  Engine& engine = GetEngine();
+  if (_sceneFader)
+    _sceneFader->FadeOut([&engine] { SceneFader::LoadScene(engine, "Start"); });
+  else
+    SceneFader::LoadScene(engine, "Start");
+  Click();
+}
+
+void Map_Manager::RateUs() {
+  Click();
+  Container& services = GetEngine().CurrentScene().Services();
+  StorePage::RateAndOpen(_store, services.TryResolve<Resources>(), services.TryResolve<IStorePageOpener>());
+}
+
+}  // namespace bw
