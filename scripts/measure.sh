@@ -11,11 +11,11 @@
 # 1. Start-up: time from launch to the first frame shown (--first-frame-exit; the launch
 #    moment is passed in BW_LAUNCH_NS), best and median of RUNS runs, with the processor
 #    time used by then.
-# 2. A new player's run: the start screen, then the first level waiting for the launch tap
-#    (idle), then played by the autoplay bot (play). Processor use over 10 s of each, from
+# 2. A new player's run: the start screen, then the first level waiting for the launch tap,
+#    paused, then played by the autoplay bot. Processor use over 7-9 s of each, from
 #    /proc/PID/stat (utime + stime), and the peak resident memory (VmHWM) at the end.
-# 3. The same player starting again: the start screen goes to the map (or to its stand-in
-#    while there is none); processor use of the map screen.
+# 3. The same player starting again: the start screen goes to the map; processor use of the
+#    map screen and the run's peak resident memory.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -55,23 +55,30 @@ cpu() {
 }
 
 cat >"$work/new.script" <<'SCRIPT'
-# the start screen (logo, bar), then the first level: 10 s waiting, 12 s played
+# the start screen (logo, bar), then the first level: waiting for the launch, paused, played
 wait 9
-wait 11
+wait 10
+key back
+wait 10
+tap PauseResume
+wait 1
 autoplay on
-wait 13
+wait 12
 quit
 SCRIPT
-echo "== new player: start screen, level idle, level played"
+echo "== new player: start screen, level idle, paused, played"
 "$game" "${args[@]}" --save-dir "$work/save" --script "$work/new.script" >"$work/new.log" 2>&1 &
 pid=$!
-sleep 10
-idle=$(cpu "$pid" 9)
-sleep 2
-play=$(cpu "$pid" 10)
+sleep 11
+idle=$(cpu "$pid" 7)
+sleep 3
+paused=$(cpu "$pid" 7)
+sleep 4
+play=$(cpu "$pid" 9)
 hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 wait "$pid" || true
 echo "level waiting for the launch: $idle % of one core"
+echo "level paused: $paused % of one core"
 echo "level in play: $play % of one core"
 echo "peak resident memory: $((hwm / 1024)) MB ($hwm kB)"
 grep -h "Window:" "$work/new.log" || true
@@ -88,4 +95,4 @@ map=$(cpu "$pid" 10)
 hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
 wait "$pid" || true
 echo "map screen: $map % of one core; peak resident memory $((hwm / 1024)) MB"
-grep -h "Window:\|No map screen yet" "$work/back.log" | head -3 || true
+grep -h "Window:" "$work/back.log" || true

@@ -41,20 +41,21 @@ StartMenu::StartMenu(IGoldSystem& gold, IGameEconomyService& economy, IBoosterSy
       _display(display) {}
 
 void StartMenu::OnStart() {
-  if (View && !View->ActiveSelf()) StartRoutine(ShowViewNextFrame());
   _display.Sleep = SleepTimeout::NeverSleep;
   GameStateController::IsReturnFromStart = true;
-  ScheduleNotifications();
+  StartRoutine(AfterFirstFrame());  // the reminders
   _isNewPlayer = _store.GetInt("newPlayer", 0) == 0;
   StartLoading();
   _display.TargetFrameRate = 60;
 }
 
-Routine StartMenu::ShowViewNextFrame() {
-  // The logo covers the screen on the first frame: it is the only thing drawn then, and
-  // the rest of the screen's art is made ready behind it a frame later.
+Routine StartMenu::AfterFirstFrame() {
+  // The first frame shows only the logo, as early as it can: the rest of the screen's art is
+  // made ready behind it a frame later, and the reminders (writes to the player's store, each
+  // waiting for the disk) are pushed forward then too.
   co_await NextFrame{};
-  View->SetActive(true);
+  if (View && !View->ActiveSelf()) View->SetActive(true);
+  ScheduleNotifications();
 }
 
 void StartMenu::OnUpdate(float) {

@@ -2,9 +2,10 @@
 // The loading screen: fills the loading bar while the game gets ready, then moves on once,
 // to a first level for a new player (after the new-player gifts) or to the map.
 //
-// First frame: the screen may not sleep, the map learns it comes from here, the two return
-// reminders are pushed forward, the player is found new or returning, loading starts, and
-// the frame rate is set to 60.
+// First frame: the screen may not sleep, the map learns it comes from here, the player is
+// found new or returning, loading starts, and the frame rate is set to 60. The two return
+// reminders are pushed forward on the next frame, so that the first one (the logo) is not
+// held up by the store's writes.
 //
 // Loading: after 0.8 s the bar fills slowly (7.5 s with an internet connection, 3 s without)
 // and moves on when full. When the special offer service announces (any value, 0.6 s later)
@@ -65,7 +66,7 @@ class StartMenu final : public Component {
   void OnUpdate(float dt) override;
 
  private:
-  Routine ShowViewNextFrame();
+  Routine AfterFirstFrame();
   void ScheduleNotifications();
   void StartLoading();
   Promise<> SlowFill();
