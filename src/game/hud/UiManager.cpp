@@ -354,14 +354,20 @@ Routine UiManager::SetupRoutine() {
   _targetstar2 = levels.TargetStar2;
   _targetstar3 = levels.TargetStar3;
   _barMaximum = static_cast<float>(_targetstar3);
-  // The bar's stars sit at their targets' share of the bar (the third at its end).
+  // The bar's stars sit at their targets' share of the bar (the third at its end), kept a
+  // star's width apart so close targets never draw one star over another.
   if (_barMaximum > 0.0f) {
+    constexpr float MinGap = 0.19f;  // of the bar's width
     const int targets[] = {_targetstar1, _targetstar2, _targetstar3};
     GameObject* stars[] = {_star1, _star2, _star3};
+    float at[3];
+    for (int i = 0; i < 3; ++i) at[i] = std::clamp(static_cast<float>(targets[i]) / _barMaximum, 0.08f, 1.0f);
+    at[1] = std::min(at[1], at[2] - MinGap);
+    at[0] = std::min(at[0], at[1] - MinGap);
     for (int i = 0; i < 3; ++i) {
       GameObject* slot = stars[i] ? stars[i]->Parent() : nullptr;
       auto* rect = slot ? slot->GetComponent<UiRect>() : nullptr;
-      if (rect) rect->SetAnchor({std::clamp(static_cast<float>(targets[i]) / _barMaximum, 0.08f, 1.0f), 0.5f});
+      if (rect) rect->SetAnchor({std::max(at[i], 0.08f), 0.5f});
     }
   }
   if (GameManager* game = Game()) OnScoreChange(game->Score.Value());

@@ -8,6 +8,8 @@
 #include "engine/Contact.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/Random.h"
 #include "engine/Rigidbody.h"
 #include "engine/SpriteRenderer.h"
@@ -184,6 +186,31 @@ void BallScript::GovernPlaying() {
   const Vec2 v = BallVelocity();
   const Vec2 corrected = CorrectFlatPath(v, _speedY, GetEngine().Rand());
   if (corrected != v) SetBallVelocity(corrected);
+  FreeIfWedged();
+}
+
+void BallScript::FreeIfWedged() {
+  // A ball can end up inside a brick (a fading brick turns solid again around it); the
+  // physics then holds it in place for ever and the level can never end. When it has not
+  // moved for a few steps although it is given its speed, the bricks it overlaps let it
+  // through for a moment, as a block does after repeated hits.
+  constexpr int WedgedStepsLimit = 3;
+  const Vec2 p = Object().Position();
+  const bool still = Vec2::Distance(p, _lastStepPosition) < 1e-5f;
+  _lastStepPosition = p;
+  _wedgedSteps = still ? _wedgedSteps + 1 : 0;
+  if (_wedgedSteps < WedgedStepsLimit) return;
+  _wedgedSteps = 0;
+  CircleCollider* circle = _collider.Get();
+  const float radius = circle ? circle->WorldRadius() : 0.1f;
+  for (Collider* c : GetEngine().Physics().OverlapCircle(p, radius)) {
+    GameObject& other = c->Object();
+    if (other.Tag != "Brick" || c->IsTrigger()) continue;
+    Log::Warning("Ball wedged in brick '{}' at ({}, {}): letting it through", other.Name, p.x, p.y);
+    SetBrickTrigger(&other, true);
+    _passThroughBrick = &other;
+    StartRoutine(SolidAgainAfter(Ref<GameObject>(&other), 0.3f));
+  }
 }
 
 Vec2 BallScript::CorrectFlatPath(Vec2 velocity, float speed, Random& random) {

@@ -103,6 +103,7 @@ class BallScript final : public Component {
   Routine PassThroughNextFrame(Ref<GameObject> brick);
   Routine SolidAgainAfter(Ref<GameObject> brick, float seconds);
   void SetBrickTrigger(GameObject* brick, bool trigger);
+  void FreeIfWedged();
 
   Ref<Rigidbody> _rigidbody;
   Ref<CircleCollider> _collider;
@@ -119,6 +120,8 @@ class BallScript final : public Component {
   std::vector<Ref<GameObject>> _trail;
   std::array<Vec2, 16> _history{};  // world positions of the last frames, newest first
   int _historyCount = 0;
+  Vec2 _lastStepPosition{};  // where the ball was at the previous governed step
+  int _wedgedSteps = 0;      // governed steps in a row the ball did not move although it had a speed
 };
 
 }  // namespace bw

@@ -327,6 +327,7 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
   const int movesLeft = levels ? levels->LimitLevel.Value() : 0;
   result.Fail = movesLeft > 0 ? FailType::OutOfBalls : FailType::OutOfMoves;
   result.Score = result.Result == Outcome::Won && winScore >= 0 ? winScore : game->Score.Value();
+  result.FinalScore = game->Score.Value();
   if (result.Result == Outcome::Won) {
     const int stored = world.store->GetInt(std::to_string(result.Level));
     result.Stars = stored > 0 ? stored - 1 : 0;

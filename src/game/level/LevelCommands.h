@@ -36,10 +36,10 @@ class LevelCommands final {
   enum class Outcome { Won, Lose, Timeout, Error };
 
   struct SimOptions {
-    int Level = 1;                     // the level number played (and saved under)
-    std::optional<LevelData> Data;     // empty: the level's file from the game's data
+    int Level = 1;                  // the level number played (and saved under)
+    std::optional<LevelData> Data;  // empty: the level's file from the game's data
     std::uint64_t Seed = 1;
-    float MaxSeconds = 900.0f;         // game seconds before a run counts as Timeout
+    float MaxSeconds = 900.0f;                     // game seconds before a run counts as Timeout
     std::optional<std::filesystem::path> DataDir;  // empty: found automatically
   };
   struct SimResult {
@@ -47,15 +47,16 @@ class LevelCommands final {
     std::uint64_t Seed = 0;
     Outcome Result = Outcome::Error;
     FailType Fail = FailType::OutOfMoves;  // meaningful when Result is Lose
-    int Score = 0;
+    int Score = 0;                         // when the last brick to clear broke (a win), else at the end
+    int FinalScore = 0;  // at the end of the win sequence, which scores the special blocks: the stars' score
     int Stars = 0;
     int MovesLeft = 0;
     int BricksLeft = 0;
     float TimeGameplay = 0.0f;
     int PaddleHits = 0;
-    int SafeAreaRescues = 0;  // times a ball left the field and was put back
-    double GameSeconds = 0.0; // game time the run took, win sequence included
-    std::string Error;        // set when Result is Error
+    int SafeAreaRescues = 0;   // times a ball left the field and was put back
+    double GameSeconds = 0.0;  // game time the run took, win sequence included
+    std::string Error;         // set when Result is Error
   };
 
   static constexpr float SimFrameSeconds = 0.02f;  // one physics step per frame

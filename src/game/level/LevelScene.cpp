@@ -42,12 +42,12 @@
 namespace bw {
 namespace {
 
-constexpr float CameraHalfHeight = 5.0f;  // world units from the centre to the top of the screen
-constexpr float PaddleY = -4.0f;          // world units: a thumb's height above the bottom
-constexpr float FloorTop = -5.0f;         // the bottom edge of the screen
+constexpr float CameraHalfHeight = LevelSceneLayout::CameraHalfHeight;
+constexpr float PaddleY = LevelSceneLayout::PaddleY;
+constexpr float FloorTop = -5.0f;  // the bottom edge of the screen
 constexpr float FloorHeight = 1.0f;
-constexpr float FloorWidth = 40.0f;       // wider than any screen
-constexpr float BoardStartY = 1.0f;      // world units, see the board below
+constexpr float FloorWidth = 40.0f;  // wider than any screen
+constexpr float BoardStartY = LevelSceneLayout::BoardStartY;
 constexpr const char* BackdropImage = "art/ui/backdrop.svg";
 
 }  // namespace

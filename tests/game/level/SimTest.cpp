@@ -1,4 +1,4 @@
-// The level tools: the autoplay bot playing every shipped level headless (it wins, never runs
+// The level tools: the autoplay bot playing the first levels of the map headless (it wins, never runs
 // out of time, never loses a ball outside the field), the shipped levels themselves, the
 // board dump and the errors of both commands.
 
@@ -22,11 +22,12 @@
 namespace bw {
 namespace {
 
-constexpr int ShippedLevels = 20;
+constexpr int SimulatedLevels = 20;  // the first levels of the map; docs/campaign.md has the table for all
+constexpr int ShippedLevels = 500;
 
 TEST(SimTest, TheBotWinsTheShippedLevelsWithinTheirMoves) {
   int runs = 0, wins = 0;
-  for (int level = 1; level <= ShippedLevels; ++level) {
+  for (int level = 1; level <= SimulatedLevels; ++level) {
     for (std::uint64_t seed : {11u, 12u}) {
       LevelCommands::SimOptions o;
       o.Level = level;
@@ -65,6 +66,30 @@ TEST(SimTest, ARunOutOfTimeIsATimeout) {
   const auto r = LevelCommands::Simulate(o);
   EXPECT_EQ(r.Result, LevelCommands::Outcome::Timeout);
   EXPECT_NE(LevelCommands::SimResultJson(r).find("\"result\":\"Timeout\""), std::string::npos);
+}
+
+TEST(SimTest, ABallWedgedBetweenBricksIsLetOutAndTheLevelEnds) {
+  // On this board, with this seed, the ball gets squeezed between the lasers of the right
+  // column next to a fading brick and the physics holds it still: without help the level would
+  // never end (no paddle hit, no lost ball).
+  LevelData d;
+  d.Rows = 11;
+  d.Cols = 10;
+  d.Moves = 140;
+  d.Target1 = 4300, d.Target2 = 5740, d.Target3 = 5840;
+  d.Board = {21,  21,  21,  21,  21,  21,  21, 21, 21, 21,  61,  49,  49,  49,  49,  49,  49,  49, 49,  61,  49,  49,
+             49,  49,  49,  49,  49,  49,  49, 49, 61, -11, -11, -11, -11, -11, -11, -11, -11, 61, -11, -11, -11, -11,
+             -11, -11, -11, -11, -11, -11, 61, 12, 63, 12,  12,  12,  12,  63,  12,  61,  12,  12, 12,  12,  12,  12,
+             12,  12,  12,  12,  61,  10,  10, 10, 10, 10,  10,  10,  10,  61,  10,  10,  10,  10, 10,  10,  10,  10,
+             10,  10,  61,  13,  13,  13,  13, 13, 13, 13,  13,  61,  13,  13,  13,  13,  13,  13, 13,  13,  13,  13};
+  LevelCommands::SimOptions o;
+  o.Level = 154;
+  o.Data = d;
+  o.Seed = 4;
+  const auto r = LevelCommands::Simulate(o);
+  SCOPED_TRACE(LevelCommands::SimResultJson(r));
+  EXPECT_NE(r.Result, LevelCommands::Outcome::Timeout);
+  EXPECT_NE(r.Result, LevelCommands::Outcome::Error);
 }
 
 TEST(ShippedLevelsTest, TheLevelsTeachEveryKindOfCell) {

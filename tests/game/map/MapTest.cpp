@@ -210,7 +210,9 @@ TEST_F(MapTest, PlayOpensTheLevelSelectForTheCurrentLevelAndItsCloseBringsTheLis
   EXPECT_TRUE(Popups().IsOpen(PopupType::LevelSelected));
   EXPECT_EQ(popup->GetLevel(), 4);
   EXPECT_EQ(popup->_levelText->Text, "Level 4");
-  EXPECT_EQ(popup->_targetScore->Text, "70") << "the moves of Levels/Level_4.json";
+  const auto level4 = _app->Data().ReadJson("Levels/Level_4.json");
+  ASSERT_TRUE(level4);
+  EXPECT_EQ(popup->_targetScore->Text, std::to_string((*level4)["Moves"].get<int>())) << "the moves of level 4's file";
   EXPECT_TRUE(popup->_star1->Object().ActiveSelf());
   EXPECT_TRUE(popup->_star2->Object().ActiveSelf());
   EXPECT_FALSE(popup->_star3->Object().ActiveSelf());
