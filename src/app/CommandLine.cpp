@@ -27,10 +27,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--save-dir", out.SaveDir, "Folder of the player's saved data");
   app.add_option("--data-dir", out.DataDir, "Folder of the game's data files");
   app.add_option("--seed", out.Seed, "Seed of the random numbers");
-  app.add_option("--frame-dt", out.FrameDt, "Headless: seconds of game time per frame")->check(CLI::Range(0.001f, 1.0f));
+  app.add_option("--frame-dt", out.FrameDt, "Headless: seconds of game time per frame")
+      ->check(CLI::Range(0.001f, 1.0f));
   app.add_option("--seconds", out.Seconds, "Headless: seconds of game time to run")->check(CLI::Range(0.0f, 86400.0f));
-  app.add_option("--script", out.Script, "Headless: run this script (one command per line)");
+  app.add_option("--script", out.Script, "Run this script (one command per line); in a window it plays in real time");
   app.add_option("--scene", out.Scene, "Start in this scene, e.g. Game or gallery");
+  app.add_flag("--first-frame-exit", out.FirstFrameExit,
+               "Window: print the milliseconds from launch to the first shown frame, then quit");
+  app.add_flag("--offline", out.Offline, "Play as if the device had no internet connection");
   app.add_option("--screen", screen, "Device screen in pixels, WxH");
   app.add_option("--dpi", out.Dpi, "Device screen density")->check(CLI::Range(72, 1000));
   app.add_option("--window", window, "Window size in pixels, WxH");
@@ -50,10 +54,6 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     std::fprintf(stderr, "brickwork: --window takes WxH, for example 540x960 (got '%s')\n", window.c_str());
     return 2;
   }
-  if (!out.Script.empty() && !out.Headless) {
-    std::fprintf(stderr, "brickwork: --script runs headless; add --headless\n");
-    return 2;
-  }
   return std::nullopt;
 }
 
@@ -64,6 +64,7 @@ GameAppOptions ToGameAppOptions(const CommandLine& options) {
   o.Seed = options.Seed;
   o.DeviceScreen = Screen{options.ScreenWidth, options.ScreenHeight, options.Dpi};
   if (!options.Scene.empty()) o.StartScene = options.Scene;
+  if (options.Offline) o.Online = false;
   if (!options.Headless) o.Ads = AdScript{};  // the window: adverts load and videos pay, unless told
   for (const std::string& word : options.Ads) o.Ads.Apply(word);
   return o;

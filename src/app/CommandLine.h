@@ -12,13 +12,15 @@ struct GameAppOptions;
 
 struct CommandLine {
   bool Headless = false;
-  std::string SaveDir;        // empty: the default save folder
-  std::string DataDir;        // empty: found next to the executable or in the source tree
+  std::string SaveDir;  // empty: the default save folder
+  std::string DataDir;  // empty: found next to the executable or in the source tree
   std::uint64_t Seed = 1;
   float FrameDt = 1.0f / 60.0f;  // headless: game seconds per frame
   float Seconds = 0.0f;          // headless without a script: how long to run (0 = one frame)
   std::string Script;            // headless: the script to run
   std::string Scene;             // the scene to start in (empty: the start screen)
+  bool FirstFrameExit = false;   // window: print the time from launch to the first shown frame, then quit
+  bool Offline = false;          // play as if the device had no internet connection
   int ScreenWidth = 1080;
   int ScreenHeight = 1920;
   int Dpi = 400;

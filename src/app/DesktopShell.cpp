@@ -1,19 +1,27 @@
 #include "app/DesktopShell.h"
 
+#include "app/HeadlessShell.h"
+#include "app/StartupClock.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/audio/IAudio.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/input/Input.h"
+#include "engine/render/FrameDigest.h"
 #include "engine/render/SdlRenderer.h"
-#include "platform/LocalNotifications.h"
 #include "game/app/GameApp.h"
+#include "game/app/ScriptRunner.h"
+#include "game/level/LevelCommands.h"
+#include "platform/LocalNotifications.h"
 
 namespace bw {
 namespace {
@@ -32,12 +40,16 @@ int NoDisplay() {
 // pointer, Esc (or the Android back key) is the back key, losing focus pauses.
 class EventPump final {
  public:
-  EventPump(SDL_Window* window, SdlRenderer& renderer, GameApp& app) : _window(window), _renderer(renderer), _app(app) {}
+  EventPump(SDL_Window* window, SdlRenderer& renderer, GameApp& app)
+      : _window(window), _renderer(renderer), _app(app) {}
 
   void Poll() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
   }
+  // True once after the window was uncovered, resized or shown again: draw even if the game
+  // looks the same.
+  bool TakeRedraw() { return std::exchange(_redraw, false); }
 
  private:
   void Pointer(PointerPhase phase, float windowX, float windowY) {
@@ -54,7 +66,9 @@ class EventPump final {
   }
   void Handle(const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT: _app.GetEngine().Quit(); break;
+      case SDL_QUIT:
+        _app.GetEngine().Quit();
+        break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) _app.GetInput().QueueBack();
@@ -90,14 +104,23 @@ class EventPump final {
         _finger = -1;
         Finger(PointerPhase::Up, e.tfinger);
         break;
-      case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(false);
+        break;
       case SDL_WINDOWEVENT:
+        _redraw = true;
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
-          case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            SetPaused(true);
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+          case SDL_WINDOWEVENT_RESTORED:
+            SetPaused(false);
+            break;
           case SDL_WINDOWEVENT_LEAVE:
             if (_mouseDown) {
               _mouseDown = false;
@@ -106,10 +129,12 @@ class EventPump final {
               Pointer(PointerPhase::Exit, static_cast<float>(x), static_cast<float>(y));
             }
             break;
-          default: break;
+          default:
+            break;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -117,16 +142,136 @@ class EventPump final {
   SdlRenderer& _renderer;
   GameApp& _app;
   bool _fullscreen = false;
+  bool _redraw = true;
   bool _mouseDown = false;
   SDL_FingerID _finger = -1;
+};
+
+// Runs frames in real time: input, the frame, due reminders, drawing, then a sleep for the
+// rest of the frame (the pace and vertical sync follow the game's display settings).
+class FrameLoop final {
+ public:
+  FrameLoop(GameApp& app, SdlRenderer& renderer, EventPump& events, bool firstFrameExit)
+      : _app(app), _renderer(renderer), _events(events), _firstFrameExit(firstFrameExit) {
+    _frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    _last = SDL_GetPerformanceCounter();
+    _nextReminderCheck = _last;
+  }
+
+  void Run() {
+    Engine& engine = _app.GetEngine();
+    while (!engine.QuitRequested()) {
+      _frameStart = SDL_GetPerformanceCounter();
+      _events.Poll();
+      const double dt = std::min(0.1, static_cast<double>(_frameStart - _last) / _frequency);
+      _last = _frameStart;
+      engine.Frame(static_cast<float>(dt));
+      AfterFrame();
+    }
+    LogFrames();
+  }
+
+  // A script in the window: its frames advance game time by frameDt each and are shown and
+  // paced like any other.
+  int RunScript(const std::string& script, const std::string& name, float frameDt) {
+    Engine& engine = _app.GetEngine();
+    ScriptRunner runner(_app, frameDt, std::cout);
+    RegisterLevelScriptCommands(runner, _app, std::cout);
+    _frameStart = SDL_GetPerformanceCounter();
+    engine.SetAfterFrame([this](float) {
+      AfterFrame();
+      _events.Poll();
+      _frameStart = SDL_GetPerformanceCounter();
+    });
+    const ScriptRunner::Result result = runner.Run(script, name);
+    engine.SetAfterFrame(nullptr);
+    LogFrames();
+    std::cout.flush();
+    if (result.ExitCode != 0) std::fprintf(stderr, "brickwork: %s\n", result.Message.c_str());
+    return result.ExitCode;
+  }
+
+ private:
+  void LogFrames() const {
+    Log::Info("Window: {} frames, {} of them drawn (the others looked like the one on screen)", _frames, _framesShown);
+  }
+
+  void AfterFrame() {
+    ++_frames;
+    ApplyDisplaySettings();
+    if (_frameStart >= _nextReminderCheck) {  // reminders that come due while the game runs
+      _app.Notifications().Deliver();
+      _nextReminderCheck = _frameStart + static_cast<Uint64>(_frequency * 30.0);
+    }
+    // A frame that would look exactly like the one on screen is neither drawn nor shown.
+    FrameDigest digest(_renderer);
+    _app.Draw(digest);
+    if (_events.TakeRedraw() || !_shown || digest.Value() != _shownDigest) {
+      _app.Draw(_renderer);
+      _renderer.Present();
+      _shown = true;
+      _shownDigest = digest.Value();
+      ++_framesShown;
+    }
+    if (_firstFrameExit && !_reported) {
+      _reported = true;
+      std::printf("first frame shown %.1f ms after launch (%.1f ms of processor time)\n", MillisecondsSinceLaunch(),
+                  ProcessorMilliseconds());
+      std::fflush(stdout);
+      _app.GetEngine().Quit();
+    }
+    // Sleep out the rest of the frame instead of spinning.
+    const double targetFrame = 1.0 / static_cast<double>(_app.Display().FrameRate());
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) / _frequency;
+    if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
+  }
+
+  void ApplyDisplaySettings() {
+    const DisplaySettings& display = _app.Display();
+    if (!_applied || display.VSync != _vsync) {
+      _vsync = display.VSync;
+      _renderer.SetVSync(_vsync);
+    }
+    if (!_applied || display.Sleep != _sleep) {
+      _sleep = display.Sleep;
+      if (_sleep == SleepTimeout::NeverSleep)
+        SDL_DisableScreenSaver();  // the screen stays on while the game runs
+      else
+        SDL_EnableScreenSaver();
+    }
+    _applied = true;
+  }
+
+  GameApp& _app;
+  SdlRenderer& _renderer;
+  EventPump& _events;
+  bool _firstFrameExit;
+  bool _reported = false;
+  double _frequency = 1.0;
+  Uint64 _last = 0;
+  Uint64 _frameStart = 0;
+  Uint64 _nextReminderCheck = 0;
+  bool _applied = false;
+  bool _shown = false;
+  std::uint64_t _shownDigest = 0;
+  long _frames = 0;
+  long _framesShown = 0;
+  bool _vsync = true;
+  SleepTimeout _sleep = SleepTimeout::SystemSetting;
 };
 
 }  // namespace
 
 int RunDesktop(const CommandLine& options) {
+  std::string script;
+  if (!options.Script.empty() && !ReadScriptFile(options.Script, script)) return 2;
   // Without a display server SDL would fall back to drawing off screen and the window would
   // silently never appear: say so instead. SDL_VIDEODRIVER still lets a person pick a driver.
   if (!HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY") && !HasEnv("SDL_VIDEODRIVER")) return NoDisplay();
+  // With SDL's software renderer asked for, the window's pixels go straight to the display:
+  // letting SDL put an OpenGL texture between them costs a slow GL start and nothing else.
+  if (const char* driver = std::getenv("SDL_RENDER_DRIVER"); driver && std::string(driver) == "software")
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "brickwork: no display to open a window on (%s); use --headless to run without one.\n",
                  SDL_GetError());
@@ -137,9 +282,9 @@ int RunDesktop(const CommandLine& options) {
     SDL_Quit();
     return NoDisplay();
   }
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");  // the screen never sleeps while the game runs
-  SDL_Window* window = SDL_CreateWindow("Brickwork", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.WindowWidth,
-                                        options.WindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window =
+      SDL_CreateWindow("Brickwork", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.WindowWidth,
+                       options.WindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     std::fprintf(stderr, "brickwork: the window could not be opened (%s).\n", SDL_GetError());
     SDL_Quit();
@@ -160,26 +305,11 @@ int RunDesktop(const CommandLine& options) {
       exitCode = 1;
     } else {
       EventPump events(window, *renderer, app);
-      Engine& engine = app.GetEngine();
-      const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-      const double targetFrame = 1.0 / 60.0;
-      Uint64 last = SDL_GetPerformanceCounter();
-      Uint64 nextReminderCheck = last;
-      while (!engine.QuitRequested()) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
-        events.Poll();
-        const double dt = std::min(0.1, static_cast<double>(frameStart - last) / frequency);
-        last = frameStart;
-        engine.Frame(static_cast<float>(dt));
-        if (frameStart >= nextReminderCheck) {  // reminders that come due while the game runs
-          app.Notifications().Deliver();
-          nextReminderCheck = frameStart + static_cast<Uint64>(frequency * 30.0);
-        }
-        app.Draw(*renderer);
-        renderer->Present();
-        // Sleep out the rest of the frame instead of spinning.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-        if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
+      FrameLoop loop(app, *renderer, events, options.FirstFrameExit);
+      if (script.empty()) {
+        loop.Run();
+      } else {
+        exitCode = loop.RunScript(script, options.Script, options.FrameDt);
       }
     }
   }

@@ -14,18 +14,21 @@
 
 namespace bw {
 
+bool ReadScriptFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "brickwork: cannot read the script %s\n", path.c_str());
+    return false;
+  }
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
 int RunHeadless(const CommandLine& options) {
   std::string script;
-  if (!options.Script.empty()) {
-    std::ifstream in(options.Script, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "brickwork: cannot read the script %s\n", options.Script.c_str());
-      return 2;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    script = text.str();
-  }
+  if (!options.Script.empty() && !ReadScriptFile(options.Script, script)) return 2;
 
   // Real time follows the frames, so a script replays the same way however fast it runs
   // (the advert spacing counts real seconds).

@@ -11,6 +11,8 @@ add_test(NAME scenario.GalleryTourEndsCleanly
           "{\"key\":\"SoundOn\",\"type\":\"int\",\"value\":1}" --scene gallery)
 add_test(NAME scenario.EachInLevelBoosterOnce
   COMMAND bash ${BW_SCENARIOS}/boosters_scenario.sh $<TARGET_FILE:brickwork>)
+add_test(NAME scenario.StartScreenFirstAndSecondRun
+  COMMAND bash ${BW_SCENARIOS}/start_scenario.sh $<TARGET_FILE:brickwork>)
 add_test(NAME scenario.HouseAdvertsShowAndClose
   COMMAND bash ${BW_SCENARIOS}/ads_scenario.sh $<TARGET_FILE:brickwork>)
 add_test(NAME scenario.MapFreshProgressAndIntoALevel

@@ -124,6 +124,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, Sc
   return r;
 }
 
+bool SdlRenderer::SetVSync(bool on) {
+  if (!_window || !_renderer) return false;
+  if (SDL_RenderSetVSync(_renderer, on ? 1 : 0) != 0) {
+    Log::Info("Renderer: vertical sync cannot be switched {} ({})", on ? "on" : "off", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 // ---- drawing -----------------------------------------------------------------------------
 
 void SdlRenderer::Clear(Color color) {

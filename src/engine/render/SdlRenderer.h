@@ -54,6 +54,8 @@ class SdlRenderer final : public IRenderer {
 
   // Window: shows the frame letterboxed on a dark backdrop. Offscreen: finishes the drawing.
   void Present();
+  // Waits for the display's refresh on Present (a window's renderer); false when it cannot.
+  bool SetVSync(bool on);
   // Where the screen is shown, in window coordinates (those of mouse events); the whole
   // screen offscreen. Follows window resizes and high-dpi output.
   RectF ScreenRectInWindow() const;

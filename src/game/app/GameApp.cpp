@@ -1,7 +1,6 @@
 #include "game/app/GameApp.h"
 
 #include "engine/Log.h"
-#include "engine/SignalBus.h"
 #include "engine/audio/IAudio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/input/Input.h"
@@ -9,21 +8,21 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
+#include "game/app/CoreInstaller.h"
 #include "game/app/GalleryScene.h"
-#include "game/boosters/BoosterSystem.h"
-#include "game/economy/GameEconomyInstaller.h"
-#include "game/economy/GoldSystem.h"
-#include "game/level/GameStateController.h"
+#include "game/app/StartScene.h"
 #include "game/level/LevelScene.h"
 #include "game/map/MapScene.h"
 #include "game/popups/GamePopups.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
 #include "game/sound/SoundManager.h"
+#include "platform/DeviceReachability.h"
+#include "platform/FixedReachability.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
-#include "platform/StorePageOpener.h"
 #include "platform/SqliteKeyValueStore.h"
+#include "platform/StorePageOpener.h"
 #include "platform/ads/ScriptedAdNetwork.h"
 
 namespace bw {
@@ -60,6 +59,10 @@ GameApp::GameApp(GameAppOptions options)
   _world = std::make_unique<RenderWorld>();
   _ui = std::make_unique<UiSystem>(_screen);
   _input->SetRouter(_ui.get());
+  if (options.Online)
+    _reachability = std::make_unique<FixedReachability>(*options.Online);
+  else
+    _reachability = std::make_unique<DeviceReachability>();
   if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
   if (!_audio) _audio = std::make_unique<SilentAudio>();
   _adNetwork = std::make_unique<ScriptedAdNetwork>(options.Ads);
@@ -81,11 +84,9 @@ GameApp::GameApp(GameAppOptions options)
   project.BindInstance<RenderWorld>(*_world);
   project.BindInstance<UiSystem>(*_ui);
   project.BindInstance<IAudio>(*_audio);
-  project.BindSingle<SignalBus>();
-  GameEconomyInstaller::Install(project, *_resources);  // records and IGameEconomyService
-  project.BindSingle<IGoldSystem, GoldSystem>(/*nonLazy=*/true);
-  project.BindSingle<IBoosterSystem, BoosterSystem>(/*nonLazy=*/true);
-  project.BindAlias<IPreLevelBoosters, IBoosterSystem>();  // the level applies the boosters switched on before it
+  project.BindInstance<DisplaySettings>(_display);
+  project.BindInstance<IReachability>(*_reachability);
+  CoreInstaller::Install(project, *_resources);  // boosters, gold, economy, signals
   project.BindSingle<SoundManager>();
   project.Resolve<SoundManager>().StartMusic();  // registers itself, reads the sound and music switches
   PopupSettingsInstaller::Install(project, *_resources);
@@ -108,19 +109,15 @@ GameApp::GameApp(GameAppOptions options)
     _storePage = std::make_unique<LoggedStorePageOpener>();
   project.BindInstance<IStorePageOpener>(*_storePage);
 
-  // The advert facade, kept across scenes (the start-up screen will own it once it exists).
-  AdsManager::Create(*_engine, *_adNetwork, ReadAdsAppKey(*_resources));
-
   // The game's screens; each later part of the game registers its own here.
-  // The start screen has nothing to show yet: it goes straight on to the map.
-  _engine->RegisterScene("Start", [](Engine& engine, Scene&) {
-    GameStateController::IsReturnFromStart = true;
-    engine.LoadScene("Map");
-  });
+  _engine->RegisterScene("Start", BuildStartScene);
   _engine->RegisterScene("gallery", BuildGalleryScene);
   _engine->RegisterScene("Map", BuildMapScene);
   _engine->RegisterScene("Game", BuildLevelScene);
   if (!_engine->LoadScene(options.StartScene)) _engine->LoadScene("Start");
+  // The advert facade, kept across scenes. It is made once the first screen is built: the
+  // start screen's logo shows only while there is none yet (the first start of a run).
+  AdsManager::Create(*_engine, *_adNetwork, ReadAdsAppKey(*_resources));
 }
 
 GameApp::~GameApp() {

@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "platform/DisplaySettings.h"
 #include "platform/IKeyValueStore.h"
 #include "platform/ProtectedStore.h"
 #include "platform/ads/AdScript.h"
@@ -21,6 +22,7 @@
 namespace bw {
 
 class IAudio;
+class IReachability;
 class IStorePageOpener;
 class LocalNotifications;
 class IRenderer;
@@ -42,6 +44,9 @@ struct GameAppOptions {
   // Show due reminders through the desktop's notification service (the window); else they
   // are only logged when due (headless runs and tests never start other programs).
   bool DesktopNotifications = false;
+  // A fixed answer to "is there an internet connection" (tests, scripts, --offline); empty =
+  // the device's own answer.
+  std::optional<bool> Online;
   // Whether adverts load and how a rewarded video ends. No fill unless asked, so tests and
   // headless runs see no adverts by chance; the window fills.
   AdScript Ads{.Fill = false};
@@ -71,6 +76,9 @@ class GameApp final {
   RenderWorld& World() { return *_world; }
   IAudio& Audio() { return *_audio; }
   LocalNotifications& Notifications() { return *_notifications; }
+  // What the game asks of the display (frame rate, vertical sync, sleep); the window applies it.
+  DisplaySettings& Display() { return _display; }
+  IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
 
   // Draws the current frame: the world through the main camera, then the UI.
@@ -87,8 +95,10 @@ class GameApp final {
   std::unique_ptr<RenderWorld> _world;
   std::unique_ptr<UiSystem> _ui;
   std::unique_ptr<IAudio> _audio;
+  std::unique_ptr<IReachability> _reachability;
+  DisplaySettings _display;
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
-  std::unique_ptr<Engine> _engine;  // its objects may use everything above
+  std::unique_ptr<Engine> _engine;                     // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
   std::unique_ptr<IStorePageOpener> _storePage;
 };

@@ -48,7 +48,7 @@ class AdsTest : public ::testing::Test {
     _app.reset();
     GameAppOptions o;
     o.SaveDir = _saves.Path();
-    o.StartScene = "Start";
+    o.StartScene = "Map";  // a run that stays on one screen (the start screen moves on by itself)
     o.RealClock = &_real;
     o.Ads = script;
     _app = std::make_unique<GameApp>(std::move(o));
