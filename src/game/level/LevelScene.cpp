@@ -20,6 +20,7 @@
 #include "game/level/BoardShake.h"
 #include "game/level/BonusChancesAdapter.h"
 #include "game/level/BonusManager.h"
+#include "game/level/GameInstaller.h"
 #include "game/level/Floor.h"
 #include "game/level/GameFxController.h"
 #include "game/level/GameManager.h"
@@ -60,23 +61,14 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
   camera->SetPosition(Vec2{});
   scene.CameraHalfHeight = CameraHalfHeight;
 
-  // The level signals live on the project's bus; declaring them again keeps their subscribers.
-  SignalBus& bus = services.Resolve<SignalBus>();
-  bus.DeclareSignal<LevelStartSignal>();
-  bus.DeclareSignal<LevelCompleteSignal>();
-  bus.DeclareSignal<LevelFailSignal>();
-
-  services.BindInstance<IBonusManager, BonusManager>(
-      std::make_unique<BonusManager>(engine, services, BonusChancesAdapter::Read(services)));
+  // The level's own services: its signals, bonus drops, break effects, ball contacts.
+  GameInstaller::Install(engine, services);
 
   // Backdrop: the night sky over the whole camera, behind everything.
   GameObject& backdrop = engine.CreateObject("Backdrop");
   auto& sky = backdrop.AddComponent<SpriteRenderer>(
       BackdropImage, Vec2{2.0f * camera->HalfWidth() + 0.2f, 2.0f * CameraHalfHeight + 0.2f});
   sky.SetSortingOrder(-100);
-
-  GameFxController::Create(engine, services);
-  services.BindSingle<HandleBallCollider>();
 
   // Walls, then the paddle between their limits.
   LimitScreenMove& walls = LimitScreenMove::Create(engine, services);

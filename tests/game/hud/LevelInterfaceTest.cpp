@@ -176,7 +176,9 @@ TEST_F(LevelInterfaceTest, TheWinScoreCountsUpAndLandsEveryStarEarned) {
       Frame();
       if (shown.empty() || shown.back() != ui.WinScoreText()) shown.push_back(ui.WinScoreText());
     }
-    if (!c.Shown.empty()) EXPECT_EQ(shown, c.Shown);
+    if (!c.Shown.empty()) {
+      EXPECT_EQ(shown, c.Shown);
+    }
     EXPECT_EQ(ui.WinScoreText(), FormatN0(c.Score));
     for (int star = 1; star <= 3; ++star) EXPECT_TRUE(ui.WinStarShown(star)) << star;
   }

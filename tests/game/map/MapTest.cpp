@@ -251,7 +251,9 @@ TEST_F(MapTest, AfterAWinTheLevelSelectOpensByItselfExceptAtEveryFifthFromTen) {
     Open({{"LastLevel", c.Reached}, {"CurrentLevel", c.Reached}});
     EXPECT_FALSE(GameStateController::IsReturnFromLevelComplete) << "a one-shot flag";
     ASSERT_EQ(LevelSelect() != nullptr, c.Opens);
-    if (c.Opens) EXPECT_EQ(LevelSelect()->GetLevel(), c.Reached);
+    if (c.Opens) {
+      EXPECT_EQ(LevelSelect()->GetLevel(), c.Reached);
+    }
   }
   // Without a win nothing opens by itself.
   std::filesystem::remove_all(_dir);
