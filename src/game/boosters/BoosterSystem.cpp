@@ -11,6 +11,7 @@
 #include "game/economy/IGoldSystem.h"
 #include "game/level/EnumNames.h"
 #include "platform/IKeyValueStore.h"
+#include "platform/KeyValueBatch.h"
 
 namespace bw {
 
@@ -66,8 +67,15 @@ bool BoosterSystem::IsBoosterActive(BoosterType boosterType) {
 bool BoosterSystem::BuyBooster(BoosterType boosterType, IGoldSystem& gold) {
   const int price = GetPriceBooster(boosterType);
   if (gold.Gold().Value() < price) return false;
+  // The gold and the boosters are saved together: a game killed in between keeps both or neither.
+  KeyValueBatch batch(_store);
   gold.SetGold(gold.Gold().Value() - price);
   AddReduceBooster(boosterType, GetPurchaseAmount(boosterType));
+  if (!batch.Commit()) {
+    gold.Init();  // show the gold that is really stored
+    Log::Error("Booster purchase of {} could not be saved; nothing was taken", EnumName(boosterType));
+    return false;
+  }
   return true;
 }
 
