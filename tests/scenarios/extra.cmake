@@ -37,3 +37,8 @@ add_test(NAME scenario.NoAdvertLoadedShowsTheNoVideoPopup
 add_test(NAME scenario.DeclineRetryThenBackToTheMap
   COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/outcome_decline.script
           "\"scene\":\"Map\"" ${BW_SCENARIOS}/hud_continue_gold_setup.script)
+# game_tests runs the game itself as a child process (the long session killed at random moments).
+if(TARGET game_tests)
+  add_dependencies(game_tests brickwork)
+  target_compile_definitions(game_tests PRIVATE BW_GAME_PROGRAM="$<TARGET_FILE:brickwork>")
+endif()
