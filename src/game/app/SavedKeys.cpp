@@ -148,7 +148,10 @@ std::string SavedKey::Markdown() {
       "- `<n>` is a number in decimal without leading zeros; `<level>` is a level number alone.\n"
       "- Date-times are ISO-8601 texts with an offset, e.g. `2026-12-23T09:30:00+00:00`; one that\n"
       "  does not parse is logged and handled as its feature says.\n"
-      "- Protected keys are stored encrypted under hashed names (see `ProtectedStore`).\n";
+      "- Protected keys are stored encrypted under hashed names (see `ProtectedStore`).\n"
+      "- Every value is on disk once it is set. Values that must change together are saved in one\n"
+      "  batch (`KeyValueBatch`), kept all or not at all if the game is killed: a booster pack's\n"
+      "  gold and boosters, and a won level's result, next level, `CurrentLevel` and `LastLevel`.\n";
   std::string_view group;
   for (const SavedKey& k : Keys) {
     if (k.Group != group) {

@@ -72,8 +72,10 @@ bool BoosterSystem::BuyBooster(BoosterType boosterType, IGoldSystem& gold) {
   gold.SetGold(gold.Gold().Value() - price);
   AddReduceBooster(boosterType, GetPurchaseAmount(boosterType));
   if (!batch.Commit()) {
-    gold.Init();  // show the gold that is really stored
-    Log::Error("Booster purchase of {} could not be saved; nothing was taken", EnumName(boosterType));
+    // Rolled back (or, when no batch could be started, written one by one): show what is stored.
+    gold.Init();
+    Log::Error("Booster purchase of {} could not be saved as one; showing the stored gold and boosters",
+               EnumName(boosterType));
     return false;
   }
   return true;
