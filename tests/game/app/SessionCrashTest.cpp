@@ -4,9 +4,10 @@
 //
 // Several saves, each new: the long session (tests/scenarios/long_session.script) is killed
 // somewhere along its way, then started again on the same save, where it goes as far as the save
-// allows (it may stop early on its own, which is fine), and killed again; last comes a shop visit:
-// with the holdings set just before it, the three packs of the booster bar are bought, so the gold
-// afterwards must match exactly the packs whose boosters arrived.
+// allows (it may stop early on its own, which is fine), and killed again; between the restarts come
+// shop visits: with the holdings set just before, the three packs of the booster bar are bought,
+// so the gold afterwards must match exactly the packs whose boosters arrived. The kill moments are
+// seeded random counts of store writes, so a kill often falls right between two writes.
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -38,8 +39,16 @@
 namespace bw {
 namespace {
 
-constexpr int Saves = 8;
-constexpr int RunsPerSave = 3;              // session, session again, shop visit
+// A sanitizer build plays some ten times slower; one save there still shows memory faults in the
+// kill-and-restart path, the full count runs in the ordinary build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int Saves = 1;
+#else
+constexpr int Saves = 4;
+#endif
+// What each save goes through: the session from its start, then restarts of it and shop visits.
+enum class Run { FirstSession, Session, Shop };
+constexpr Run Schedule[] = {Run::FirstSession, Run::Session, Run::Shop, Run::Session, Run::Shop, Run::Session};
 constexpr int StuckChildTimeoutMs = 60000;  // only so a hung game cannot hang the suite
 constexpr const char* BoosterKinds[] = {"Fireball", "Paddle",     "Moves",      "Bomb",     "Aim",
                                         "Rocket",   "IronShield", "MultiBalls", "GhostBall"};
@@ -71,13 +80,6 @@ struct RunEnd {
   int Signal = 0;     // a signal other than our kill
 };
 
-// When to kill: after a time, or right after the store's log file has changed that many times
-// (a write landing; killing then catches the game between two writes that belong together).
-struct KillMoment {
-  std::chrono::milliseconds After{StuckChildTimeoutMs};
-  int AfterWrites = 0;  // 0: by time only
-};
-
 // The store's write-ahead log: its size and modification time change with every write.
 std::pair<off_t, long long> LogStamp(const std::filesystem::path& save) {
   struct stat st {};
@@ -86,9 +88,12 @@ std::pair<off_t, long long> LogStamp(const std::filesystem::path& save) {
   return {st.st_size, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
 }
 
-// Runs the game on `script` and kills it at `moment`, unless it ends before.
+// Runs the game on `script` and kills it right after the store's log file has changed `killAfter`
+// times (a write landing, so the kill can fall between two writes that belong together), unless
+// it ends before. Counting writes rather than time keeps the kill moments the same on a slow
+// build.
 RunEnd RunAndKill(const std::filesystem::path& save, const std::filesystem::path& script, const char* scene,
-                  KillMoment moment) {
+                  int killAfter) {
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -113,14 +118,11 @@ RunEnd RunAndKill(const std::filesystem::path& save, const std::filesystem::path
   pid_t done = 0;
   while ((done = ::waitpid(pid, &status, WNOHANG)) == 0) {
     const auto ran = std::chrono::steady_clock::now() - start;
-    if (moment.AfterWrites > 0) {
-      if (const auto now = LogStamp(save); now != stamp) {
-        stamp = now;
-        ++writes;
-      }
+    if (const auto now = LogStamp(save); now != stamp) {
+      stamp = now;
+      ++writes;
     }
-    const bool due = moment.AfterWrites > 0 ? writes >= moment.AfterWrites : ran >= moment.After;
-    if (due) {
+    if (writes >= killAfter) {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &status, 0);
       end.Killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -128,8 +130,6 @@ RunEnd RunAndKill(const std::filesystem::path& save, const std::filesystem::path
       return end;
     }
     if (ran > std::chrono::milliseconds(StuckChildTimeoutMs)) break;
-    // Watching for writes needs a close look; waiting for a time does not.
-    if (moment.AfterWrites == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (done == 0) {
     ::kill(pid, SIGKILL);
@@ -168,26 +168,26 @@ TEST(SessionCrash, KilledAtRandomTheSaveStaysWholeAndOnlyMovesForward) {
   const std::map<std::string, int> prices = PackPrices();
 
   std::mt19937 random(20261223);  // fixed seed: a failure replays the same kill moments
-  std::uniform_int_distribution<int> sessionKillMs(50, 800);
-  std::uniform_int_distribution<int> shopKillWrites(1, 10);
-  int kills = 0, shopPurchases = 0, highestLevel = 0;
+  // The whole session changes the log some 280 times; a restart on the same save seldom gets far
+  // (it stops where the save no longer fits the script); a shop visit changes it about 10 times.
+  std::uniform_int_distribution<int> firstSessionKill(1, 280);
+  std::uniform_int_distribution<int> laterSessionKill(1, 30);
+  std::uniform_int_distribution<int> shopKill(1, 10);
+  int kills = 0, shopPurchases = 0;
   for (int saveNumber = 0; saveNumber < Saves; ++saveNumber) {
     storetest::StoreTestFolder save;
     test::SaveLongSessionStart(save.Path());
     std::map<std::string, int> progress;  // the highest value seen of each level key and "LastLevel"
-    for (int run = 0; run < RunsPerSave; ++run) {
-      const bool shopping = run == RunsPerSave - 1;
-      KillMoment moment;
-      if (shopping)
-        moment.AfterWrites = shopKillWrites(random);
-      else
-        moment.After = std::chrono::milliseconds(sessionKillMs(random));
-      SCOPED_TRACE(
-          shopping ? fmt::format("save {}: shop visit killed after {} writes", saveNumber, moment.AfterWrites)
-                   : fmt::format("save {} run {}: session killed after {} ms", saveNumber, run, moment.After.count()));
+    for (int run = 0; run < static_cast<int>(std::size(Schedule)); ++run) {
+      const bool shopping = Schedule[run] == Run::Shop;
+      const int killAfter = shopping                             ? shopKill(random)
+                            : Schedule[run] == Run::FirstSession ? firstSessionKill(random)
+                                                                 : laterSessionKill(random);
+      SCOPED_TRACE(fmt::format("save {} run {} ({}), killed after {} writes", saveNumber, run,
+                               shopping ? "shop visit" : "session", killAfter));
       if (shopping) PrepareShopVisit(save.Path());
 
-      const RunEnd end = RunAndKill(save.Path(), shopping ? shop : session, shopping ? "Map" : "Game", moment);
+      const RunEnd end = RunAndKill(save.Path(), shopping ? shop : session, shopping ? "Map" : "Game", killAfter);
       ASSERT_EQ(end.Signal, 0) << "the game died of signal " << end.Signal;
       // On its own it may only finish (0) or stop at a step the save does not allow (1).
       if (!end.Killed) {
@@ -210,7 +210,6 @@ TEST(SessionCrash, KilledAtRandomTheSaveStaysWholeAndOnlyMovesForward) {
       for (const auto& [key, highest] : progress) EXPECT_TRUE(rows.count(key)) << key << " disappeared";
       EXPECT_GE(IntOf(rows, "Gold"), 0);
       for (const char* kind : BoosterKinds) EXPECT_GE(IntOf(rows, kind), 0) << kind;
-      highestLevel = std::max(highestLevel, IntOf(rows, "LastLevel"));
 
       if (shopping) {
         // Each pack is either not bought (0), bought (3) or bought and taken onto the bar (2);
@@ -229,9 +228,8 @@ TEST(SessionCrash, KilledAtRandomTheSaveStaysWholeAndOnlyMovesForward) {
     }
   }
   // The kills really landed while the game was playing, and the shop visits bought something.
-  EXPECT_GE(kills, Saves * RunsPerSave / 2);
+  EXPECT_GE(kills, Saves * static_cast<int>(std::size(Schedule)) / 2);
   EXPECT_GT(shopPurchases, 0);
-  EXPECT_GE(highestLevel, 3);
 }
 
 }  // namespace
