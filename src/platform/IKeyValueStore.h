@@ -34,6 +34,15 @@ class IKeyValueStore {
 
   // Every stored key with its value, sorted by key (byte order); used to dump the store.
   virtual std::vector<KeyValueEntry> Entries() = 0;
+
+  // Writes that must land together (gold paid and boosters given) go between BeginBatch and
+  // CommitBatch: they reach the disk all at once or not at all, also when the game is killed
+  // in between. Reads inside a batch see its writes. Batches nest; only the outermost commit
+  // writes. A write that fails inside a batch makes the whole batch roll back.
+  // Use KeyValueBatch (platform/KeyValueBatch.h) rather than these three.
+  virtual bool BeginBatch() = 0;   // false: no batch was started (logged); writes go one by one
+  virtual bool CommitBatch() = 0;  // false: nothing written since BeginBatch was kept (logged)
+  virtual void RollbackBatch() = 0;
 };
 
 }  // namespace bw

@@ -279,7 +279,60 @@ bool SqliteKeyValueStore::Write(sqlite3_stmt* stmt, std::string_view what, std::
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_DONE) return true;
   Log::Error("Player store: could not {} '{}': {}", what, key, ErrorText(_db.get(), rc));
+  if (_batchDepth > 0) _batchFailed = true;
   return false;
+}
+
+bool SqliteKeyValueStore::BeginBatch() {
+  _mutex.lock();  // released when the batch ends
+  if (_batchDepth == 0) {
+    // IMMEDIATE takes the write lock now, so the commit cannot fail on a lock taken meanwhile.
+    if (const int rc = Exec(_db.get(), "BEGIN IMMEDIATE"); rc != SQLITE_OK) {
+      Log::Error("Player store: could not start a batch of writes: {}; writing them one by one",
+                 ErrorText(_db.get(), rc));
+      _mutex.unlock();
+      return false;
+    }
+    _batchFailed = false;
+  }
+  ++_batchDepth;
+  return true;
+}
+
+bool SqliteKeyValueStore::CommitBatch() {
+  std::lock_guard lock(_mutex);
+  return EndBatch(true);
+}
+
+void SqliteKeyValueStore::RollbackBatch() {
+  std::lock_guard lock(_mutex);
+  EndBatch(false);
+}
+
+bool SqliteKeyValueStore::EndBatch(bool keep) {
+  if (_batchDepth == 0) {
+    Log::Error("Player store: a batch was ended that had not begun");
+    return false;
+  }
+  if (!keep) _batchFailed = true;
+  bool kept = !_batchFailed;
+  if (--_batchDepth == 0) {
+    if (kept) {
+      if (const int rc = Exec(_db.get(), "COMMIT"); rc != SQLITE_OK) {
+        Log::Error("Player store: could not save a batch of writes: {}; none of them were kept",
+                   ErrorText(_db.get(), rc));
+        kept = false;
+      }
+    }
+    // After a failed COMMIT the transaction may still be open; ROLLBACK ends it either way.
+    if (!kept && !sqlite3_get_autocommit(_db.get())) {
+      Exec(_db.get(), "ROLLBACK");
+      if (keep) Log::Error("Player store: a batch of writes was rolled back");
+    }
+    _batchFailed = false;
+  }
+  _mutex.unlock();  // the lock BeginBatch took
+  return kept;
 }
 
 int32_t SqliteKeyValueStore::GetInt(std::string_view key, int32_t def) {

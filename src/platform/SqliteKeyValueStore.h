@@ -2,9 +2,10 @@
 // The player's key-value store kept in an SQLite file in the save folder.
 //
 // One row per key; every set is its own transaction, committed with WAL + synchronous=FULL,
-// so a value is on disk when the setter returns true. Reads always go to SQLite (no cache
-// that could disagree with the file). Calls are serialised by a mutex, so the store may be
-// shared between threads.
+// so a value is on disk when the setter returns true. A batch (BeginBatch..CommitBatch) is one
+// transaction instead: its values are on disk together when CommitBatch returns true. Reads
+// always go to SQLite (no cache that could disagree with the file). Calls are serialised by a
+// mutex, held for the whole of a batch, so the store may be shared between threads.
 
 #include <array>
 #include <filesystem>
@@ -56,6 +57,9 @@ class SqliteKeyValueStore final : public IKeyValueStore {
   bool DeleteKey(std::string_view key) override;
   bool DeleteAll() override;
   std::vector<KeyValueEntry> Entries() override;
+  bool BeginBatch() override;
+  bool CommitBatch() override;
+  void RollbackBatch() override;
 
   // The database file, empty for an in-memory store.
   const std::filesystem::path& Path() const { return _path; }
@@ -79,8 +83,15 @@ class SqliteKeyValueStore final : public IKeyValueStore {
   int CopyReadableRows(const std::filesystem::path& damagedFile);
   // Steps a bound upsert/delete statement; logs one line on failure.
   bool Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
+  // Ends one level of batch; the outermost commits (or rolls back when `keep` is false or a
+  // write inside failed). Called with _mutex held once more than BeginBatch left it.
+  bool EndBatch(bool keep);
 
-  std::mutex _mutex;
+  // Recursive: a batch keeps it locked from BeginBatch to its end, and the same thread's
+  // writes inside the batch lock it again.
+  std::recursive_mutex _mutex;
+  int _batchDepth = 0;
+  bool _batchFailed = false;  // a write or an inner batch failed: the outermost rolls back
   DbHandle _db;
   std::filesystem::path _path;
   std::array<std::unique_ptr<sqlite3_stmt, SqliteCloser>, StatementCount> _statements;  // cached

@@ -40,12 +40,15 @@ struct Acknowledged {
   int32_t Int = 0;
   int32_t Text = 0;
   int32_t Float = 0;
+  int32_t Batch = 0;
   int Count = 0;  // acknowledgements read in this run
 };
 
 // Starts the child on `folder`, waits for `acksBeforeKill` acknowledgements, sleeps
 // `extraMicros`, kills it and returns everything it acknowledged.
-Acknowledged RunAndKill(const std::filesystem::path& folder, int acksBeforeKill, int extraMicros) {
+// With `batches` the child writes its batches of three values instead.
+Acknowledged RunAndKill(const std::filesystem::path& folder, int acksBeforeKill, int extraMicros,
+                        bool batches = false) {
   Acknowledged acked;
   int fds[2];
   if (::pipe(fds) != 0) {
@@ -60,7 +63,10 @@ Acknowledged RunAndKill(const std::filesystem::path& folder, int acksBeforeKill,
     ::dup2(fds[1], STDOUT_FILENO);
     ::close(fds[0]);
     ::close(fds[1]);
-    ::execl(BW_KV_CRASH_CHILD, BW_KV_CRASH_CHILD, folder.c_str(), static_cast<char*>(nullptr));
+    if (batches)
+      ::execl(BW_KV_CRASH_CHILD, BW_KV_CRASH_CHILD, folder.c_str(), "batch", static_cast<char*>(nullptr));
+    else
+      ::execl(BW_KV_CRASH_CHILD, BW_KV_CRASH_CHILD, folder.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(fds[1]);
@@ -87,6 +93,8 @@ Acknowledged RunAndKill(const std::filesystem::path& folder, int acksBeforeKill,
         acked.Text = n;
       else if (type == 'F')
         acked.Float = n;
+      else if (type == 'B')
+        acked.Batch = n;
       else
         ADD_FAILURE() << "unexpected line from child: " << type << " " << n;
     }
@@ -183,6 +191,34 @@ TEST(KeyValueCrashTest, KilledWriterLeavesAnIntactFileWithEveryAcknowledgedValue
     EXPECT_LE(store.Entries().size(), 3u);
   }
   EXPECT_GT(acked.Count, Rounds);  // the kills really landed in the middle of writing
+}
+
+TEST(KeyValueCrashTest, AKilledBatchLeavesAllOfItsValuesOrNone) {
+  StoreTestFolder folder;
+  std::mt19937 random(20261223);  // fixed seed: a failure replays the same kill points
+  std::uniform_int_distribution<int> acksBeforeKill(0, 12);
+  std::uniform_int_distribution<int> extraMicros(0, 4000);
+
+  int32_t acked = 0, seen = 0;
+  int acknowledgements = 0;
+  for (int round = 0; round < Rounds / 2; ++round) {
+    SCOPED_TRACE(fmt::format("round {}", round));
+    const Acknowledged run = RunAndKill(folder.Path(), acksBeforeKill(random), extraMicros(random), /*batches=*/true);
+    acked = std::max(acked, run.Batch);
+    acknowledgements += run.Count;
+    auto opened = SqliteKeyValueStore::Open(folder.Path());
+    ASSERT_EQ(opened.Status, SqliteKeyValueStore::OpenStatus::Opened) << opened.Message;
+    auto& store = *opened.Store;
+    const int32_t a = store.GetInt("batch.a");
+    const int32_t b = store.GetInt("batch.b");
+    const std::string text = store.GetString("batch.text");
+    ASSERT_EQ(a, b) << "half a batch on disk";
+    ASSERT_EQ(text, a == 0 ? std::string() : TextFor(a)) << "half a batch on disk";
+    ASSERT_GE(a, acked) << "a committed batch was lost";
+    ASSERT_GE(a, seen);
+    seen = a;
+  }
+  EXPECT_GT(acknowledgements, Rounds / 2);  // the kills really landed in the middle of writing
 }
 
 }  // namespace

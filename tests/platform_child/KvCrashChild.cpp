@@ -1,6 +1,8 @@
-// Writes ever-growing values to the player store in the folder given as the only argument,
+// Writes ever-growing values to the player store in the folder given as the first argument,
 // until it is killed. After each set returns it writes "<I|T|F> <n>\n" to stdout with one
 // write(2), so the parent knows exactly which writes were acknowledged.
+// With "batch" as the second argument it writes n to "batch.a", "batch.text" and "batch.b" in
+// one batch instead, and writes "B <n>\n" once the batch is committed.
 //
 // Each run resumes from the values already stored, so values only ever grow across runs.
 
@@ -13,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/KeyValueBatch.h"
 #include "platform/SqliteKeyValueStore.h"
 
 namespace {
@@ -32,8 +35,9 @@ void Acknowledge(char type, int32_t n) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kv_crash_child <save folder>\n");
+  const bool batches = argc == 3 && std::string(argv[2]) == "batch";
+  if (argc != 2 && !batches) {
+    std::fprintf(stderr, "usage: kv_crash_child <save folder> [batch]\n");
     return 2;
   }
   auto opened = bw::SqliteKeyValueStore::Open(argv[1]);
@@ -42,6 +46,17 @@ int main(int argc, char** argv) {
     return 3;
   }
   bw::IKeyValueStore& store = *opened.Store;
+
+  if (batches) {
+    for (int32_t n = store.GetInt("batch.a");;) {
+      ++n;
+      bw::KeyValueBatch batch(store);
+      if (!store.SetInt("batch.a", n) || !store.SetString("batch.text", TextFor(n)) || !store.SetInt("batch.b", n))
+        return 4;
+      if (!batch.Commit()) return 4;
+      Acknowledge('B', n);
+    }
+  }
 
   const std::string text = store.GetString("crash.text", "0");
   int32_t n = std::max({store.GetInt("crash.int"), static_cast<int32_t>(std::atol(text.substr(0, 10).c_str())),

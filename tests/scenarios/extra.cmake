@@ -43,3 +43,8 @@ add_test(NAME scenario.DeclineRetryThenBackToTheMap
 # the sound and music switches surviving a restart.
 add_test(NAME scenario.WholeLoopBestResultRandomBoosterSwitches
   COMMAND bash ${BW_SCENARIOS}/loop_scenarios.sh $<TARGET_FILE:brickwork>)
+# game_tests runs the game itself as a child process (the long session killed at random moments).
+if(TARGET game_tests)
+  add_dependencies(game_tests brickwork)
+  target_compile_definitions(game_tests PRIVATE BW_GAME_PROGRAM="$<TARGET_FILE:brickwork>")
+endif()

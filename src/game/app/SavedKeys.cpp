@@ -13,6 +13,8 @@ using S = SavedKey::Shape;
 using T = SavedKey::ValueType;
 constexpr SavedKey::Store Plain = SavedKey::Store::Plain;
 constexpr SavedKey::Store Protected = SavedKey::Store::Protected;
+constexpr SavedKey::Form DateTime = SavedKey::Form::DateTime;
+constexpr SavedKey::Form Json = SavedKey::Form::Json;
 
 constexpr const char* Progress = "Level progress";
 constexpr const char* Economy = "Economy";
@@ -57,28 +59,29 @@ constexpr std::array Keys = {
     SavedKey{"bundle4", S::Fixed, T::Int, Plain, "0", "times that bundle was bought", Purchases},
     SavedKey{"StarterPack", S::Fixed, T::Int, Plain, "0", "1 hides the starter-pack button", Purchases},
     SavedKey{"OfferDataModel", S::Fixed, T::Text, Plain, "empty: index 0, 0 sessions, next offer available now",
-             "special-offer rotation (JSON: OfferIndex, SessionsShownOffer, DateNextOfferAvailable)", Purchases},
+             "special-offer rotation (JSON: OfferIndex, SessionsShownOffer, DateNextOfferAvailable)", Purchases,
+             Json},
     SavedKey{"offer", S::WordAndNumber, T::Int, Plain, "0", "times that special offer was bought", Purchases},
 
-    SavedKey{"bonusday", S::Fixed, T::Text, Plain, "empty: set to now", "date-time the next daily gift may be collected",
-             Returning},
+    SavedKey{"bonusday", S::Fixed, T::Text, Plain, "empty: set to now",
+             "date-time the next daily gift may be collected", Returning, DateTime},
     SavedKey{"GotBonus", S::Fixed, T::Int, Plain, "0", "index of the next day of the daily-bonus cycle", Returning},
     SavedKey{"TotalDaysBonus", S::Fixed, T::Int, Plain, "0", "daily gifts collected in all", Returning},
     SavedKey{"WelcomeBackDate", S::Fixed, T::Text, Plain, "empty", "date-time of the last welcome-back check",
-             Returning},
+             Returning, DateTime},
     SavedKey{"welcomeBackCount", S::Fixed, T::Int, Plain, "0", "welcome-back gifts collected", Returning},
     SavedKey{"FreeGoldTime", S::Fixed, T::Text, Plain, "empty: set to now", "date-time the free-gold period ends",
-             Returning},
+             Returning, DateTime},
     SavedKey{"FreeGoldUsed", S::Fixed, T::Int, Plain, "0", "free-gold claims used in the current period", Returning},
     SavedKey{"FirstTimeFreeGold", S::Fixed, T::Int, Plain, "0", "1 after the first free-gold claim", Returning},
     SavedKey{"Tasks", S::Fixed, T::Text, Plain, "empty: a new model",
-             "task progress (JSON: TasksIndexes, TasksBalance)", Returning},
+             "task progress (JSON: TasksIndexes, TasksBalance)", Returning, Json},
 
     SavedKey{"SoundOn", S::Fixed, T::Int, Plain, "0", "1 = sound effects OFF (the name says the opposite)", Settings},
     SavedKey{"MusicOn", S::Fixed, T::Int, Plain, "0", "1 = music OFF (the name says the opposite)", Settings},
     SavedKey{"rateus", S::Fixed, T::Int, Plain, "0", "1 = the player chose to rate; no more prompts", Settings},
     SavedKey{"NotificationSchedule", S::Fixed, T::Text, Plain, "empty: no reminder pending",
-             "reminders waiting to be shown (JSON: id, title, text, due date-time)", Settings},
+             "reminders waiting to be shown (JSON: id, title, text, due date-time)", Settings, Json},
     SavedKey{"UDID", S::Fixed, T::Text, Protected, "created at the first start", "installation id (36-character GUID)",
              Settings},
     SavedKey{"session", S::Fixed, T::Int, Protected, "0", "analytics sessions started", Settings},
@@ -145,7 +148,10 @@ std::string SavedKey::Markdown() {
       "- `<n>` is a number in decimal without leading zeros; `<level>` is a level number alone.\n"
       "- Date-times are ISO-8601 texts with an offset, e.g. `2026-12-23T09:30:00+00:00`; one that\n"
       "  does not parse is logged and handled as its feature says.\n"
-      "- Protected keys are stored encrypted under hashed names (see `ProtectedStore`).\n";
+      "- Protected keys are stored encrypted under hashed names (see `ProtectedStore`).\n"
+      "- Every value is on disk once it is set. Values that must change together are saved in one\n"
+      "  batch (`KeyValueBatch`), kept all or not at all if the game is killed: a booster pack's\n"
+      "  gold and boosters, and a won level's result, next level, `CurrentLevel` and `LastLevel`.\n";
   std::string_view group;
   for (const SavedKey& k : Keys) {
     if (k.Group != group) {

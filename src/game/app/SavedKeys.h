@@ -20,6 +20,7 @@ namespace bw {
 struct SavedKey {
   enum class Shape { Fixed, WordAndNumber, Number };
   enum class Store { Plain, Protected };
+  enum class Form { Any, DateTime, Json };  // what a text value must read as
   using ValueType = KeyValueEntry::ValueType;
 
   std::string_view Name;  // the fixed name, or the word before the number ("" for Number)
@@ -28,7 +29,8 @@ struct SavedKey {
   Store Where = Store::Plain;
   std::string_view Missing;  // what a missing key reads as
   std::string_view Meaning;
-  std::string_view Group;    // the section of the index
+  std::string_view Group;     // the section of the index
+  Form TextForm = Form::Any;  // for text keys: a date-time (platform/DateTimeText.h) or JSON
 
   // The index in its order (groups together).
   static std::span<const SavedKey> All();

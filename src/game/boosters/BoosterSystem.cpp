@@ -11,6 +11,7 @@
 #include "game/economy/IGoldSystem.h"
 #include "game/level/EnumNames.h"
 #include "platform/IKeyValueStore.h"
+#include "platform/KeyValueBatch.h"
 
 namespace bw {
 
@@ -66,8 +67,17 @@ bool BoosterSystem::IsBoosterActive(BoosterType boosterType) {
 bool BoosterSystem::BuyBooster(BoosterType boosterType, IGoldSystem& gold) {
   const int price = GetPriceBooster(boosterType);
   if (gold.Gold().Value() < price) return false;
+  // The gold and the boosters are saved together: a game killed in between keeps both or neither.
+  KeyValueBatch batch(_store);
   gold.SetGold(gold.Gold().Value() - price);
   AddReduceBooster(boosterType, GetPurchaseAmount(boosterType));
+  if (!batch.Commit()) {
+    // Rolled back (or, when no batch could be started, written one by one): show what is stored.
+    gold.Init();
+    Log::Error("Booster purchase of {} could not be saved as one; showing the stored gold and boosters",
+               EnumName(boosterType));
+    return false;
+  }
   return true;
 }
 

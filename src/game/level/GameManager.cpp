@@ -38,6 +38,7 @@
 #include "game/level/ScorePopups.h"
 #include "platform/IKeyValueStore.h"
 #include "platform/ILocalNotifications.h"
+#include "platform/KeyValueBatch.h"
 
 namespace bw {
 namespace {
@@ -288,6 +289,9 @@ void GameManager::SaveLevel() {
   const int level = LevelNumber();
   const int stars = levels ? levels->GetStarsLevel() : 0;
   const std::string key = std::to_string(level);
+  // Saved as one: a game killed while saving never has the next level unlocked without the
+  // result, or "CurrentLevel" moved without "LastLevel".
+  KeyValueBatch batch(_store);
   const int stored = _store.GetInt(key);
   if (stored <= 1 || stars + 1 > stored) _store.SetInt(key, stars + 1);
 
@@ -302,6 +306,7 @@ void GameManager::SaveLevel() {
       SendNotificationLevel(next);
     }
   }
+  batch.Commit();
 }
 
 void GameManager::SendNotificationLevel(int level) {
