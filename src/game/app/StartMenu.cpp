@@ -25,6 +25,7 @@
 #include "game/ui/SceneFader.h"
 #include "platform/DisplaySettings.h"
 #include "platform/IKeyValueStore.h"
+#include "platform/KeyValueBatch.h"
 #include "platform/ILocalNotifications.h"
 #include "platform/IReachability.h"
 
@@ -134,6 +135,9 @@ void StartMenu::ChangeScene() {
 
 void StartMenu::GiveNewPlayerGifts() {
   if (!_isNewPlayer) return;
+  // The gifts and the mark that they were given land together: a start cut short gives them
+  // again next time rather than half of them, or none with the mark set.
+  KeyValueBatch batch(_store);
   if (const GameEconomy* economy = _gameEconomyService.GetEconomy<GameEconomy>()) {
     const long long gold = static_cast<long long>(_goldSystem.Gold().Value()) + economy->GoldStart;
     _goldSystem.SetGold(static_cast<int>(std::clamp<long long>(gold, 0, std::numeric_limits<int>::max())));
@@ -144,6 +148,10 @@ void StartMenu::GiveNewPlayerGifts() {
   _boosterSystem.AddReduceBooster(BoosterType::Bomb, 2);
   _store.SetInt("newPlayer", 1);
   _store.SetInt("LastLevel", 1);
+  if (!batch.Commit()) {
+    _goldSystem.Init();  // show what is stored
+    Log::Error("The new-player gifts could not be saved as one; they are given again at the next start");
+  }
 }
 
 }  // namespace bw
