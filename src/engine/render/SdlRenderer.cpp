@@ -475,9 +475,13 @@ void SdlRenderer::Present() {
     return;
   }
   SDL_SetRenderTarget(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, Backdrop.r, Backdrop.g, Backdrop.b, Backdrop.a);
-  SDL_RenderClear(_renderer);
   const PixelClip box = LetterboxInOutput();
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(_renderer, &ow, &oh);
+  if (box.X > 0 || box.Y > 0 || box.W < ow || box.H < oh) {  // bars to fill beside the screen
+    SDL_SetRenderDrawColor(_renderer, Backdrop.r, Backdrop.g, Backdrop.b, Backdrop.a);
+    SDL_RenderClear(_renderer);
+  }
   const SDL_Rect dst{box.X, box.Y, box.W, box.H};
   SDL_RenderCopy(_renderer, _target, nullptr, &dst);
   SDL_RenderPresent(_renderer);
