@@ -138,12 +138,22 @@ bool SdlRenderer::SetVSync(bool on) {
 void SdlRenderer::Clear(Color color) {
   ++_frames;
   _textures->BeginFrame();
-  const SDL_Color c = sdl::ToSdl(color);
+  // Kept until something is drawn: a screen whose first draw is an opaque image over all of
+  // it (a backdrop) then fills its pixels once instead of twice.
+  _pendingClear = color;
+  _clearPending = true;
+}
+
+void SdlRenderer::FlushClear() {
+  if (!_clearPending) return;
+  _clearPending = false;
+  const SDL_Color c = sdl::ToSdl(_pendingClear);
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(_renderer);  // the whole target, whatever the clip
 }
 
 void SdlRenderer::FillRect(const RectF& rect, Color color) {
+  FlushClear();
   if (_clipEmpty || !(rect.W > 0.0f && rect.H > 0.0f)) return;
   const SDL_Color c = sdl::ToSdl(color);
   if (c.a == 0 || !Overlaps(rect.X, rect.Y, rect.X + rect.W, rect.Y + rect.H, _screen)) return;
@@ -156,6 +166,7 @@ void SdlRenderer::FillRect(const RectF& rect, Color color) {
 }
 
 void SdlRenderer::FillCircle(Vec2 center, float radius, Color color) {
+  FlushClear();
   if (_clipEmpty || !(radius > 0.0f)) return;
   const SDL_Color c = sdl::ToSdl(color);
   if (c.a == 0 ||
@@ -251,6 +262,7 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   if (!texture) return;
 
   if (draw.Fill == FillMethod::Radial360 && amount < 1.0f) {
+    FlushClear();
     DrawRadial(texture, draw, x0, y0, pw, ph, amount);
     return;
   }
@@ -295,6 +307,12 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
         {0, inner->Y + inner->H, tw, th - inner->Y - inner->H},                         // bottom
         {0, inner->Y, inner->X, inner->H},                                              // left
         {inner->X + inner->W, inner->Y, tw - inner->X - inner->W, inner->H}};           // right
+    // An opaque middle over the whole screen hides whatever was under it: the frame's clear
+    // is not needed then.
+    if (_clearPending && _clips.empty() && x0 + inner->X <= 0 && y0 + inner->Y <= 0 &&
+        x0 + inner->X + inner->W >= _screen.Width && y0 + inner->Y + inner->H >= _screen.Height)
+      _clearPending = false;
+    FlushClear();
     for (int i = 0; i < 5; ++i) {
       const SDL_Rect& part = parts[i];
       if (part.w <= 0 || part.h <= 0) continue;
@@ -305,6 +323,7 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return;
   }
+  FlushClear();
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   if (!rotated && flip == SDL_FLIP_NONE) {
     SDL_RenderCopy(_renderer, texture, &src, &dst);
@@ -359,6 +378,7 @@ void SdlRenderer::DrawRadial(SDL_Texture* texture, const ImageDraw& draw, int x0
 }
 
 void SdlRenderer::DrawText(std::string_view utf8, const RectF& box, const TextStyle& style) {
+  FlushClear();
   if (_clipEmpty || utf8.empty()) return;
   const Uint8 alpha = sdl::ToByte(style.Fill.a);
   if (alpha == 0) return;
@@ -470,6 +490,7 @@ SdlRenderer::PixelClip SdlRenderer::LetterboxInOutput() const {
 }
 
 void SdlRenderer::Present() {
+  FlushClear();
   if (!_window) {
     SDL_RenderFlush(_renderer);
     return;
@@ -508,6 +529,7 @@ Vec2 SdlRenderer::WindowToScreen(Vec2 windowPx) const {
 
 Color SdlRenderer::ReadPixel(int x, int y) {
   if (x < 0 || y < 0 || x >= _screen.Width || y >= _screen.Height) return Color{0, 0, 0, 0};
+  FlushClear();
   Uint8 r = 0, g = 0, b = 0, a = 0;
   if (_surface) {
     SDL_RenderFlush(_renderer);
@@ -536,6 +558,7 @@ bool SdlRenderer::SavePng(const std::filesystem::path& file, std::string* error)
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) return fail(file.parent_path().string() + ": cannot create the folder (" + ec.message() + ")");
   }
+  FlushClear();
   SDL_Surface* image = _surface;
   if (image) {
     SDL_RenderFlush(_renderer);

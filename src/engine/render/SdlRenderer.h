@@ -83,6 +83,7 @@ class SdlRenderer final : public IRenderer {
   SdlRenderer(Screen screen, const Resources& resources);
   void MakeCaches();
   void ApplyClip();
+  void FlushClear();  // the frame's clear, when it is still to be done
   void DrawRadial(SDL_Texture* texture, const ImageDraw& draw, int x0, int y0, int pw, int ph, float amount);
   SDL_Texture* Disc(int diameterPx);             // a white, smooth-edged disc; null when it cannot be made
   PixelClip LetterboxInOutput() const;           // output pixels
@@ -105,6 +106,8 @@ class SdlRenderer final : public IRenderer {
   std::vector<SDL_Vertex> _vertices;
   std::vector<int> _indices;
   std::uint64_t _frames = 0;
+  bool _clearPending = false;
+  Color _pendingClear{};
   bool _imageReady = false;
 };
 
