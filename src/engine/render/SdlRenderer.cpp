@@ -119,7 +119,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, Sc
   SDL_SetTextureBlendMode(r->_target, SDL_BLENDMODE_NONE);
   SDL_SetTextureScaleMode(r->_target, SDL_ScaleModeLinear);
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(r->_renderer, &info) == 0) Log::Info("Renderer: {} for the window", info.name);
+  if (SDL_GetRendererInfo(r->_renderer, &info) == 0) {
+    Log::Info("Renderer: {} for the window", info.name);
+    r->_softwareWindow = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
   r->MakeCaches();
   return r;
 }
@@ -138,10 +141,28 @@ bool SdlRenderer::SetVSync(bool on) {
 void SdlRenderer::Clear(Color color) {
   ++_frames;
   _textures->BeginFrame();
+  if (_window) ChooseTarget();
   // Kept until something is drawn: a screen whose first draw is an opaque image over all of
   // it (a backdrop) then fills its pixels once instead of twice.
   _pendingClear = color;
   _clearPending = true;
+}
+
+void SdlRenderer::ChooseTarget() {
+  // With the software renderer and a window of exactly the screen's pixels, the frame is drawn
+  // straight into the window: the screen texture would only be copied over it 1:1. Otherwise
+  // (letterboxed, scaled, or a GPU renderer, whose window buffer is not kept after showing)
+  // the frame goes to the screen texture and Present scales it into the window.
+  bool direct = false;
+  if (_softwareWindow) {
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
+    direct = ow == _screen.Width && oh == _screen.Height;
+  }
+  if (direct == _direct) return;
+  _direct = direct;
+  SDL_SetRenderTarget(_renderer, _direct ? nullptr : _target);
+  ApplyClip();  // switching targets resets the clip
 }
 
 void SdlRenderer::FlushClear() {
@@ -493,6 +514,10 @@ void SdlRenderer::Present() {
   FlushClear();
   if (!_window) {
     SDL_RenderFlush(_renderer);
+    return;
+  }
+  if (_direct) {  // drawn in the window already
+    SDL_RenderPresent(_renderer);
     return;
   }
   SDL_SetRenderTarget(_renderer, nullptr);

@@ -1,8 +1,9 @@
 #pragma once
-// The SDL implementation of IRenderer. It always draws into a target of the device screen's
-// size: an RGBA surface with SDL's software renderer when offscreen (headless runs, tests,
+// The SDL implementation of IRenderer. It draws into a target of the device screen's size:
+// an RGBA surface with SDL's software renderer when offscreen (headless runs, tests,
 // screenshots; needs no video subsystem), or a texture on the window's renderer, which
-// Present() shows scaled to fit and centred (letterboxed). The drawing code is the same.
+// Present() shows scaled to fit and centred (letterboxed). A software-rendered window of
+// exactly the screen's pixels is drawn into directly. The drawing code is the same.
 //
 // Images come from a TextureCache (SVG rasterised at the drawn size), text from a TextCache
 // (static labels cost one copy a frame). Game code sees only IRenderer; only render/ and the
@@ -84,6 +85,7 @@ class SdlRenderer final : public IRenderer {
   void MakeCaches();
   void ApplyClip();
   void FlushClear();  // the frame's clear, when it is still to be done
+  void ChooseTarget();  // the window itself or the screen texture, for the frame to come
   void DrawRadial(SDL_Texture* texture, const ImageDraw& draw, int x0, int y0, int pw, int ph, float amount);
   SDL_Texture* Disc(int diameterPx);             // a white, smooth-edged disc; null when it cannot be made
   PixelClip LetterboxInOutput() const;           // output pixels
@@ -107,6 +109,8 @@ class SdlRenderer final : public IRenderer {
   std::vector<int> _indices;
   std::uint64_t _frames = 0;
   bool _clearPending = false;
+  bool _softwareWindow = false;  // the window's renderer draws with the processor
+  bool _direct = false;          // this frame is drawn straight into the window
   Color _pendingClear{};
   bool _imageReady = false;
 };
