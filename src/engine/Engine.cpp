@@ -137,6 +137,7 @@ void Engine::DestroyNow(GameObject& object) {
   for (auto& c : object._components) {
     if (c->_destroyed) continue;
     c->_destroyed = true;
+    ++object._componentsVersion;
     c->RefreshActive();  // OnDisable when it was active
     c->OnDestroyed();
     _routines->StopAll(*c);
@@ -157,6 +158,7 @@ void Engine::FlushDestroys() {
       GameObject& owner = c->Object();
       if (owner._destroyPending || c->_destroyed) continue;  // goes with its object
       c->_destroyed = true;
+      ++owner._componentsVersion;
       c->RefreshActive();
       c->OnDestroyed();
       _routines->StopAll(*c);
@@ -168,6 +170,7 @@ void Engine::FlushDestroys() {
       std::replace(_fixedList.begin(), _fixedList.end(), c, static_cast<Component*>(nullptr));
       auto& list = owner._components;
       list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
+      ++owner._componentsVersion;
     }
 
     auto objects = std::move(_destroyObjects);

@@ -151,6 +151,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c._object = this;
   _components.push_back(std::move(component));
+  ++_componentsVersion;
   _engine->Register(c);
   c.OnCreated();
   c.RefreshActive();

@@ -109,6 +109,15 @@ class GameObject final {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  // Changes whenever a component is added, destroyed or removed.
+  std::uint64_t ComponentsVersion() const { return _componentsVersion; }
+  // What the UI found among the components (kept with the object, rebuilt when
+  // ComponentsVersion changes), so its walks each frame need no searching.
+  struct UiAnnex {
+    virtual ~UiAnnex() = default;
+  };
+  UiAnnex* GetUiAnnex() const { return _uiAnnex.get(); }
+  void SetUiAnnex(std::unique_ptr<UiAnnex> annex) const { _uiAnnex = std::move(annex); }
   void DestroyComponent(Component& component);  // deferred to the end of the frame
 
   void Destroy();  // deferred to the end of the frame, children included
@@ -140,6 +149,8 @@ class GameObject final {
   GameObject* _parent = nullptr;
   std::vector<GameObject*> _children;
   std::vector<std::unique_ptr<Component>> _components;
+  std::uint64_t _componentsVersion = 0;
+  mutable std::unique_ptr<UiAnnex> _uiAnnex;
   LifeToken _token;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiParts.h"
 
 namespace bw {
 
@@ -21,7 +22,7 @@ UiPose DefaultRootPose() {
 }
 
 const UiCanvas* ActiveCanvasOn(const GameObject& o) {
-  const UiCanvas* c = o.GetComponent<UiCanvas>();
+  const UiCanvas* c = UiPartsOf(o).Canvas;
   return c && c->Enabled() ? c : nullptr;
 }
 
@@ -29,7 +30,7 @@ const UiCanvas* ActiveCanvasOn(const GameObject& o) {
 
 UiPose UiRect::ChildPose(const UiPose& parent, const GameObject& child) {
   Vec2 anchorMin{0.0f, 0.0f}, anchorMax{1.0f, 1.0f}, pivot{0.5f, 0.5f}, sizeDelta{};
-  if (const UiRect* r = child.GetComponent<UiRect>()) {
+  if (const UiRect* r = UiPartsOf(child).Rect) {
     anchorMin = r->AnchorMin;
     anchorMax = r->AnchorMax;
     pivot = r->Pivot;
@@ -78,7 +79,7 @@ UiPose UiRect::Pose() const { return PoseOf(Object()); }
 
 UiCanvas* UiRect::Canvas() const {
   for (const GameObject* o = &Object(); o; o = o->Parent())
-    if (auto* c = o->GetComponent<UiCanvas>(); c && c->Enabled()) return c;
+    if (auto* c = UiPartsOf(*o).Canvas; c && c->Enabled()) return c;
   return nullptr;
 }
 

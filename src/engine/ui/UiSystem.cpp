@@ -10,6 +10,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiParts.h"
 #include "engine/ui/UiPointerHandler.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiScrollView.h"
@@ -31,7 +32,7 @@ struct WalkState {
 };
 
 bool IsNestedCanvas(const GameObject& o) {
-  const UiCanvas* c = o.GetComponent<UiCanvas>();
+  const UiCanvas* c = UiPartsOf(o).Canvas;
   return c && c->Enabled();
 }
 
@@ -40,14 +41,14 @@ bool IsNestedCanvas(const GameObject& o) {
 template <class Visitor>
 void Walk(GameObject& o, const UiPose& pose, WalkState st, Visitor& v) {
   if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
-  if (const UiGroup* g = o.GetComponent<UiGroup>(); g && g->Enabled()) {
+  if (const UiGroup* g = UiPartsOf(o).Group; g && g->Enabled()) {
     st.Alpha *= Clamp01(g->Alpha);
     st.Interactable = st.Interactable && g->Interactable;
     st.Raycasts = st.Raycasts && g->BlocksRaycasts;
   }
   if (st.Alpha <= 0.0f) return;
   v.Visit(o, pose, st);
-  const UiRect* rect = o.GetComponent<UiRect>();
+  const UiRect* rect = UiPartsOf(o).Rect;
   const bool clips = rect && rect->ClipChildren;
   if (clips) {
     st.Clip = IntersectRects(st.Clip, pose.DeviceBounds());
@@ -98,9 +99,10 @@ const UiText* FirstTextIn(const GameObject& o) {
 void LayoutPass(GameObject& o, bool parentsFirst) {
   if (!o.ActiveInHierarchy() || o.IsDestroyed()) return;
   auto apply = [&o] {
-    for (std::size_t i = 0; i < o.Components().size(); ++i) {
-      Component* c = o.Components()[i].get();
-      if (auto* l = dynamic_cast<IUiLayout*>(c); l && c->IsActiveAndEnabled()) l->ApplyLayout();
+    // By index, looked up again each time: a layout may add components to its object.
+    for (std::size_t i = 0; i < UiPartsOf(o).Layouts.size(); ++i) {
+      const auto [c, l] = UiPartsOf(o).Layouts[i];
+      if (c->IsActiveAndEnabled()) l->ApplyLayout();
     }
   };
   if (parentsFirst) apply();
@@ -121,9 +123,9 @@ struct HitVisitor {
 struct DrawVisitor {
   IRenderer& Renderer;
   void Visit(GameObject& o, const UiPose& pose, const WalkState& st) {
-    for (std::size_t i = 0; i < o.Components().size(); ++i) {
-      Component* c = o.Components()[i].get();
-      if (auto* g = dynamic_cast<IUiGraphic*>(c); g && c->IsActiveAndEnabled()) g->DrawUi(Renderer, pose, st.Alpha);
+    for (std::size_t i = 0; i < UiPartsOf(o).Graphics.size(); ++i) {
+      const auto [c, g] = UiPartsOf(o).Graphics[i];
+      if (c->IsActiveAndEnabled()) g->DrawUi(Renderer, pose, st.Alpha);
     }
   }
   void PushClip(const RectF& r) { Renderer.PushClip(r); }
