@@ -57,6 +57,34 @@ TEST_F(SdlRendererTest, FillRectAndCircleColourTheirPixels) {
   EXPECT_GE(partial, 1);
 }
 
+TEST_F(SdlRendererTest, AFrameStartsClearUnlessAnOpaqueImageCoversTheWholeScreen) {
+  // The clear is left out under an opaque backdrop; nothing of the frame before may show
+  // anywhere else. Probe: a pixel that only the backdrop could cover.
+  struct Case {
+    const char* What;
+    const char* Image;
+    RectF Dst;
+    bool Clip;
+    Color Probe;
+  };
+  const Case cases[] = {
+      {"opaque over the screen", "art/t/square.svg", {-5, -5, 410, 410}, false, White},
+      {"transparent edges", "art/t/inset.svg", {0, 0, 400, 400}, false, Black},
+      {"short of the screen", "art/t/square.svg", {10, 10, 390, 390}, false, Black},
+      {"clipped to a part", "art/t/square.svg", {0, 0, 400, 400}, true, Black},
+      {"nothing drawn", nullptr, {}, false, Black},
+  };
+  for (const Case& c : cases) {
+    NextFrame();
+    renderer->FillRect({0, 0, 400, 400}, Red);  // the frame before
+    NextFrame();
+    if (c.Clip) renderer->PushClip({200, 0, 200, 400});
+    if (c.Image) Image(c.Image, c.Dst);
+    if (c.Clip) renderer->PopClip();
+    EXPECT_TRUE(PixelIs(*renderer, 2, 2, c.Probe)) << c.What;
+  }
+}
+
 TEST_F(SdlRendererTest, SvgIsRasterisedAtEachSteadySizeSoEdgesStayCrisp) {
   TextureCache& cache = renderer->Textures();
   struct Size {

@@ -5,6 +5,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <utility>
+
 #include "RenderTestSupport.h"
 #include "engine/render/SdlRenderer.h"
 
@@ -26,10 +28,10 @@ class WindowRendererTest : public ::testing::Test {
     if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
-  void Open(int w, int h) {
+  void Open(int w, int h, Screen screen = Screen{1080, 1920, 400}) {
     window = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr) << SDL_GetError();
-    renderer = SdlRenderer::CreateForWindow(window, Screen{1080, 1920, 400}, data.Data());
+    renderer = SdlRenderer::CreateForWindow(window, screen, data.Data());
     ASSERT_NE(renderer, nullptr);
   }
 
@@ -85,6 +87,27 @@ TEST_F(WindowRendererTest, DrawsIntoTheScreenTextureAndPresents) {
   renderer->PopClip();
   std::string error;
   EXPECT_TRUE(renderer->SavePng(data.Root() / "window.png", &error)) << error;
+}
+
+TEST_F(WindowRendererTest, AWindowOfTheScreensSizeAndALetterboxedOneShowTheSameFrame) {
+  // The screen's own size is drawn into the window directly, other sizes through the screen
+  // texture; a resize switches between the two from the next frame on.
+  Open(540, 960, Screen{540, 960, 200});
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{800, 960}, std::pair{540, 960}}) {
+    SDL_SetWindowSize(window, w, h);
+    SDL_PumpEvents();
+    for (int frame = 0; frame < 2; ++frame) {
+      renderer->Clear(Black);
+      renderer->PushClip({0, 0, 270, 960});
+      renderer->FillRect({0, 0, 540, 480}, Red);
+      renderer->PopClip();
+      EXPECT_TRUE(PixelIs(*renderer, 100, 100, Red)) << w;
+      EXPECT_TRUE(PixelIs(*renderer, 400, 100, Black)) << w;  // outside the clip
+      EXPECT_TRUE(PixelIs(*renderer, 100, 700, Black)) << w;
+      renderer->Present();
+    }
+    EXPECT_NEAR(renderer->ScreenRectInWindow().X, (w - 540) / 2.0f, 1.0f) << w;
+  }
 }
 
 }  // namespace

@@ -129,6 +129,45 @@ TEST_P(UiDraw, WidgetsShowTheirColoursWhereVisibleWidgetsSaysTheyAre) {
 INSTANTIATE_TEST_SUITE_P(PhoneAndTablet, UiDraw, ::testing::Values(Screen{1080, 1920, 400}, Screen{1536, 2048, 264}),
                          [](const auto& info) { return info.param.Width == 1080 ? "Phone" : "Tablet"; });
 
+// Widgets gain and lose images and groups while the screen is up: the next frame draws what
+// the objects hold then.
+TEST(UiDrawChanges, ComponentsAddedOrDestroyedAfterAFrameShowInTheNext) {
+  Screen screen{1080, 1920, 400};
+  Resources data(Resources::FindDataRoot());
+  Engine engine;
+  Container& c = engine.ProjectContainer();
+  c.BindInstance<Screen>(screen);
+  c.BindInstance<Resources>(data);
+  c.BindSingle<UiSystem>();
+  UiSystem& ui = c.Resolve<UiSystem>();
+  auto renderer = SdlRenderer::CreateOffscreen(screen, data);
+  ASSERT_TRUE(renderer);
+  GameObject& canvas = engine.CreateObject("Canvas");
+  canvas.AddComponent<UiCanvas>();
+  UiRect& panel = engine.CreateObject("Panel", &canvas).AddComponent<UiRect>().SetSize({400, 400});
+  const Vec2 centre{540, 960};
+  auto frame = [&] {
+    engine.Frame(1.0f / 60.0f);
+    renderer->Clear(Backdrop);
+    ui.Draw(*renderer);
+    return PixelAt(*renderer, centre);
+  };
+
+  ExpectColor(frame(), Backdrop, "an empty panel");
+  UiImage& image = panel.Object().AddComponent<UiImage>();
+  image.Color = Marker;
+  ExpectColor(frame(), Marker, "an image added");
+  panel.Object().AddComponent<UiGroup>().Alpha = 0.5f;
+  ExpectColor(frame(), Color::Lerp(Backdrop, Marker, 0.5f), "a group added above it");
+  panel.Object().DestroyComponent(image);
+  ExpectColor(frame(), Backdrop, "the image destroyed");
+  UiRect& inner = engine.CreateObject("Inner", &panel.Object()).AddComponent<UiRect>().SetSize({100, 100});
+  inner.Object().AddComponent<UiImage>().Color = ListRow;
+  ExpectColor(frame(), Color::Lerp(Backdrop, ListRow, 0.5f), "a child added");
+  inner.Object().AddComponent<UiCanvas>();  // a canvas of its own: drawn in its own turn, at full alpha
+  ExpectColor(frame(), ListRow, "the child made a canvas");
+}
+
 // Every UI image is drawable and keeps to the palette, so menus match the rest of the game.
 TEST(UiArt, EverySvgUsesPaletteColoursAndDraws) {
   Resources data(Resources::FindDataRoot());
