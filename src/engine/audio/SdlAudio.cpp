@@ -17,6 +17,10 @@ namespace {
 
 constexpr int Rate = 44100;
 constexpr int BufferFrames = 512;  // about 12 ms: a hit is heard within a frame
+// Every sound is mono (nothing is panned), so the mix is too: decoded effects then keep the
+// files' own format instead of twice their size in stereo. SDL spreads the mix to the
+// speakers.
+constexpr int OutChannels = 1;
 
 bool g_deviceOpen = false;
 
@@ -31,7 +35,7 @@ std::unique_ptr<IAudio> SdlAudio::Create(const Resources& resources) {
     Log::Info("Audio: no sound device ({}); playing silently", SDL_GetError());
     return std::make_unique<SilentAudio>();
   }
-  if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 2, BufferFrames, nullptr,
+  if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, OutChannels, BufferFrames, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     Log::Info("Audio: the sound device did not open ({}); playing silently", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -211,6 +211,16 @@ void TextureCache::Clear() {
   for (auto& [path, s] : _sources) s->Sizes.clear();
 }
 
+void TextureCache::BeginFrame() {
+  ++_frame;
+  // The list is in order of use, so the idle ones are at its end.
+  while (!_lru.empty()) {
+    auto it = _entries.find(_lru.back());
+    if (it->second.LastFrame + IdleFrames >= _frame) break;
+    Remove(it);
+  }
+}
+
 void TextureCache::SetBudgetBytes(std::size_t bytes) {
   _budget = bytes;
   EvictBeyondBudget({});
@@ -366,6 +376,7 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
   entry.Path = std::string(relPath);
   entry.W = w;
   entry.H = h;
+  entry.LastFrame = _frame;
   entry.Lru = _lru.begin();
   _bytes += entry.Bytes;
   _entries.emplace(key, std::move(entry));
@@ -380,6 +391,7 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
 }
 
 void TextureCache::Touch(Entry& entry) {
+  entry.LastFrame = _frame;
   if (entry.Lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, entry.Lru);
 }
 

@@ -9,6 +9,10 @@
 // (it settled) and is rasterised. New sizes within one frame (a picture showing an image at
 // several sizes, a first frame, a screenshot) are always rasterised.
 //
+// A texture not drawn in the last IdleFrames drawn frames (the art of a screen left behind, the sizes a
+// popup passed through while scaling in) is dropped, so the cache holds about what the screens
+// on show draw; coming back to a screen rasterises its art again.
+//
 // A missing or broken file is logged once per path and draws nothing; it never crashes.
 
 #include <cstddef>
@@ -32,6 +36,7 @@ class Resources;
 class TextureCache final {
  public:
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{128} << 20;
+  static constexpr std::uint64_t IdleFrames = 300;  // 5 s of drawing at 60 frames per second
 
   // Neither is owned; both must outlive the cache.
   TextureCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes = DefaultBudgetBytes);
@@ -48,7 +53,8 @@ class TextureCache final {
   SDL_Texture* GetExact(std::string_view relPath, int widthPx, int heightPx);
 
   // The renderer calls this once per frame (frames tell a steady size from an animated one).
-  void BeginFrame() { ++_frame; }
+  // Textures left undrawn for IdleFrames frames are dropped here.
+  void BeginFrame();
 
   void SetBudgetBytes(std::size_t bytes);
   std::size_t BudgetBytes() const { return _budget; }
@@ -75,6 +81,7 @@ class TextureCache final {
     std::size_t Bytes = 0;
     std::string Path;
     int W = 0, H = 0;
+    std::uint64_t LastFrame = 0;  // the last frame it was asked for
     std::list<std::string>::iterator Lru;
   };
   struct SizeSeen {
