@@ -138,6 +138,7 @@ bool SdlRenderer::SetVSync(bool on) {
 void SdlRenderer::Clear(Color color) {
   ++_frames;
   _textures->BeginFrame();
+  _texts->BeginFrame();
   const SDL_Color c = sdl::ToSdl(color);
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(_renderer);  // the whole target, whatever the clip

@@ -213,11 +213,20 @@ void TextureCache::Clear() {
 
 void TextureCache::BeginFrame() {
   ++_frame;
-  // The list is in order of use, so the idle ones are at its end.
-  while (!_lru.empty()) {
-    auto it = _entries.find(_lru.back());
-    if (it->second.LastFrame + IdleFrames >= _frame) break;
-    Remove(it);
+  if (_frame % 8 != 0) return;  // a look now and then is enough
+  // The list is in order of use: the idle ones are at its end, the longest idle last.
+  auto it = _lru.end();
+  while (it != _lru.begin()) {
+    --it;
+    auto entry = _entries.find(*it);
+    const Entry& e = entry->second;
+    if (e.LastFrame + PassingFrames >= _frame) break;  // this one and all before it are in use
+    const bool passing = e.LastFrame == e.FirstFrame;
+    if (!passing && e.LastFrame + IdleFrames >= _frame) continue;
+    auto next = it;  // Remove erases *it from the list
+    ++next;
+    Remove(entry);
+    it = next;
   }
 }
 
@@ -376,7 +385,7 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
   entry.Path = std::string(relPath);
   entry.W = w;
   entry.H = h;
-  entry.LastFrame = _frame;
+  entry.FirstFrame = entry.LastFrame = _frame;
   entry.Lru = _lru.begin();
   _bytes += entry.Bytes;
   _entries.emplace(key, std::move(entry));

@@ -9,9 +9,10 @@
 // (it settled) and is rasterised. New sizes within one frame (a picture showing an image at
 // several sizes, a first frame, a screenshot) are always rasterised.
 //
-// A texture not drawn in the last IdleFrames drawn frames (the art of a screen left behind, the sizes a
-// popup passed through while scaling in) is dropped, so the cache holds about what the screens
-// on show draw; coming back to a screen rasterises its art again.
+// A texture not drawn in the last IdleFrames drawn frames (the art of a screen left behind)
+// is dropped, and one drawn in a single frame only (a size an animation passed through) after
+// PassingFrames; the cache then holds about what the screens on show draw. Coming back to a
+// screen rasterises its art again.
 //
 // A missing or broken file is logged once per path and draws nothing; it never crashes.
 
@@ -36,7 +37,8 @@ class Resources;
 class TextureCache final {
  public:
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{128} << 20;
-  static constexpr std::uint64_t IdleFrames = 300;  // 5 s of drawing at 60 frames per second
+  static constexpr std::uint64_t IdleFrames = 300;    // 5 s of drawing at 60 frames per second
+  static constexpr std::uint64_t PassingFrames = 30;  // half a second
 
   // Neither is owned; both must outlive the cache.
   TextureCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes = DefaultBudgetBytes);
@@ -53,7 +55,7 @@ class TextureCache final {
   SDL_Texture* GetExact(std::string_view relPath, int widthPx, int heightPx);
 
   // The renderer calls this once per frame (frames tell a steady size from an animated one).
-  // Textures left undrawn for IdleFrames frames are dropped here.
+  // Textures left undrawn long enough (see above) are dropped here.
   void BeginFrame();
 
   void SetBudgetBytes(std::size_t bytes);
@@ -81,7 +83,8 @@ class TextureCache final {
     std::size_t Bytes = 0;
     std::string Path;
     int W = 0, H = 0;
-    std::uint64_t LastFrame = 0;  // the last frame it was asked for
+    std::uint64_t FirstFrame = 0;  // the frame it was made in
+    std::uint64_t LastFrame = 0;   // the last frame it was asked for
     std::list<std::string>::iterator Lru;
   };
   struct SizeSeen {
