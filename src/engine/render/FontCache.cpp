@@ -73,7 +73,7 @@ const FontCache::Face* FontCache::Get(int sizePx, bool bold, int outlinePx) {
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
   face.CapHeight =
       TTF_GlyphMetrics32(font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : face.Ascent * 7 / 10;
-  return &_faces.emplace(key, Open{face, _frame, _frame}).first->second.Opened;
+  return &_faces.emplace(key, Open{face, _frame}).first->second.Opened;
 }
 
 void FontCache::BeginFrame() {
@@ -81,8 +81,7 @@ void FontCache::BeginFrame() {
   if (_frame % 8 != 0) return;
   for (auto it = _faces.begin(); it != _faces.end();) {
     const Open& o = it->second;
-    const bool passing = o.FirstFrame == o.LastFrame;
-    if (o.LastFrame + (passing ? PassingFrames : IdleFrames) < _frame) {
+    if (o.LastFrame + IdleFrames < _frame) {
       TTF_CloseFont(o.Opened.Font);
       it = _faces.erase(it);
     } else {

@@ -3,8 +3,8 @@
 // bold text, Medium otherwise, looked for in each folder in turn (data/fonts/ first, then the
 // system's quicksand folder). A missing font is logged once and its text is skipped.
 // Holds a reference on SDL_ttf for as long as it lives. A face not asked for in IdleFrames
-// drawn frames, or asked for in a single frame only (text scaling in) and not for
-// PassingFrames since, is closed (BeginFrame); it is opened again when asked for.
+// drawn frames is closed (BeginFrame; rendered text is kept by the text cache, and text
+// scaling in asks for a new size every frame); it is opened again when asked for.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +31,7 @@ class FontCache final {
     int CapHeight = 0;          // baseline to the top of a capital (visual centring)
   };
 
-  static constexpr std::uint64_t IdleFrames = 300;
-  static constexpr std::uint64_t PassingFrames = 30;
+  static constexpr std::uint64_t IdleFrames = 30;
 
   static constexpr const char* BoldFile = "Quicksand-Bold.ttf";
   static constexpr const char* RegularFile = "Quicksand-Medium.ttf";
@@ -58,7 +57,7 @@ class FontCache final {
   std::vector<std::filesystem::path> _folders;
   struct Open {
     Face Opened;
-    std::uint64_t FirstFrame = 0, LastFrame = 0;  // opened in, last asked for in
+    std::uint64_t LastFrame = 0;  // last asked for in
   };
   std::map<std::tuple<int, bool, int>, Open> _faces;
   std::uint64_t _frame = 0;

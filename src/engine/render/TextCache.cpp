@@ -214,18 +214,19 @@ void TextCache::BeginFrame() {
   ++_frame;
   _fonts.BeginFrame();
   if (_frame % 8 != 0) return;  // a look now and then is enough
-  // The list is in order of use: the idle ones are at its end, the longest idle last.
-  auto it = _lru.end();
-  while (it != _lru.begin()) {
-    --it;
+  // Most recently used first.
+  std::size_t idleBytes = 0;
+  for (auto it = _lru.begin(); it != _lru.end();) {
     auto entry = _entries.find(*it);
     const Entry& e = entry->second;
-    if (e.LastFrame + PassingFrames >= _frame) break;  // this one and all before it are in use
+    ++it;  // Drop erases the entry's place in the list
+    if (e.LastFrame + PassingFrames >= _frame) continue;  // in use
     const bool passing = e.LastFrame == e.FirstFrame;
-    if (!passing && e.LastFrame + IdleFrames >= _frame) continue;
-    auto next = std::next(it);
-    Drop(entry);
-    it = next;
+    idleBytes += e.Bytes;
+    if (passing || e.LastFrame + IdleFrames < _frame || idleBytes > IdleBudgetBytes) {
+      idleBytes -= e.Bytes;
+      Drop(entry);
+    }
   }
 }
 

@@ -3,9 +3,10 @@
 // weight, fill colour, outline, wrap width, line alignment). A label drawn every frame costs
 // one texture copy; a fade (fill alpha) or a shadow changes no key. Least recently used
 // entries are dropped beyond a count and a byte budget (counters counting up make many).
-// Like the texture cache's art, a block not drawn for IdleFrames drawn frames is dropped, and
-// one drawn in a single frame only (text scaling in with its popup) after PassingFrames; the
-// fonts it used go the same way (FontCache::BeginFrame).
+// Like the texture cache's art, a block not drawn for IdleFrames drawn frames is dropped, one
+// drawn in a single frame only (text scaling in with its popup) after PassingFrames, and of
+// the rest not drawn for PassingFrames only the most recent IdleBudgetBytes are kept. Fonts
+// not used for a while are closed (FontCache::BeginFrame).
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,7 @@ class TextCache final {
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{48} << 20;
   static constexpr std::uint64_t IdleFrames = 300;
   static constexpr std::uint64_t PassingFrames = 30;
+  static constexpr std::size_t IdleBudgetBytes = std::size_t{1} << 20;
 
   // Not owned; both must outlive the cache.
   TextCache(SDL_Renderer* renderer, FontCache& fonts, std::size_t maxEntries = DefaultMaxEntries,

@@ -9,10 +9,11 @@
 // (it settled) and is rasterised. New sizes within one frame (a picture showing an image at
 // several sizes, a first frame, a screenshot) are always rasterised.
 //
-// A texture not drawn in the last IdleFrames drawn frames (the art of a screen left behind)
-// is dropped, and one drawn in a single frame only (a size an animation passed through) after
-// PassingFrames; the cache then holds about what the screens on show draw. Coming back to a
-// screen rasterises its art again.
+// A texture not drawn in the last IdleFrames drawn frames is dropped, one drawn in a single
+// frame only (a size an animation passed through) after PassingFrames, and of the rest not
+// drawn for PassingFrames (the art of a screen left behind) only the most recent
+// IdleBudgetBytes are kept; the cache then holds about what the screens on show draw. Coming
+// back to a screen rasterises its art again.
 //
 // A missing or broken file is logged once per path and draws nothing; it never crashes.
 
@@ -39,6 +40,7 @@ class TextureCache final {
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{128} << 20;
   static constexpr std::uint64_t IdleFrames = 300;    // 5 s of drawing at 60 frames per second
   static constexpr std::uint64_t PassingFrames = 30;  // half a second
+  static constexpr std::size_t IdleBudgetBytes = std::size_t{1} << 20;
 
   // Neither is owned; both must outlive the cache.
   TextureCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes = DefaultBudgetBytes);
