@@ -86,13 +86,25 @@ std::optional<std::string> Resources::ReadText(std::string_view relPath, std::st
     Fail(error, fmt::format("{}: cannot open: {}", relPath, std::strerror(errno)));
     return std::nullopt;
   }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
+  // Read in one go at the file's size: a stream grown as it reads would keep up to twice the
+  // bytes (and the music track is kept for as long as the game runs).
+  std::string bytes;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec) {
+    bytes.resize(static_cast<std::size_t>(size));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));  // a file that shrank meanwhile
+  }
+  // Whatever is left (a file that grew meanwhile, or one whose size is not known) is read on.
+  std::ostringstream rest;
+  if (in.peek() != std::char_traits<char>::eof()) rest << in.rdbuf();
   if (in.bad()) {
     Fail(error, fmt::format("{}: read error", relPath));
     return std::nullopt;
   }
-  return std::move(bytes).str();
+  if (!rest.view().empty()) bytes += rest.view();
+  return bytes;
 }
 
 std::optional<nlohmann::json> Resources::ReadJson(std::string_view relPath, std::string* error) const {

@@ -34,6 +34,14 @@ TEST_F(ResourcesTest, ReadsTextAndJsonUnderTheRoot) {
   EXPECT_EQ((*level)["bricks"].size(), 3u);
   // ".." only counts as a whole path part; a name that starts with dots is fine.
   EXPECT_EQ(resources.ReadText("./Levels/..notes.txt", &error), "two dots start this name") << error;
+
+  // Binary files (sounds) come back byte for byte, zero bytes and all.
+  std::string wav(70000, '\0');
+  for (std::size_t i = 0; i < wav.size(); ++i) wav[i] = static_cast<char>(i * 7 % 251);
+  WriteBytes(Root() / "sound.wav", wav);
+  EXPECT_EQ(resources.ReadText("sound.wav", &error), wav) << error;
+  WriteBytes(Root() / "empty.txt", "");
+  EXPECT_EQ(resources.ReadText("empty.txt", &error), "") << error;
 }
 
 TEST_F(ResourcesTest, RejectsPathsThatCouldLeaveTheRoot) {

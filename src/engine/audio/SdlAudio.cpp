@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "engine/Log.h"
@@ -17,6 +19,10 @@ namespace {
 
 constexpr int Rate = 44100;
 constexpr int BufferFrames = 512;  // about 12 ms: a hit is heard within a frame
+// Every sound is mono (nothing is panned), so the mix is too: decoded effects then keep the
+// files' own format instead of twice their size in stereo. SDL spreads the mix to the
+// speakers.
+constexpr int OutChannels = 1;
 
 bool g_deviceOpen = false;
 
@@ -31,7 +37,7 @@ std::unique_ptr<IAudio> SdlAudio::Create(const Resources& resources) {
     Log::Info("Audio: no sound device ({}); playing silently", SDL_GetError());
     return std::make_unique<SilentAudio>();
   }
-  if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, 2, BufferFrames, nullptr,
+  if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, OutChannels, BufferFrames, nullptr,
                           SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
     Log::Info("Audio: the sound device did not open ({}); playing silently", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -55,27 +61,34 @@ std::unique_ptr<IAudio> SdlAudio::Create(const Resources& resources) {
 void SdlAudio::Load(const Resources& resources) {
   for (const SoundCatalog::Entry& entry : SoundCatalog::All()) {
     const std::string path = SoundCatalog::RelativePath(entry.Name);
+    if (entry.Loops) {
+      // Music streams from its file as it plays rather than from a copy of it in memory.
+      const std::filesystem::path file = resources.Root() / path;
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(file, ec)) {
+        Log::Warning("Audio: {}: not found (run brickwork_synth to make the sounds)", path);
+        continue;
+      }
+      Track track{entry.Name, nullptr};
+      SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+      track.Music.reset(rw ? Mix_LoadMUS_RW(rw, 1) : nullptr);
+      if (!track.Music) {
+        Log::Warning("Audio: {}: {}", path, rw ? Mix_GetError() : SDL_GetError());
+        continue;
+      }
+      _tracks.push_back(std::move(track));
+      continue;
+    }
     std::string error;
     std::optional<std::string> bytes = resources.ReadText(path, &error);
     if (!bytes) {
       Log::Warning("Audio: {} (run brickwork_synth to make the sounds)", error);
       continue;
     }
-    if (entry.Loops) {
-      Track track{entry.Name, std::move(*bytes), nullptr};
-      track.Music.reset(
-          Mix_LoadMUS_RW(SDL_RWFromConstMem(track.Bytes.data(), static_cast<int>(track.Bytes.size())), 1));
-      if (!track.Music) {
-        Log::Warning("Audio: {}: {}", path, Mix_GetError());
-        continue;
-      }
-      _tracks.push_back(std::move(track));
-    } else {
-      Effect effect{entry.Name, nullptr};
-      effect.Chunk.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
-      if (!effect.Chunk) Log::Warning("Audio: {}: {}", path, Mix_GetError());
-      _effects.push_back(std::move(effect));
-    }
+    Effect effect{entry.Name, nullptr};
+    effect.Chunk.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
+    if (!effect.Chunk) Log::Warning("Audio: {}: {}", path, Mix_GetError());
+    _effects.push_back(std::move(effect));
   }
 }
 

@@ -70,7 +70,6 @@ class SdlAudio final : public IAudio {
   };
   struct Track {
     std::string_view Name;
-    std::string Bytes;  // the file; the music streams from it, so it lives as long as Music
     std::unique_ptr<_Mix_Music, MusicFree> Music;
   };
 

@@ -17,7 +17,7 @@ FontCache::FontCache(std::vector<std::filesystem::path> folders) : _folders(std:
 }
 
 FontCache::~FontCache() {
-  for (auto& [key, face] : _faces) TTF_CloseFont(face.Font);
+  for (auto& [key, open] : _faces) TTF_CloseFont(open.Opened.Font);
   _faces.clear();
   if (_ttfReady) TTF_Quit();
 }
@@ -50,7 +50,10 @@ const FontCache::Face* FontCache::Get(int sizePx, bool bold, int outlinePx) {
   sizePx = std::clamp(sizePx, 4, 512);
   outlinePx = std::clamp(outlinePx, 0, 64);
   const auto key = std::make_tuple(sizePx, bold, outlinePx);
-  if (auto it = _faces.find(key); it != _faces.end()) return &it->second;
+  if (auto it = _faces.find(key); it != _faces.end()) {
+    it->second.LastFrame = _frame;
+    return &it->second.Opened;
+  }
 
   auto file = FindFile(bold);
   if (!file) return nullptr;
@@ -70,7 +73,21 @@ const FontCache::Face* FontCache::Get(int sizePx, bool bold, int outlinePx) {
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
   face.CapHeight =
       TTF_GlyphMetrics32(font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : face.Ascent * 7 / 10;
-  return &_faces.emplace(key, face).first->second;
+  return &_faces.emplace(key, Open{face, _frame}).first->second.Opened;
+}
+
+void FontCache::BeginFrame() {
+  ++_frame;
+  if (_frame % 8 != 0) return;
+  for (auto it = _faces.begin(); it != _faces.end();) {
+    const Open& o = it->second;
+    if (o.LastFrame + IdleFrames < _frame) {
+      TTF_CloseFont(o.Opened.Font);
+      it = _faces.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace bw

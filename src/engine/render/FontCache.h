@@ -2,9 +2,12 @@
 // Open fonts by (pixel size, bold, outline width). The game's typeface is Quicksand: Bold for
 // bold text, Medium otherwise, looked for in each folder in turn (data/fonts/ first, then the
 // system's quicksand folder). A missing font is logged once and its text is skipped.
-// Holds a reference on SDL_ttf for as long as it lives.
+// Holds a reference on SDL_ttf for as long as it lives. A face not asked for in IdleFrames
+// drawn frames is closed (BeginFrame; rendered text is kept by the text cache, and text
+// scaling in asks for a new size every frame); it is opened again when asked for.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -28,6 +31,8 @@ class FontCache final {
     int CapHeight = 0;          // baseline to the top of a capital (visual centring)
   };
 
+  static constexpr std::uint64_t IdleFrames = 30;
+
   static constexpr const char* BoldFile = "Quicksand-Bold.ttf";
   static constexpr const char* RegularFile = "Quicksand-Medium.ttf";
 
@@ -40,15 +45,22 @@ class FontCache final {
   static std::vector<std::filesystem::path> DefaultFolders(const Resources& resources);
 
   // sizePx is clamped to 4..512, outlinePx to 0..64. Null when no font file was found.
-  // The face lives as long as the cache.
+  // The face lives until the next BeginFrame: keep the size, not the face.
   const Face* Get(int sizePx, bool bold, int outlinePx = 0);
   std::size_t Count() const { return _faces.size(); }
+  // Once per drawn frame: closes the faces left unused (see above).
+  void BeginFrame();
 
  private:
   std::optional<std::filesystem::path> FindFile(bool bold);
 
   std::vector<std::filesystem::path> _folders;
-  std::map<std::tuple<int, bool, int>, Face> _faces;
+  struct Open {
+    Face Opened;
+    std::uint64_t LastFrame = 0;  // last asked for in
+  };
+  std::map<std::tuple<int, bool, int>, Open> _faces;
+  std::uint64_t _frame = 0;
   std::optional<std::filesystem::path> _files[2];  // [bold]: found path
   bool _searched[2] = {false, false};
   bool _ttfReady = false;

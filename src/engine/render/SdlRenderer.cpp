@@ -141,6 +141,7 @@ bool SdlRenderer::SetVSync(bool on) {
 void SdlRenderer::Clear(Color color) {
   ++_frames;
   _textures->BeginFrame();
+  _texts->BeginFrame();
   if (_window) ChooseTarget();
   // Kept until something is drawn: a screen whose first draw is an opaque image over all of
   // it (a backdrop) then fills its pixels once instead of twice.

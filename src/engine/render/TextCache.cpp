@@ -154,6 +154,7 @@ const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle
   std::string key = KeyOf(utf8, style, wrapWidthPx);
   if (auto it = _entries.find(key); it != _entries.end()) {
     Entry& e = it->second;
+    e.LastFrame = _frame;
     if (e.Lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, e.Lru);
     if (withSilhouette && !e.Block.Silhouette && e.Block.Glyphs) {
       const std::size_t before = e.Bytes;
@@ -167,6 +168,7 @@ const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle
   // A failed render is kept as an empty entry: it is reported once, not every frame.
   if (Render(utf8, style, wrapWidthPx, false, entry) && withSilhouette) Render(utf8, style, wrapWidthPx, true, entry);
   _lru.push_front(key);
+  entry.FirstFrame = entry.LastFrame = _frame;
   entry.Lru = _lru.begin();
   _bytes += entry.Bytes;
   auto [it, inserted] = _entries.emplace(std::move(key), std::move(entry));
@@ -193,15 +195,38 @@ void TextCache::Evict(const std::string& keep) {
   while ((_entries.size() > _maxEntries || _bytes > _budget) && it != _lru.begin()) {
     --it;
     if (*it == keep) continue;
-    auto entry = _entries.find(*it);
-    Entry& e = entry->second;
-    if (e.Block.Glyphs) SDL_DestroyTexture(e.Block.Glyphs);
-    if (e.Block.Silhouette) SDL_DestroyTexture(e.Block.Silhouette);
-    _bytes -= e.Bytes;
     auto next = std::next(it);
-    _lru.erase(it);
-    _entries.erase(entry);
+    Drop(_entries.find(*it));
     it = next;
+  }
+}
+
+void TextCache::Drop(std::unordered_map<std::string, Entry>::iterator it) {
+  Entry& e = it->second;
+  if (e.Block.Glyphs) SDL_DestroyTexture(e.Block.Glyphs);
+  if (e.Block.Silhouette) SDL_DestroyTexture(e.Block.Silhouette);
+  _bytes -= e.Bytes;
+  _lru.erase(e.Lru);
+  _entries.erase(it);
+}
+
+void TextCache::BeginFrame() {
+  ++_frame;
+  _fonts.BeginFrame();
+  if (_frame % 8 != 0) return;  // a look now and then is enough
+  // Most recently used first.
+  std::size_t idleBytes = 0;
+  for (auto it = _lru.begin(); it != _lru.end();) {
+    auto entry = _entries.find(*it);
+    const Entry& e = entry->second;
+    ++it;  // Drop erases the entry's place in the list
+    if (e.LastFrame + PassingFrames >= _frame) continue;  // in use
+    const bool passing = e.LastFrame == e.FirstFrame;
+    idleBytes += e.Bytes;
+    if (passing || e.LastFrame + IdleFrames < _frame || idleBytes > IdleBudgetBytes) {
+      idleBytes -= e.Bytes;
+      Drop(entry);
+    }
   }
 }
 

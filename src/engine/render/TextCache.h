@@ -3,6 +3,10 @@
 // weight, fill colour, outline, wrap width, line alignment). A label drawn every frame costs
 // one texture copy; a fade (fill alpha) or a shadow changes no key. Least recently used
 // entries are dropped beyond a count and a byte budget (counters counting up make many).
+// Like the texture cache's art, a block not drawn for IdleFrames drawn frames is dropped, one
+// drawn in a single frame only (text scaling in with its popup) after PassingFrames, and of
+// the rest not drawn for PassingFrames only the most recent IdleBudgetBytes are kept. Fonts
+// not used for a while are closed (FontCache::BeginFrame).
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +38,9 @@ class TextCache final {
 
   static constexpr std::size_t DefaultMaxEntries = 512;
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{48} << 20;
+  static constexpr std::uint64_t IdleFrames = 300;
+  static constexpr std::uint64_t PassingFrames = 30;
+  static constexpr std::size_t IdleBudgetBytes = std::size_t{1} << 20;
 
   // Not owned; both must outlive the cache.
   TextCache(SDL_Renderer* renderer, FontCache& fonts, std::size_t maxEntries = DefaultMaxEntries,
@@ -52,17 +59,21 @@ class TextCache final {
   std::size_t Bytes() const { return _bytes; }
   std::uint64_t Renders() const { return _renders; }  // blocks rendered so far (cache misses)
   void Clear();
+  // The renderer calls this once per drawn frame; idle blocks and fonts are dropped here.
+  void BeginFrame();
 
  private:
   struct Entry {
     Rendered Block;
     std::size_t Bytes = 0;
+    std::uint64_t FirstFrame = 0, LastFrame = 0;  // made in, last drawn in
     std::list<std::string>::iterator Lru;
   };
 
   std::string KeyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx) const;
   bool Render(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, Entry& entry);
   void Evict(const std::string& keep);
+  void Drop(std::unordered_map<std::string, Entry>::iterator it);
 
   SDL_Renderer* _renderer;
   FontCache& _fonts;
@@ -70,6 +81,7 @@ class TextCache final {
   std::size_t _budget;
   std::size_t _bytes = 0;
   std::uint64_t _renders = 0;
+  std::uint64_t _frame = 0;
   std::unordered_map<std::string, Entry> _entries;
   std::list<std::string> _lru;  // most recent first
 };

@@ -211,6 +211,25 @@ void TextureCache::Clear() {
   for (auto& [path, s] : _sources) s->Sizes.clear();
 }
 
+void TextureCache::BeginFrame() {
+  ++_frame;
+  if (_frame % 8 != 0) return;  // a look now and then is enough
+  // Most recently used first.
+  std::size_t idleBytes = 0;
+  for (auto it = _lru.begin(); it != _lru.end();) {
+    auto entry = _entries.find(*it);
+    const Entry& e = entry->second;
+    ++it;  // Remove erases the entry's place in the list
+    if (e.LastFrame + PassingFrames >= _frame) continue;  // in use
+    const bool passing = e.LastFrame == e.FirstFrame;
+    idleBytes += e.Bytes;
+    if (passing || e.LastFrame + IdleFrames < _frame || idleBytes > IdleBudgetBytes) {
+      idleBytes -= e.Bytes;
+      Remove(entry);
+    }
+  }
+}
+
 void TextureCache::SetBudgetBytes(std::size_t bytes) {
   _budget = bytes;
   EvictBeyondBudget({});
@@ -366,6 +385,7 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
   entry.Path = std::string(relPath);
   entry.W = w;
   entry.H = h;
+  entry.FirstFrame = entry.LastFrame = _frame;
   entry.Lru = _lru.begin();
   _bytes += entry.Bytes;
   _entries.emplace(key, std::move(entry));
@@ -380,6 +400,7 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
 }
 
 void TextureCache::Touch(Entry& entry) {
+  entry.LastFrame = _frame;
   if (entry.Lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, entry.Lru);
 }
 

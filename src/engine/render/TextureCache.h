@@ -9,6 +9,12 @@
 // (it settled) and is rasterised. New sizes within one frame (a picture showing an image at
 // several sizes, a first frame, a screenshot) are always rasterised.
 //
+// A texture not drawn in the last IdleFrames drawn frames is dropped, one drawn in a single
+// frame only (a size an animation passed through) after PassingFrames, and of the rest not
+// drawn for PassingFrames (the art of a screen left behind) only the most recent
+// IdleBudgetBytes are kept; the cache then holds about what the screens on show draw. Coming
+// back to a screen rasterises its art again.
+//
 // A missing or broken file is logged once per path and draws nothing; it never crashes.
 
 #include <cstddef>
@@ -32,6 +38,9 @@ class Resources;
 class TextureCache final {
  public:
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{128} << 20;
+  static constexpr std::uint64_t IdleFrames = 300;    // 5 s of drawing at 60 frames per second
+  static constexpr std::uint64_t PassingFrames = 30;  // half a second
+  static constexpr std::size_t IdleBudgetBytes = std::size_t{1} << 20;
 
   // Neither is owned; both must outlive the cache.
   TextureCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes = DefaultBudgetBytes);
@@ -48,7 +57,8 @@ class TextureCache final {
   SDL_Texture* GetExact(std::string_view relPath, int widthPx, int heightPx);
 
   // The renderer calls this once per frame (frames tell a steady size from an animated one).
-  void BeginFrame() { ++_frame; }
+  // Textures left undrawn long enough (see above) are dropped here.
+  void BeginFrame();
 
   void SetBudgetBytes(std::size_t bytes);
   std::size_t BudgetBytes() const { return _budget; }
@@ -75,6 +85,8 @@ class TextureCache final {
     std::size_t Bytes = 0;
     std::string Path;
     int W = 0, H = 0;
+    std::uint64_t FirstFrame = 0;  // the frame it was made in
+    std::uint64_t LastFrame = 0;   // the last frame it was asked for
     std::list<std::string>::iterator Lru;
   };
   struct SizeSeen {

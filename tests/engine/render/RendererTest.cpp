@@ -352,4 +352,43 @@ TEST_F(SdlRendererTest, TextureCacheDropsTheLeastRecentlyUsedBeyondItsBudget) {
   EXPECT_TRUE(PixelIs(*renderer, 50, 50, Green));
 }
 
+TEST_F(SdlRendererTest, TextureCacheDropsArtLeftUndrawnAndRasterisesItAgain) {
+  TextureCache& cache = renderer->Textures();
+  Image("art/t/inset.svg", {0, 0, 100, 100});  // a screen left behind (drawn in two frames)
+  NextFrame();
+  Image("art/t/inset.svg", {0, 0, 100, 100});
+  Image("art/t/halves.svg", {0, 0, 60, 60});  // a size an animation passed through (one frame)
+  // A large picture of a screen left behind, drawn in two frames: beyond the idle budget.
+  const int big = 600;
+  static_assert(std::size_t{600} * 600 * 4 > TextureCache::IdleBudgetBytes);
+  ASSERT_NE(cache.GetExact("art/t/halves.svg", big, big), nullptr);
+  NextFrame();
+  ASSERT_NE(cache.GetExact("art/t/halves.svg", big, big), nullptr);
+  auto drawFrames = [&](std::uint64_t frames) {
+    for (std::uint64_t i = 0; i < frames; ++i) {
+      NextFrame();
+      Image("art/t/square.svg", {0, 0, 100, 100});  // the screen on show
+    }
+  };
+  drawFrames(TextureCache::PassingFrames - 1);
+  EXPECT_TRUE(cache.Contains("art/t/halves.svg", 60, 60));
+  EXPECT_TRUE(cache.Contains("art/t/halves.svg", big, big));
+  drawFrames(8);  // idle caches are looked at every few frames
+  EXPECT_FALSE(cache.Contains("art/t/halves.svg", 60, 60));
+  EXPECT_FALSE(cache.Contains("art/t/halves.svg", big, big));
+  EXPECT_TRUE(cache.Contains("art/t/inset.svg", 100, 100));
+  drawFrames(TextureCache::IdleFrames - TextureCache::PassingFrames - 16);
+  EXPECT_TRUE(cache.Contains("art/t/inset.svg", 100, 100));  // small and not idle for long: kept
+  drawFrames(24);
+  EXPECT_FALSE(cache.Contains("art/t/inset.svg", 100, 100));
+  EXPECT_TRUE(cache.Contains("art/t/square.svg", 100, 100));
+  EXPECT_EQ(cache.Bytes(), std::size_t{100 * 100 * 4});
+
+  const std::uint64_t before = cache.Rasterisations();
+  NextFrame();
+  Image("art/t/inset.svg", {0, 0, 100, 100});
+  EXPECT_EQ(cache.Rasterisations(), before + 1);
+  EXPECT_TRUE(PixelIs(*renderer, 50, 50, Green));
+}
+
 }  // namespace

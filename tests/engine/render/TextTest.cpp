@@ -162,6 +162,41 @@ TEST_F(TextTest, StaticLabelsAndFadesRenderNoNewText) {
   EXPECT_EQ(texts.Renders(), rendered + 2);
 }
 
+TEST_F(TextTest, TextAndFontsLeftUndrawnAreDroppedAndComeBackTheSame) {
+  TextCache& texts = renderer->Texts();
+  FontCache& fonts = renderer->Fonts();
+  const RectF box{0, 0, 600, 200};
+  TextStyle steady = Style(40);
+  TextStyle passing = Style(37);  // one frame of a label scaling in
+  renderer->DrawText("Resume", box, steady);
+  const Ink before = InkIn(box);
+  renderer->Clear(Black);
+  renderer->DrawText("Resume", box, passing);
+  auto drawFrames = [&](std::uint64_t frames) {
+    for (std::uint64_t i = 0; i < frames; ++i) {
+      renderer->Clear(Black);
+      renderer->DrawText("Resume", box, steady);
+    }
+  };
+  drawFrames(TextCache::PassingFrames + 8);
+  EXPECT_EQ(texts.Count(), 1u);  // the passing size is gone
+
+  drawFrames(TextCache::IdleFrames + 8);  // "Resume" at 40 px is still on show
+  EXPECT_EQ(texts.Count(), 1u);
+  const auto rendered = texts.Renders();
+  for (std::uint64_t i = 0; i < TextCache::IdleFrames + 8; ++i) renderer->Clear(Black);  // a screen without text
+  EXPECT_EQ(texts.Count(), 0u);
+  EXPECT_EQ(fonts.Count(), 0u);  // closed too, opened again when asked for
+
+  renderer->DrawText("Resume", box, steady);  // drawn again: rendered again, the same pixels
+  EXPECT_EQ(texts.Renders(), rendered + 1);
+  const Ink after = InkIn(box);
+  EXPECT_EQ(after.X0, before.X0);
+  EXPECT_EQ(after.X1, before.X1);
+  EXPECT_EQ(after.Y1, before.Y1);
+  EXPECT_EQ(after.Count, before.Count);
+}
+
 TEST_F(TextTest, DrawsUtf8AndSurvivesBrokenBytes) {
   const TextStyle s = Style(48);
   const Vec2 accented = renderer->MeasureText("\xC3\x89lan", s);  // "Élan"
