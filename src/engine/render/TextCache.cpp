@@ -213,21 +213,9 @@ void TextCache::Drop(std::unordered_map<std::string, Entry>::iterator it) {
 void TextCache::BeginFrame() {
   ++_frame;
   _fonts.BeginFrame();
-  if (_frame % 8 != 0) return;  // a look now and then is enough
-  // Most recently used first.
-  std::size_t idleBytes = 0;
-  for (auto it = _lru.begin(); it != _lru.end();) {
-    auto entry = _entries.find(*it);
-    const Entry& e = entry->second;
-    ++it;  // Drop erases the entry's place in the list
-    if (e.LastFrame + PassingFrames >= _frame) continue;  // in use
-    const bool passing = e.LastFrame == e.FirstFrame;
-    idleBytes += e.Bytes;
-    if (passing || e.LastFrame + IdleFrames < _frame || idleBytes > IdleBudgetBytes) {
-      idleBytes -= e.Bytes;
-      Drop(entry);
-    }
-  }
+  IdleEviction::DropIdle(
+      _lru, _frame, [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },
+      [this](const std::string& key) { Drop(_entries.find(key)); });
 }
 
 }  // namespace bw

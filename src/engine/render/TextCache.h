@@ -15,6 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/render/IdleEviction.h"
 #include "engine/Math.h"
 #include "engine/render/IRenderer.h"
 
@@ -38,9 +39,9 @@ class TextCache final {
 
   static constexpr std::size_t DefaultMaxEntries = 512;
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{48} << 20;
-  static constexpr std::uint64_t IdleFrames = 300;
-  static constexpr std::uint64_t PassingFrames = 30;
-  static constexpr std::size_t IdleBudgetBytes = std::size_t{1} << 20;
+  static constexpr std::uint64_t IdleFrames = IdleEviction::IdleFrames;
+  static constexpr std::uint64_t PassingFrames = IdleEviction::PassingFrames;
+  static constexpr std::size_t IdleBudgetBytes = IdleEviction::IdleBudgetBytes;
 
   // Not owned; both must outlive the cache.
   TextCache(SDL_Renderer* renderer, FontCache& fonts, std::size_t maxEntries = DefaultMaxEntries,

@@ -27,6 +27,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/IdleEviction.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -38,9 +40,9 @@ class Resources;
 class TextureCache final {
  public:
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{128} << 20;
-  static constexpr std::uint64_t IdleFrames = 300;    // 5 s of drawing at 60 frames per second
-  static constexpr std::uint64_t PassingFrames = 30;  // half a second
-  static constexpr std::size_t IdleBudgetBytes = std::size_t{1} << 20;
+  static constexpr std::uint64_t IdleFrames = IdleEviction::IdleFrames;
+  static constexpr std::uint64_t PassingFrames = IdleEviction::PassingFrames;
+  static constexpr std::size_t IdleBudgetBytes = IdleEviction::IdleBudgetBytes;
 
   // Neither is owned; both must outlive the cache.
   TextureCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes = DefaultBudgetBytes);
