@@ -130,7 +130,7 @@ void StartMenu::ChangeScene() {
   GiveNewPlayerGifts();
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
   // A new player goes straight into the first level.
-  SceneFader::LoadScene(GetEngine(), _isNewPlayer ? "Game" : "Map");
+  GetEngine().LoadScene(_isNewPlayer ? "Game" : "Map");
 }
 
 void StartMenu::GiveNewPlayerGifts() {

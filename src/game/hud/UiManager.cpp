@@ -655,7 +655,7 @@ void UiManager::LoadSceneAfterFade(const char* scene) {
   _leaving = true;
   Engine* engine = &GetEngine();
   const std::string name = scene;
-  _sceneFader.FadeOut([engine, name] { SceneFader::LoadScene(*engine, name); });
+  _sceneFader.FadeOut([engine, name] { engine->LoadScene(name); });
 }
 
 void UiManager::NextLevel() {

@@ -205,9 +205,9 @@ void Map_Manager::MusicClick() {
 void Map_Manager::GoToStart() {
   Engine& engine = GetEngine();
   if (_sceneFader)
-    _sceneFader->FadeOut([&engine] { SceneFader::LoadScene(engine, "Start"); });
+    _sceneFader->FadeOut([&engine] { engine.LoadScene("Start"); });
   else
-    SceneFader::LoadScene(engine, "Start");
+    engine.LoadScene("Start");
   Click();
 }
 

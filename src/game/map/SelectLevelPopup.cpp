@@ -168,7 +168,7 @@ void SelectLevelPopup::PlayGame() {
   Ref<SelectLevelPopup> self(this);
   auto start = [self, &engine] {
     if (self) self->Close();
-    SceneFader::LoadScene(engine, "Game");
+    engine.LoadScene("Game");
   };
   if (_sceneFader)
     _sceneFader->FadeOut(start);

@@ -96,7 +96,7 @@ void ExitPopup::Quit() {
     GetEngine().Quit();
     return;
   }
-  SceneFader::LoadScene(GetEngine(), Scene);
+  GetEngine().LoadScene(Scene);
 }
 
 }  // namespace bw

@@ -129,7 +129,7 @@ void LevelFailPopup::LeaveTo(const char* scene) {
   Ref<LevelFailPopup> self(this);
   auto load = [&engine, self, name = std::string(scene)] {
     if (LevelFailPopup* popup = self.Get()) popup->Close();
-    SceneFader::LoadScene(engine, name);
+    engine.LoadScene(name);
   };
   if (SceneFader* fader = _sceneFader.Get()) {
     fader->FadeOut(load);

@@ -2,7 +2,6 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/ui/UiCanvas.h"
@@ -54,19 +53,6 @@ void SceneFader::FadeOut(std::function<void()> onComplete) {
         _onFaded = nullptr;
         if (done) done();
       });
-}
-
-void SceneFader::LoadScene(Engine& engine, const std::string& name) {
-  if (engine.HasScene(name)) {
-    engine.LoadScene(name);
-    return;
-  }
-  if (name == "Map" && engine.HasScene("Start")) {
-    Log::Info("No map screen yet; going to the start screen");
-    engine.LoadScene("Start");
-    return;
-  }
-  Log::Error("Scene \"{}\" does not exist; staying here", name);
 }
 
 }  // namespace bw

@@ -3,10 +3,9 @@
 // (FadeIn) and darkens before the next one loads (FadeOut, then the callback). One per scene,
 // on its own canvas above every other, bound in the scene's container.
 //
-//   fader.FadeOut([&engine] { SceneFader::LoadScene(engine, "Map"); });
+//   fader.FadeOut([&engine] { engine.LoadScene("Map"); });
 
 #include <functional>
-#include <string>
 
 #include "engine/Component.h"
 
@@ -31,8 +30,6 @@ class SceneFader final : public Component {
   void FadeOut(std::function<void()> onComplete);
   bool IsFadingOut() const { return _fadingOut; }
 
-  // Loads a scene by name; "Map" falls back to "Start" while the game has no map screen.
-  static void LoadScene(Engine& engine, const std::string& name);
 
  private:
   UiGroup* _group = nullptr;
