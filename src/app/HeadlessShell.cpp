@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "engine/Log.h"
-#include "game/app/GameApp.h"
 #include "game/ads/AdsCommands.h"
+#include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
 

@@ -36,7 +36,8 @@ void Component::StopAllRoutines() { GetEngine().Routines().StopAll(*this); }
 void Component::Invoke(std::string name, float delaySeconds, std::function<void()> call) {
   GetEngine().Delayed().Add(*this, std::move(name), delaySeconds, -1.0f, std::move(call));
 }
-void Component::InvokeRepeating(std::string name, float delaySeconds, float intervalSeconds, std::function<void()> call) {
+void Component::InvokeRepeating(std::string name, float delaySeconds, float intervalSeconds,
+                                std::function<void()> call) {
   GetEngine().Delayed().Add(*this, std::move(name), delaySeconds, intervalSeconds, std::move(call));
 }
 void Component::CancelInvoke(std::string_view name) { GetEngine().Delayed().Cancel(*this, name); }

@@ -80,7 +80,7 @@ class Component {
   bool _enabled = true;
   bool _started = false;
   bool _destroyed = false;
-  bool _activeNotified = false;  // last state reported through OnEnable/OnDisable (= IsActiveAndEnabled)
+  bool _activeNotified = false;   // last state reported through OnEnable/OnDisable (= IsActiveAndEnabled)
   bool _skipUpdate = false;       // has no OnUpdate of its own
   bool _skipFixedUpdate = false;  // has no OnFixedUpdate of its own
   LifeToken _token;

@@ -37,9 +37,13 @@ TypeKey KeyOf() {
   return &key;
 }
 template <class T, class = void>
-struct DependenciesOf { using Type = Deps<>; };
+struct DependenciesOf {
+  using Type = Deps<>;
+};
 template <class T>
-struct DependenciesOf<T, std::void_t<typename T::Dependencies>> { using Type = typename T::Dependencies; };
+struct DependenciesOf<T, std::void_t<typename T::Dependencies>> {
+  using Type = typename T::Dependencies;
+};
 }  // namespace detail
 
 class Container final {

@@ -52,9 +52,9 @@ void DelayedCalls::Tick() {
     }
     fn();
   }
-  _calls.erase(std::remove_if(_calls.begin(), _calls.end(),
-                              [](const Call& c) { return c.Cancelled || c.OwnerAlive.expired(); }),
-               _calls.end());
+  _calls.erase(
+      std::remove_if(_calls.begin(), _calls.end(), [](const Call& c) { return c.Cancelled || c.OwnerAlive.expired(); }),
+      _calls.end());
 }
 
 }  // namespace bw

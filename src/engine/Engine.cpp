@@ -45,7 +45,9 @@ Engine::~Engine() {
   _physics.reset();
 }
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { _sceneBuilders[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  _sceneBuilders[std::move(name)] = std::move(builder);
+}
 
 bool Engine::HasScene(std::string_view name) const { return _sceneBuilders.find(name) != _sceneBuilders.end(); }
 

@@ -37,7 +37,7 @@ class DelayedCalls;
 
 struct EngineOptions {
   std::uint64_t Seed = 1;
-  int MaxPhysicsStepsPerFrame = 8;  // a long frame drops the steps beyond this (no spiral of death)
+  int MaxPhysicsStepsPerFrame = 8;      // a long frame drops the steps beyond this (no spiral of death)
   IRealClock* RealClock = nullptr;      // not owned; null = the system's monotonic clock
   IDeviceClock* DeviceClock = nullptr;  // not owned; null = the system's calendar clock
 };
@@ -61,8 +61,8 @@ class Engine final {
 
   // Objects.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-  GameObject* Find(std::string_view name) const;             // first active object of that name
-  GameObject* FindWithTag(std::string_view tag) const;       // first active object with the tag
+  GameObject* Find(std::string_view name) const;        // first active object of that name
+  GameObject* FindWithTag(std::string_view tag) const;  // first active object with the tag
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
   void Destroy(GameObject& object);  // deferred to the end of the frame
@@ -98,7 +98,7 @@ class Engine final {
   friend class GameObject;
   friend class Component;
 
-  void Register(Component& component);      // called when a component is attached
+  void Register(Component& component);  // called when a component is attached
   void MarkForDestroy(GameObject& object);
   void MarkForDestroy(Component& component);
   void FlushDestroys();
@@ -126,7 +126,7 @@ class Engine final {
   bool _hasPendingScene = false;
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
-  std::vector<Component*> _components;               // creation order; null = removed
+  std::vector<Component*> _components;                // creation order; null = removed
   std::vector<Component*> _pendingStart;
   std::vector<Component*> _updateList;  // those that may have an OnUpdate (null = removed)
   std::vector<Component*> _fixedList;   // those that may have an OnFixedUpdate (null = removed)

@@ -69,7 +69,12 @@ void GameObject::WorldMatrix(float m[6]) const {
     const float d = pm[1] * m[2] + pm[3] * m[3];
     const float tx = pm[0] * m[4] + pm[2] * m[5] + pm[4];
     const float ty = pm[1] * m[4] + pm[3] * m[5] + pm[5];
-    m[0] = a; m[1] = b; m[2] = c; m[3] = d; m[4] = tx; m[5] = ty;
+    m[0] = a;
+    m[1] = b;
+    m[2] = c;
+    m[3] = d;
+    m[4] = tx;
+    m[5] = ty;
   }
 }
 
@@ -102,9 +107,7 @@ Vec2 GameObject::LossyScale() const {
   return s;
 }
 
-void GameObject::SetPosition(Vec2 world) {
-  SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
-}
+void GameObject::SetPosition(Vec2 world) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world); }
 
 void GameObject::SetRotation(float worldDegrees) {
   SetLocalRotation(_parent ? worldDegrees - _parent->Rotation() : worldDegrees);
@@ -132,7 +135,8 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPose) {
     _localRotation = _parent ? worldRot - _parent->Rotation() : worldRot;
     if (_parent) {
       const Vec2 ps = _parent->LossyScale();
-      _localScale = {ps.x != 0.0f ? worldScale.x / ps.x : worldScale.x, ps.y != 0.0f ? worldScale.y / ps.y : worldScale.y};
+      _localScale = {ps.x != 0.0f ? worldScale.x / ps.x : worldScale.x,
+                     ps.y != 0.0f ? worldScale.y / ps.y : worldScale.y};
     } else {
       _localScale = worldScale;
     }
@@ -164,7 +168,8 @@ void GameObject::Destroy() { _engine->MarkForDestroy(*this); }
 void GameObject::DontDestroyOnLoad() {
   GameObject* root = this;
   while (root->_parent) root = root->_parent;
-  if (root != this) Log::Warning("'{}' is not a root object; its root '{}' is kept across scene loads.", Name, root->Name);
+  if (root != this)
+    Log::Warning("'{}' is not a root object; its root '{}' is kept across scene loads.", Name, root->Name);
   root->_persistent = true;
 }
 

@@ -47,13 +47,13 @@ class GameObject final {
   void SetLocalScale(Vec2 s);
   void SetLocalScale(float s) { SetLocalScale({s, s}); }
 
-  Vec2 Position() const;            // world position
-  float Rotation() const;           // world rotation, degrees
-  Vec2 LossyScale() const;          // world scale (exact without rotated, non-uniform parents)
+  Vec2 Position() const;    // world position
+  float Rotation() const;   // world rotation, degrees
+  Vec2 LossyScale() const;  // world scale (exact without rotated, non-uniform parents)
   void SetPosition(Vec2 world);
   void SetRotation(float worldDegrees);
-  Vec2 TransformPoint(Vec2 local) const;         // local point -> world
-  Vec2 InverseTransformPoint(Vec2 world) const;  // world point -> local
+  Vec2 TransformPoint(Vec2 local) const;                                // local point -> world
+  Vec2 InverseTransformPoint(Vec2 world) const;                         // world point -> local
   std::uint64_t TransformVersion() const { return _transformVersion; }  // changes whenever the world pose may have
 
   GameObject* Parent() const { return _parent; }  // may be null (a root object)
@@ -120,9 +120,9 @@ class GameObject final {
   void SetUiAnnex(std::unique_ptr<UiAnnex> annex) const { _uiAnnex = std::move(annex); }
   void DestroyComponent(Component& component);  // deferred to the end of the frame
 
-  void Destroy();  // deferred to the end of the frame, children included
+  void Destroy();                                       // deferred to the end of the frame, children included
   bool IsDestroyed() const { return _destroyPending; }  // Destroy() was called
-  void DontDestroyOnLoad();  // keeps this root object (and its children) across scene loads
+  void DontDestroyOnLoad();                             // keeps this root object (and its children) across scene loads
   bool SurvivesSceneLoad() const;
 
   const LifeToken& Token() const { return _token; }

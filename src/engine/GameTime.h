@@ -13,7 +13,7 @@ struct GameTime {
   double UnscaledTime = 0.0;  // game seconds ignoring TimeScale
   float DeltaTime = 0.0f;     // scaled seconds of the current frame
   float UnscaledDeltaTime = 0.0f;
-  float TimeScale = 1.0f;     // 0 freezes scaled time (physics, routines, delayed calls, tweens)
+  float TimeScale = 1.0f;        // 0 freezes scaled time (physics, routines, delayed calls, tweens)
   std::uint64_t FrameCount = 0;  // frames completed before the current one
 };
 

@@ -26,7 +26,10 @@ class Ref final {
  public:
   Ref() = default;
   Ref(T* target) { Reset(target); }  // NOLINT: implicit from a pointer (may be null)
-  Ref& operator=(T* target) { Reset(target); return *this; }
+  Ref& operator=(T* target) {
+    Reset(target);
+    return *this;
+  }
 
   T* Get() const { return _token.expired() ? nullptr : _ptr; }  // null once destroyed
   T* operator->() const { return Get(); }

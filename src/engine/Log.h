@@ -18,13 +18,21 @@ class Log final {
   static void Write(LogLevel level, std::string_view message);  // one line, thread-safe
 
   template <class... A>
-  static void Debug(fmt::format_string<A...> f, A&&... a) { Emit(LogLevel::Debug, f, std::forward<A>(a)...); }
+  static void Debug(fmt::format_string<A...> f, A&&... a) {
+    Emit(LogLevel::Debug, f, std::forward<A>(a)...);
+  }
   template <class... A>
-  static void Info(fmt::format_string<A...> f, A&&... a) { Emit(LogLevel::Info, f, std::forward<A>(a)...); }
+  static void Info(fmt::format_string<A...> f, A&&... a) {
+    Emit(LogLevel::Info, f, std::forward<A>(a)...);
+  }
   template <class... A>
-  static void Warning(fmt::format_string<A...> f, A&&... a) { Emit(LogLevel::Warning, f, std::forward<A>(a)...); }
+  static void Warning(fmt::format_string<A...> f, A&&... a) {
+    Emit(LogLevel::Warning, f, std::forward<A>(a)...);
+  }
   template <class... A>
-  static void Error(fmt::format_string<A...> f, A&&... a) { Emit(LogLevel::Error, f, std::forward<A>(a)...); }
+  static void Error(fmt::format_string<A...> f, A&&... a) {
+    Emit(LogLevel::Error, f, std::forward<A>(a)...);
+  }
 
   static void SetMinLevel(LogLevel level);  // lines below it are dropped (default Info)
   static LogLevel MinLevel();

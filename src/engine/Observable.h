@@ -44,7 +44,9 @@ class Observable final {
     return sub;
   }
   // Called with every change from now on, not with the current value.
-  Subscription SubscribeChanges(std::function<void(const T&)> onValue) { return List::Add(_listeners, std::move(onValue)); }
+  Subscription SubscribeChanges(std::function<void(const T&)> onValue) {
+    return List::Add(_listeners, std::move(onValue));
+  }
   std::size_t SubscriberCount() const { return _listeners->Count(); }
 
  private:

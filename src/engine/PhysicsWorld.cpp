@@ -419,7 +419,8 @@ bool PhysicsWorld::Accepts(const b2Fixture& fixture, std::uint32_t layerMask) co
   const auto* record =
       reinterpret_cast<const BodyRecord*>(const_cast<b2Fixture&>(fixture).GetBody()->GetUserData().pointer);
   if (!collider || !record || record->Retired || record->Owner->IsDestroyed()) return false;
-  const int layer = PhysicsLayers::IsValid(record->Owner->Layer) ? record->Owner->Layer : 0;  // live: may change between syncs
+  const int layer =
+      PhysicsLayers::IsValid(record->Owner->Layer) ? record->Owner->Layer : 0;  // live: may change between syncs
   return (layerMask & PhysicsLayers::Bit(layer)) != 0;
 }
 

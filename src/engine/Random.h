@@ -12,9 +12,9 @@ class Random final {
   void Seed(std::uint64_t seed);
 
   std::uint32_t NextU32();
-  int Range(int minInclusive, int maxExclusive);          // [min, max); min when the range is empty
-  float Range(float minInclusive, float maxInclusive);    // [min, max], both ends reachable
-  float Value();                                          // [0, 1]
+  int Range(int minInclusive, int maxExclusive);        // [min, max); min when the range is empty
+  float Range(float minInclusive, float maxInclusive);  // [min, max], both ends reachable
+  float Value();                                        // [0, 1]
   bool Chance(float probability01) { return Value() < probability01; }
 
  private:

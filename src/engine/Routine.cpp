@@ -6,9 +6,7 @@ namespace bw::detail {
 
 Routine RoutinePromise::get_return_object() { return Routine(RoutineHandle::from_promise(*this)); }
 
-void RoutinePromise::unhandled_exception() {
-  Log::Error("A routine ended with an exception; it is stopped.");
-}
+void RoutinePromise::unhandled_exception() { Log::Error("A routine ended with an exception; it is stopped."); }
 
 template <>
 void RoutinePromise::Awaiter<WaitSeconds>::await_suspend(std::coroutine_handle<>) noexcept {

@@ -20,11 +20,19 @@ namespace bw {
 
 using RoutineId = std::uint64_t;  // 0 = none
 
-struct WaitSeconds { float Seconds = 0.0f; };      // scaled game time
-struct WaitRealSeconds { float Seconds = 0.0f; };  // real time, ignores the time scale
-struct NextFrame {};                               // resumes in the next frame
-struct WaitUntil { std::function<bool()> Condition; };  // checked once a frame
-struct WaitWhile { std::function<bool()> Condition; };
+struct WaitSeconds {
+  float Seconds = 0.0f;
+};  // scaled game time
+struct WaitRealSeconds {
+  float Seconds = 0.0f;
+};                    // real time, ignores the time scale
+struct NextFrame {};  // resumes in the next frame
+struct WaitUntil {
+  std::function<bool()> Condition;
+};  // checked once a frame
+struct WaitWhile {
+  std::function<bool()> Condition;
+};
 
 class Routine;
 
@@ -40,7 +48,7 @@ struct WaitState {
   float Delay = 0.0f;            // seconds asked for (resolved into WakeAt by the runner)
   std::uint64_t ReadyFrame = 0;  // Frame: resume in the frame with this count or later
   std::function<bool()> Condition;
-  RoutineHandle Child;           // Child: the inner routine, owned by the promise
+  RoutineHandle Child;  // Child: the inner routine, owned by the promise
 };
 
 struct RoutinePromise {
@@ -79,7 +87,10 @@ class Routine final {
   explicit Routine(detail::RoutineHandle h) : _handle(h) {}
   Routine(Routine&& o) noexcept : _handle(std::exchange(o._handle, {})) {}
   Routine& operator=(Routine&& o) noexcept {
-    if (this != &o) { Destroy(); _handle = std::exchange(o._handle, {}); }
+    if (this != &o) {
+      Destroy();
+      _handle = std::exchange(o._handle, {});
+    }
     return *this;
   }
   ~Routine() { Destroy(); }

@@ -84,13 +84,18 @@ void RoutineRunner::Arm(RoutineHandle h) {
   if (p.Resolved) return;
   const GameTime& t = _engine.Time();
   switch (p.Wait.What) {
-    case WaitState::Kind::GameTime: p.Wait.WakeAt = t.Time + p.Wait.Delay; break;
-    case WaitState::Kind::RealTime: p.Wait.WakeAt = t.UnscaledTime + p.Wait.Delay; break;
+    case WaitState::Kind::GameTime:
+      p.Wait.WakeAt = t.Time + p.Wait.Delay;
+      break;
+    case WaitState::Kind::RealTime:
+      p.Wait.WakeAt = t.UnscaledTime + p.Wait.Delay;
+      break;
     case WaitState::Kind::Frame:
       // Inside a frame: the next one. Between frames (a routine started by a test or a script): the coming one.
       p.Wait.ReadyFrame = _engine.InFrame() ? t.FrameCount + 1 : t.FrameCount;
       break;
-    default: break;
+    default:
+      break;
   }
   p.Resolved = true;
 }
@@ -99,13 +104,20 @@ bool RoutineRunner::Ready(RoutineHandle h) const {
   const auto& w = h.promise().Wait;
   const GameTime& t = _engine.Time();
   switch (w.What) {
-    case WaitState::Kind::None: return true;
-    case WaitState::Kind::GameTime: return t.Time + 1e-6 >= w.WakeAt;
-    case WaitState::Kind::RealTime: return t.UnscaledTime + 1e-6 >= w.WakeAt;
-    case WaitState::Kind::Frame: return t.FrameCount >= w.ReadyFrame;
-    case WaitState::Kind::Until: return w.Condition ? w.Condition() : true;
-    case WaitState::Kind::While: return w.Condition ? !w.Condition() : true;
-    case WaitState::Kind::Child: return false;
+    case WaitState::Kind::None:
+      return true;
+    case WaitState::Kind::GameTime:
+      return t.Time + 1e-6 >= w.WakeAt;
+    case WaitState::Kind::RealTime:
+      return t.UnscaledTime + 1e-6 >= w.WakeAt;
+    case WaitState::Kind::Frame:
+      return t.FrameCount >= w.ReadyFrame;
+    case WaitState::Kind::Until:
+      return w.Condition ? w.Condition() : true;
+    case WaitState::Kind::While:
+      return w.Condition ? !w.Condition() : true;
+    case WaitState::Kind::Child:
+      return false;
   }
   return true;
 }

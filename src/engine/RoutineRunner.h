@@ -34,8 +34,8 @@ class RoutineRunner final {
     const Component* Owner = nullptr;
     std::weak_ptr<char> OwnerAlive;
     std::vector<detail::RoutineHandle> Stack;  // outermost first; back() is running or waiting
-    bool Running = false;        // inside resume(): its frames must not be destroyed now
-    bool StopRequested = false;  // stopped; destroyed as soon as it is not running
+    bool Running = false;                      // inside resume(): its frames must not be destroyed now
+    bool StopRequested = false;                // stopped; destroyed as soon as it is not running
   };
 
   bool Ready(detail::RoutineHandle h) const;

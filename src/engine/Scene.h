@@ -17,7 +17,7 @@ class Scene final {
 
   const std::string& Name() const { return _name; }
   Container& Services() { return *_services; }  // lives exactly as long as the scene
-  float CameraHalfHeight = 5.0f;                 // world units from the screen's centre to its top
+  float CameraHalfHeight = 5.0f;                // world units from the screen's centre to its top
 
  private:
   std::string _name;

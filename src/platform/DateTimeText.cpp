@@ -62,8 +62,8 @@ std::optional<IDeviceClock::TimePoint> Parse(std::string_view text) {
     ++at;
   } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
     int oh, om;
-    if (at + 6 > text.size() || text[at + 3] != ':' || !digits(at + 1, 2, &oh) || !digits(at + 4, 2, &om) ||
-        oh > 23 || om > 59)
+    if (at + 6 > text.size() || text[at + 3] != ':' || !digits(at + 1, 2, &oh) || !digits(at + 4, 2, &om) || oh > 23 ||
+        om > 59)
       return std::nullopt;
     offset = minutes{oh * 60 + om};
     if (text[at] == '-') offset = -offset;

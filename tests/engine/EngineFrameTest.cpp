@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/Contact.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 
 using namespace bw;
@@ -45,8 +45,8 @@ class Recorder final : public Component {
 
 struct FrameCase {
   const char* Name;
-  float Dt;                 // frame duration
-  int Frames;               // frames to run after creation
+  float Dt;    // frame duration
+  int Frames;  // frames to run after creation
   std::vector<std::string> Expected;
 };
 
@@ -66,18 +66,24 @@ TEST_P(FrameOrderTest, HandlersRunInFrameOrder) {
 
 // Physics steps come before first-frame handlers; a component gets fixed steps only after its
 // OnStart; a long frame runs several fixed steps; a short one may run none.
-INSTANTIATE_TEST_SUITE_P(
-    Engine, FrameOrderTest,
-    ::testing::Values(
-        FrameCase{"OneStepFrames", 0.02f, 2,
-                  {"a.created", "a.enable", "frame", "a.start", "a.update", "frame", "a.fixed", "a.update"}},
-        FrameCase{"LongFrame", 0.05f, 2,
-                  {"a.created", "a.enable", "frame", "a.start", "a.update", "frame", "a.fixed", "a.fixed", "a.fixed",
-                   "a.update"}},
-        FrameCase{"ShortFrames", 0.01f, 4,
-                  {"a.created", "a.enable", "frame", "a.start", "a.update", "frame", "a.fixed", "a.update", "frame",
-                   "a.update", "frame", "a.fixed", "a.update"}}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Engine, FrameOrderTest,
+                         ::testing::Values(FrameCase{"OneStepFrames",
+                                                     0.02f,
+                                                     2,
+                                                     {"a.created", "a.enable", "frame", "a.start", "a.update", "frame",
+                                                      "a.fixed", "a.update"}},
+                                           FrameCase{"LongFrame",
+                                                     0.05f,
+                                                     2,
+                                                     {"a.created", "a.enable", "frame", "a.start", "a.update", "frame",
+                                                      "a.fixed", "a.fixed", "a.fixed", "a.update"}},
+                                           FrameCase{"ShortFrames",
+                                                     0.01f,
+                                                     4,
+                                                     {"a.created", "a.enable", "frame", "a.start", "a.update", "frame",
+                                                      "a.fixed", "a.update", "frame", "a.update", "frame", "a.fixed",
+                                                      "a.update"}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(EngineFrame, ComponentCreatedDuringUpdateStartsNextFrame) {
   std::vector<std::string> log;  // outlives the engine, whose end still calls handlers

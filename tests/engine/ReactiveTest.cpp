@@ -22,7 +22,7 @@ TEST(Observable, DeliversCurrentValueThenEveryChange) {
   Observable<int> score(5);
   std::vector<int> seen;
   Subscription sub = score.Subscribe([&](const int& v) { seen.push_back(v); });
-  score = 5;   // same value: not a change
+  score = 5;  // same value: not a change
   score = 10;
   score.SetValueAndForceNotify(10);
   EXPECT_EQ(seen, (std::vector<int>{5, 10, 10}));
@@ -69,7 +69,8 @@ TEST(SignalBus, DeliversSynchronouslyInSubscriptionOrder) {
   bus.DeclareSignal<LevelDone>();
   std::vector<std::string> seen;
   auto a = bus.Subscribe<LevelDone>([&](const LevelDone& s) { seen.push_back("tasks " + std::to_string(s.Level)); });
-  auto b = bus.Subscribe<LevelDone>([&](const LevelDone& s) { seen.push_back("analytics " + std::to_string(s.Level)); });
+  auto b =
+      bus.Subscribe<LevelDone>([&](const LevelDone& s) { seen.push_back("analytics " + std::to_string(s.Level)); });
   bus.Fire(LevelDone{3});
   seen.push_back("after fire");
   b.Dispose();

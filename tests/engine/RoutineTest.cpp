@@ -39,7 +39,7 @@ TEST(Routines, RunAtOnceThenResumeOnFramesAndGameTime) {
   const RoutineId id = f.host.StartRoutine(Steps(log, f.engine));
   EXPECT_NE(id, 0u);
   EXPECT_EQ(log, (std::vector<std::string>{"begin@1"}));  // ran up to its first wait inside the call
-  f.RunFrames(1);  // frame 1: next frame
+  f.RunFrames(1);                                         // frame 1: next frame
   EXPECT_EQ(log.back(), "next@1");
   f.RunFrames(2);  // 0.2 s later: not yet
   EXPECT_EQ(log.size(), 2u);
@@ -120,7 +120,8 @@ TEST(Routines, WaitUntilAndStopFromInside) {
 TEST(DelayedCalls, RunByNameOnGameTimeAndCanBeCancelled) {
   Fixture f;
   std::vector<std::string> log;
-  f.host.Invoke("ReturnPaddleScale", 0.25f, [&] { log.push_back("paddle@" + std::to_string(f.engine.Time().FrameCount)); });
+  f.host.Invoke("ReturnPaddleScale", 0.25f,
+                [&] { log.push_back("paddle@" + std::to_string(f.engine.Time().FrameCount)); });
   f.host.Invoke("ChangeFireBalls", 0.15f, [&] { log.push_back("fire@" + std::to_string(f.engine.Time().FrameCount)); });
   f.host.Invoke("Cancelled", 0.1f, [&] { log.push_back("cancelled"); });
   EXPECT_TRUE(f.host.IsInvoking("ReturnPaddleScale"));

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -71,7 +71,7 @@ TEST_P(GalleryScreenshot, WidgetsShowTheirColoursWhereTheUiSaysTheyAre) {
   EXPECT_LE(panel.Y + panel.H, static_cast<float>(s.Height));
   const RectF play = RectOf("GalleryPlay");
   const RectF shop = RectOf("GalleryShop");
-  EXPECT_LT(play.X + play.W, shop.X);          // side by side
+  EXPECT_LT(play.X + play.W, shop.X);  // side by side
   EXPECT_NEAR(play.Y, shop.Y, 1.0f);
 
   ExpectColour(At("GalleryPlay", 0.12f, 0.72f), 0x48, 0xc7, 0x5a, "green Play button body");

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"kv set Gold int lots\n", 2, "test.script:1: usage: kv"},
                       UsageCase{"touch left 1 2\n", 2, "usage: touch"},
                       UsageCase{"screenshot shot.jpg\n", 2, "usage: screenshot"},
-                      UsageCase{"wait 0.1\ntap NoSuchButton\nwait 1\n", 1, "test.script:2: tap: no visible widget named 'NoSuchButton'"},
+                      UsageCase{"wait 0.1\ntap NoSuchButton\nwait 1\n", 1,
+                                "test.script:2: tap: no visible widget named 'NoSuchButton'"},
                       UsageCase{"tap GalleryLocked\n", 1, "'GalleryLocked' is disabled"},
                       UsageCase{"wait_for NoSuchThing 0.5\n", 1, "did not become visible within 0.5 s"}));
 
@@ -100,8 +101,9 @@ TEST(Runner, UsageErrorsRunNothing) {
 TEST(Runner, KvAndClockCommands) {
   Session s;
   const auto before = s.app->GetEngine().DeviceClock().Now();
-  auto r = s.Run("kv set Gold int 250\nkv set Name text Ada Lovelace\nkv set Camera float 5.5\n"
-                 "kv get Gold\nkv get Name\nkv get Missing\nclock advance 86400\ndump kv\nquit\nkv set Late int 1\n");
+  auto r = s.Run(
+      "kv set Gold int 250\nkv set Name text Ada Lovelace\nkv set Camera float 5.5\n"
+      "kv get Gold\nkv get Name\nkv get Missing\nclock advance 86400\ndump kv\nquit\nkv set Late int 1\n");
   ASSERT_EQ(r.ExitCode, 0) << r.Message;
   auto lines = s.JsonLines();
   ASSERT_EQ(lines.size(), 4u);

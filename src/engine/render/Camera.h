@@ -29,7 +29,8 @@ class Camera final {
   }
   Vec2 WorldToScreen(Vec2 world) const {
     const float ppu = PixelsPerUnit();
-    return {(world.x - _position.x) * ppu + _screen.Width * 0.5f, _screen.Height * 0.5f - (world.y - _position.y) * ppu};
+    return {(world.x - _position.x) * ppu + _screen.Width * 0.5f,
+            _screen.Height * 0.5f - (world.y - _position.y) * ppu};
   }
 
  private:

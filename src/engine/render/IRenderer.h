@@ -19,14 +19,17 @@ struct RectF {
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
-enum class FillOrigin { Start, End };  // Horizontal: left/right; Vertical: bottom/top; Radial: from the top, clockwise/counter-clockwise
+enum class FillOrigin {
+  Start,
+  End
+};  // Horizontal: left/right; Vertical: bottom/top; Radial: from the top, clockwise/counter-clockwise
 
 struct ImageDraw {
-  std::string Image;        // path under data/, e.g. "art/ui/button.svg" (SVG or PNG)
-  RectF Dst;                // where the whole image goes
-  float Rotation = 0.0f;    // degrees, clockwise on screen, about Pivot
-  Vec2 Pivot{0.5f, 0.5f};   // in Dst, 0..1
-  Color Tint{};             // multiplies the image's colours and alpha
+  std::string Image;       // path under data/, e.g. "art/ui/button.svg" (SVG or PNG)
+  RectF Dst;               // where the whole image goes
+  float Rotation = 0.0f;   // degrees, clockwise on screen, about Pivot
+  Vec2 Pivot{0.5f, 0.5f};  // in Dst, 0..1
+  Color Tint{};            // multiplies the image's colours and alpha
   FillMethod Fill = FillMethod::None;
   FillOrigin Origin = FillOrigin::Start;
   float FillAmount = 1.0f;  // 0..1 of the image shown

@@ -323,12 +323,11 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   const TextureCache::PixelRect* inner = _textures->OpaqueInner(texture);
   if (inner && tint.a == 255 && !rotated && flip == SDL_FLIP_NONE && tw == pw && th == ph &&
       (draw.Fill == FillMethod::None || amount >= 1.0f)) {
-    const SDL_Rect parts[5] = {
-        {inner->X, inner->Y, inner->W, inner->H},                                       // middle
-        {0, 0, tw, inner->Y},                                                           // top
-        {0, inner->Y + inner->H, tw, th - inner->Y - inner->H},                         // bottom
-        {0, inner->Y, inner->X, inner->H},                                              // left
-        {inner->X + inner->W, inner->Y, tw - inner->X - inner->W, inner->H}};           // right
+    const SDL_Rect parts[5] = {{inner->X, inner->Y, inner->W, inner->H},                              // middle
+                               {0, 0, tw, inner->Y},                                                  // top
+                               {0, inner->Y + inner->H, tw, th - inner->Y - inner->H},                // bottom
+                               {0, inner->Y, inner->X, inner->H},                                     // left
+                               {inner->X + inner->W, inner->Y, tw - inner->X - inner->W, inner->H}};  // right
     // An opaque middle over the whole screen hides whatever was under it: the frame's clear
     // is not needed then.
     if (_clearPending && _clips.empty() && x0 + inner->X <= 0 && y0 + inner->Y <= 0 &&

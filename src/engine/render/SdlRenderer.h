@@ -84,7 +84,7 @@ class SdlRenderer final : public IRenderer {
   SdlRenderer(Screen screen, const Resources& resources);
   void MakeCaches();
   void ApplyClip();
-  void FlushClear();  // the frame's clear, when it is still to be done
+  void FlushClear();    // the frame's clear, when it is still to be done
   void ChooseTarget();  // the window itself or the screen texture, for the frame to come
   void DrawRadial(SDL_Texture* texture, const ImageDraw& draw, int x0, int y0, int pw, int ph, float amount);
   SDL_Texture* Disc(int diameterPx);             // a white, smooth-edged disc; null when it cannot be made

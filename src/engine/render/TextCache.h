@@ -15,9 +15,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/render/IdleEviction.h"
 #include "engine/Math.h"
 #include "engine/render/IRenderer.h"
+#include "engine/render/IdleEviction.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

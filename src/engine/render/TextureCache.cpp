@@ -131,7 +131,9 @@ std::optional<std::string> SizedSvg(const std::string& svg, int w, int h, std::s
 std::optional<TextureCache::PixelRect> OpaqueInnerRect(SDL_Surface* s) {
   if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w < 32 || s->h < 32) return std::nullopt;
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  auto row = [s](int y) { return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch); };
+  auto row = [s](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+  };
   const int cx = s->w / 2, cy = s->h / 2;
   std::vector<int> left(static_cast<std::size_t>(s->h)), right(static_cast<std::size_t>(s->h));
   for (int y = 0; y < s->h; ++y) {

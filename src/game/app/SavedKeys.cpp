@@ -59,8 +59,7 @@ constexpr std::array Keys = {
     SavedKey{"bundle4", S::Fixed, T::Int, Plain, "0", "times that bundle was bought", Purchases},
     SavedKey{"StarterPack", S::Fixed, T::Int, Plain, "0", "1 hides the starter-pack button", Purchases},
     SavedKey{"OfferDataModel", S::Fixed, T::Text, Plain, "empty: index 0, 0 sessions, next offer available now",
-             "special-offer rotation (JSON: OfferIndex, SessionsShownOffer, DateNextOfferAvailable)", Purchases,
-             Json},
+             "special-offer rotation (JSON: OfferIndex, SessionsShownOffer, DateNextOfferAvailable)", Purchases, Json},
     SavedKey{"offer", S::WordAndNumber, T::Int, Plain, "0", "times that special offer was bought", Purchases},
 
     SavedKey{"bonusday", S::Fixed, T::Text, Plain, "empty: set to now",
@@ -96,9 +95,12 @@ bool IsDecimalNumber(std::string_view s) {
 
 std::string_view TypeName(T type) {
   switch (type) {
-    case T::Int: return "int";
-    case T::Text: return "text";
-    case T::Float: return "float";
+    case T::Int:
+      return "int";
+    case T::Text:
+      return "text";
+    case T::Float:
+      return "float";
   }
   return "?";
 }
@@ -129,9 +131,12 @@ const SavedKey* SavedKey::Find(std::string_view plainKey) {
 
 std::string SavedKey::Pattern() const {
   switch (KeyShape) {
-    case Shape::Fixed: return std::string(Name);
-    case Shape::WordAndNumber: return std::string(Name) + "<n>";
-    case Shape::Number: return "<level>";
+    case Shape::Fixed:
+      return std::string(Name);
+    case Shape::WordAndNumber:
+      return std::string(Name) + "<n>";
+    case Shape::Number:
+      return "<level>";
   }
   return {};
 }

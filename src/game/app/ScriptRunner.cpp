@@ -108,7 +108,8 @@ ScriptRunner::Result ScriptRunner::Run(std::string_view script, std::string_view
 void ScriptRunner::AddBuiltInCommands() {
   AddCommand("wait", {[](const Line& l) {
                         float s;
-                        if (l.Words.size() != 2 || !ParseFloat(l.Words[1], s) || s < 0) return std::string("usage: wait SECONDS");
+                        if (l.Words.size() != 2 || !ParseFloat(l.Words[1], s) || s < 0)
+                          return std::string("usage: wait SECONDS");
                         return std::string();
                       },
                       [this](const Line& l) {
@@ -120,7 +121,8 @@ void ScriptRunner::AddBuiltInCommands() {
 
   AddCommand("wait_for", {[](const Line& l) {
                             float s;
-                            if (l.Words.size() < 2 || l.Words.size() > 3 || (l.Words.size() == 3 && (!ParseFloat(l.Words[2], s) || s < 0)))
+                            if (l.Words.size() < 2 || l.Words.size() > 3 ||
+                                (l.Words.size() == 3 && (!ParseFloat(l.Words[2], s) || s < 0)))
                               return std::string("usage: wait_for NAME [SECONDS]");
                             return std::string();
                           },
@@ -151,7 +153,8 @@ void ScriptRunner::AddBuiltInCommands() {
 
   AddCommand("touch", {[](const Line& l) {
                          float x, y;
-                         if (l.Words.size() != 4 || (l.Words[1] != "down" && l.Words[1] != "move" && l.Words[1] != "up") ||
+                         if (l.Words.size() != 4 ||
+                             (l.Words[1] != "down" && l.Words[1] != "move" && l.Words[1] != "up") ||
                              !ParseFloat(l.Words[2], x) || !ParseFloat(l.Words[3], y))
                            return std::string("usage: touch down|move|up X Y");
                          return std::string();
@@ -216,9 +219,18 @@ void ScriptRunner::AddBuiltInCommands() {
                       for (const KeyValueEntry& e : store.Entries()) {
                         if (e.Key != key) continue;
                         switch (e.Type) {
-                          case KeyValueEntry::ValueType::Int: j["type"] = "int"; j["value"] = e.IntValue; break;
-                          case KeyValueEntry::ValueType::Text: j["type"] = "text"; j["value"] = e.TextValue; break;
-                          case KeyValueEntry::ValueType::Float: j["type"] = "float"; j["value"] = e.FloatValue; break;
+                          case KeyValueEntry::ValueType::Int:
+                            j["type"] = "int";
+                            j["value"] = e.IntValue;
+                            break;
+                          case KeyValueEntry::ValueType::Text:
+                            j["type"] = "text";
+                            j["value"] = e.TextValue;
+                            break;
+                          case KeyValueEntry::ValueType::Float:
+                            j["type"] = "float";
+                            j["value"] = e.FloatValue;
+                            break;
                         }
                       }
                       _out << j.dump() << '\n';
@@ -294,11 +306,12 @@ std::string ScriptRunner::Screenshot(const std::string& file) {
 std::string ScriptRunner::DumpUi() const {
   nlohmann::json widgets = nlohmann::json::array();
   for (const UiWidgetInfo& w : _app.Ui().VisibleWidgets()) {
-    widgets.push_back({{"name", w.Name},
-                       {"kind", w.Kind},
-                       {"text", w.Text},
-                       {"rect", {std::lround(w.Rect.X), std::lround(w.Rect.Y), std::lround(w.Rect.W), std::lround(w.Rect.H)}},
-                       {"enabled", w.Enabled}});
+    widgets.push_back(
+        {{"name", w.Name},
+         {"kind", w.Kind},
+         {"text", w.Text},
+         {"rect", {std::lround(w.Rect.X), std::lround(w.Rect.Y), std::lround(w.Rect.W), std::lround(w.Rect.H)}},
+         {"enabled", w.Enabled}});
   }
   return nlohmann::json{{"ui", widgets}}.dump();
 }
@@ -326,9 +339,18 @@ std::string ScriptRunner::DumpKv() {
   for (const KeyValueEntry& e : _app.Store().Entries()) {
     nlohmann::json j{{"key", e.Key}};
     switch (e.Type) {
-      case KeyValueEntry::ValueType::Int: j["type"] = "int"; j["value"] = e.IntValue; break;
-      case KeyValueEntry::ValueType::Text: j["type"] = "text"; j["value"] = e.TextValue; break;
-      case KeyValueEntry::ValueType::Float: j["type"] = "float"; j["value"] = e.FloatValue; break;
+      case KeyValueEntry::ValueType::Int:
+        j["type"] = "int";
+        j["value"] = e.IntValue;
+        break;
+      case KeyValueEntry::ValueType::Text:
+        j["type"] = "text";
+        j["value"] = e.TextValue;
+        break;
+      case KeyValueEntry::ValueType::Float:
+        j["type"] = "float";
+        j["value"] = e.FloatValue;
+        break;
     }
     entries.push_back(std::move(j));
   }

@@ -38,7 +38,7 @@ class ScriptRunner final {
     std::string Message;  // why it stopped, for exit codes 1 and 2
   };
   struct Line {
-    int Number = 0;                 // 1-based line in the script
+    int Number = 0;                  // 1-based line in the script
     std::vector<std::string> Words;  // the command and its arguments
   };
   // A command: checks its arguments when the script is read (return an error text to refuse)

@@ -25,9 +25,9 @@
 #include "game/ui/SceneFader.h"
 #include "platform/DisplaySettings.h"
 #include "platform/IKeyValueStore.h"
-#include "platform/KeyValueBatch.h"
 #include "platform/ILocalNotifications.h"
 #include "platform/IReachability.h"
+#include "platform/KeyValueBatch.h"
 
 namespace bw {
 

@@ -31,25 +31,25 @@ namespace bw {
 
 // Every record with a JSON form, for declaring and defining their functions in one list.
 #define BW_ECONOMY_RECORDS(X) \
-  X(GameEconomy) \
-  X(ContinueData) \
-  X(BonusChancesEconomy) \
-  X(BonusChances) \
-  X(BonusChanceData) \
-  X(BoostersEconomy) \
-  X(BoosterData) \
-  X(DailyBonusEconomy) \
-  X(DailyBonusData) \
-  X(AdsEconomy) \
-  X(AdLevelData) \
-  X(TasksEconomy) \
-  X(TaskItem) \
-  X(RewardData) \
-  X(WelcomeBackEconomy) \
-  X(WelcomeBackReward) \
-  X(PaddleSetsEconomy) \
-  X(PaddleSetData) \
-  X(SpecialOfferEconomy) \
+  X(GameEconomy)              \
+  X(ContinueData)             \
+  X(BonusChancesEconomy)      \
+  X(BonusChances)             \
+  X(BonusChanceData)          \
+  X(BoostersEconomy)          \
+  X(BoosterData)              \
+  X(DailyBonusEconomy)        \
+  X(DailyBonusData)           \
+  X(AdsEconomy)               \
+  X(AdLevelData)              \
+  X(TasksEconomy)             \
+  X(TaskItem)                 \
+  X(RewardData)               \
+  X(WelcomeBackEconomy)       \
+  X(WelcomeBackReward)        \
+  X(PaddleSetsEconomy)        \
+  X(PaddleSetData)            \
+  X(SpecialOfferEconomy)      \
   X(SpecialOfferData)
 
 #define BW_ECONOMY_JSON(T)                                                         \

@@ -37,11 +37,15 @@ bool Breakable(const BlockBase& b) {
 // How much a shot at this block is worth to the bot.
 float Worth(const BlockBase& b) {
   switch (b.CurrentBrickType()) {
-    case BrickType::Bomb: return 3.0f;
+    case BrickType::Bomb:
+      return 3.0f;
     case BrickType::HorizontalLaser:
-    case BrickType::VerticalLaser: return 3.0f;
-    case BrickType::TargetBlock: return 2.0f;
-    default: return 1.0f;
+    case BrickType::VerticalLaser:
+      return 3.0f;
+    case BrickType::TargetBlock:
+      return 2.0f;
+    default:
+      return 1.0f;
   }
 }
 

@@ -22,9 +22,9 @@ class AutoplayBot final : public Component {
   using Dependencies = Deps<Input, Camera>;
   AutoplayBot(Input& input, Camera& camera);
 
-  float FingerSpeed = 30.0f;        // world units per second the finger moves at most
-  float LaunchDelay = 0.3f;         // seconds of waiting on the paddle before the tap
-  float AimOffsetFraction = 0.8f;   // largest aim offset, as a fraction of the paddle's half width
+  float FingerSpeed = 30.0f;       // world units per second the finger moves at most
+  float LaunchDelay = 0.3f;        // seconds of waiting on the paddle before the tap
+  float AimOffsetFraction = 0.8f;  // largest aim offset, as a fraction of the paddle's half width
 
   int Launches() const { return _launches; }
   float TargetX() const { return _targetX; }
@@ -52,10 +52,10 @@ class AutoplayBot final : public Component {
   float _waited = 0.0f;
   float _aimOffset = 0.0f;  // chosen for the current approach, world units
   int _launches = 0;
-  int _approachId = -1;                 // the ball coming down now; -1 = none
-  Ref<const BlockBase> _aimBrick;       // what the next bounce should hit; may be null
-  Vec2 _aimDirection{0.0f, 1.0f};       // the way the next bounce should leave, unit
-  float _aimFrom = 0.0f;                // the crossing x the aim was chosen for
+  int _approachId = -1;            // the ball coming down now; -1 = none
+  Ref<const BlockBase> _aimBrick;  // what the next bounce should hit; may be null
+  Vec2 _aimDirection{0.0f, 1.0f};  // the way the next bounce should leave, unit
+  float _aimFrom = 0.0f;           // the crossing x the aim was chosen for
 };
 
 }  // namespace bw

@@ -34,8 +34,8 @@ BonusChancesEconomy BonusChancesAdapter::DefaultBands() {
     float weights[8];
     float helpWeights[8];
   };
-  static constexpr BonusType Kinds[8] = {BonusType::None,   BonusType::Ball,        BonusType::FireBall,
-                                         BonusType::Paddle, BonusType::Bomb,        BonusType::SilverScore,
+  static constexpr BonusType Kinds[8] = {BonusType::None,      BonusType::Ball, BonusType::FireBall,
+                                         BonusType::Paddle,    BonusType::Bomb, BonusType::SilverScore,
                                          BonusType::GoldScore, BonusType::Moves};
   static constexpr Row Rows[] = {
       {10, 12.0f, 20.0f, {10, 15, 10, 15, 10, 20, 10, 10}, {0, 20, 15, 20, 0, 0, 0, 25}},

@@ -14,28 +14,42 @@ namespace bw {
 
 const char* BonusFactory::TagOf(BonusType type) {
   switch (type) {
-    case BonusType::Paddle: return "LargePaddle";
-    case BonusType::Bomb: return "Bomb";
-    case BonusType::SilverScore: return "Star";
-    case BonusType::GoldScore: return "SuperStar";
-    case BonusType::Moves: return "Live";
-    case BonusType::FireBall: return "FireBall";
+    case BonusType::Paddle:
+      return "LargePaddle";
+    case BonusType::Bomb:
+      return "Bomb";
+    case BonusType::SilverScore:
+      return "Star";
+    case BonusType::GoldScore:
+      return "SuperStar";
+    case BonusType::Moves:
+      return "Live";
+    case BonusType::FireBall:
+      return "FireBall";
     case BonusType::Ball:
-    case BonusType::None: break;
+    case BonusType::None:
+      break;
   }
   return nullptr;
 }
 
 const char* BonusFactory::ImageOf(BonusType type) {
   switch (type) {
-    case BonusType::Paddle: return "art/bonus/large_paddle.svg";
-    case BonusType::Bomb: return "art/bonus/bomb.svg";
-    case BonusType::SilverScore: return "art/bonus/star.svg";
-    case BonusType::GoldScore: return "art/bonus/super_star.svg";
-    case BonusType::Moves: return "art/bonus/live.svg";
-    case BonusType::FireBall: return "art/bonus/fire_ball.svg";
+    case BonusType::Paddle:
+      return "art/bonus/large_paddle.svg";
+    case BonusType::Bomb:
+      return "art/bonus/bomb.svg";
+    case BonusType::SilverScore:
+      return "art/bonus/star.svg";
+    case BonusType::GoldScore:
+      return "art/bonus/super_star.svg";
+    case BonusType::Moves:
+      return "art/bonus/live.svg";
+    case BonusType::FireBall:
+      return "art/bonus/fire_ball.svg";
     case BonusType::Ball:
-    case BonusType::None: break;
+    case BonusType::None:
+      break;
   }
   return nullptr;
 }

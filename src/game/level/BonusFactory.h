@@ -20,10 +20,10 @@ class BonusFactory final {
   BonusFactory() = delete;
 
   static constexpr const char* LayerName = "Bonus";
-  static constexpr int Layer = 9;            // the physics layer named "Bonus"
-  static constexpr float Size = 0.5f;        // badge diameter
-  static constexpr float FallSpeed = 2.0f;   // units per second
-  static constexpr int SortingOrder = 25;    // over bricks and the paddle, under the ball
+  static constexpr int Layer = 9;           // the physics layer named "Bonus"
+  static constexpr float Size = 0.5f;       // badge diameter
+  static constexpr float FallSpeed = 2.0f;  // units per second
+  static constexpr int SortingOrder = 25;   // over bricks and the paddle, under the ball
 
   // The tag the paddle knows the kind by ("LargePaddle", "Bomb", "Star", "SuperStar", "Live",
   // "FireBall"); null for kinds without a falling object (None, Ball).

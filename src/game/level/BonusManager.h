@@ -59,7 +59,7 @@ class BonusManager final : public IBonusManager {
   Random* _random = nullptr;  // not owned; null = the engine's
   WeightedChanceGenerator<BonusType> _generator;
   std::map<BonusType, std::string> _bonusTemplatesDic;  // kind -> the band's object name
-  const BonusChances* _bonusChances = nullptr;    // into _gameEconomy; null before InitGenerator
+  const BonusChances* _bonusChances = nullptr;          // into _gameEconomy; null before InitGenerator
   float _chanceToBonus = 0.0f;
 };
 

@@ -4,10 +4,10 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
+#include "game/level/BlockBomb.h"
 #include "game/level/BlockLaser.h"
 #include "game/level/BlockSimple.h"
 #include "game/level/BlockTarget.h"
-#include "game/level/Block_Bomb.h"
 #include "game/level/BrickBlockSwitcher.h"
 #include "game/level/GameFxController.h"
 
@@ -93,7 +93,7 @@ GameObject& BrickFactory::Create(Template brickTemplate, Container& container, G
     }
     case Template::Bomb: {
       picture.Image = Path("bomb");
-      o.AddInjectedComponent<Block_Bomb>(container).SetCurrentBrickType(BrickType::Bomb);
+      o.AddInjectedComponent<BlockBomb>(container).SetCurrentBrickType(BrickType::Bomb);
       break;
     }
     case Template::Switcher: {

@@ -12,21 +12,36 @@ using detail::NameIn;
 using detail::ValueIn;
 
 constexpr Table<BrickType, 31> kBrickTypes{{
-    {BrickType::BlueTiny, "BlueTiny"},       {BrickType::GreenTiny, "GreenTiny"},
-    {BrickType::YellowTiny, "YellowTiny"},   {BrickType::RedTiny, "RedTiny"},
-    {BrickType::GreyTiny, "GreyTiny"},       {BrickType::PurpleTiny, "PurpleTiny"},
-    {BrickType::Blue, "Blue"},               {BrickType::Green, "Green"},
-    {BrickType::Grey, "Grey"},               {BrickType::Purple, "Purple"},
-    {BrickType::Red, "Red"},                 {BrickType::Yellow, "Yellow"},
-    {BrickType::Other, "Other"},             {BrickType::Block, "Block"},
-    {BrickType::Broken, "Broken"},           {BrickType::Silver, "Silver"},
-    {BrickType::Gold, "Gold"},               {BrickType::Bomb, "Bomb"},
-    {BrickType::BlueBlock, "BlueBlock"},     {BrickType::GreenBlock, "GreenBlock"},
-    {BrickType::YellowBlock, "YellowBlock"}, {BrickType::RedBlock, "RedBlock"},
-    {BrickType::GreyBlock, "GreyBlock"},     {BrickType::PurpleBlock, "PurpleBlock"},
-    {BrickType::SilverBlock, "SilverBlock"}, {BrickType::BrokenBlock, "BrokenBlock"},
-    {BrickType::GoldBlock, "GoldBlock"},     {BrickType::HorizontalLaser, "HorizontalLaser"},
-    {BrickType::VerticalLaser, "VerticalLaser"}, {BrickType::TargetBlock, "TargetBlock"},
+    {BrickType::BlueTiny, "BlueTiny"},
+    {BrickType::GreenTiny, "GreenTiny"},
+    {BrickType::YellowTiny, "YellowTiny"},
+    {BrickType::RedTiny, "RedTiny"},
+    {BrickType::GreyTiny, "GreyTiny"},
+    {BrickType::PurpleTiny, "PurpleTiny"},
+    {BrickType::Blue, "Blue"},
+    {BrickType::Green, "Green"},
+    {BrickType::Grey, "Grey"},
+    {BrickType::Purple, "Purple"},
+    {BrickType::Red, "Red"},
+    {BrickType::Yellow, "Yellow"},
+    {BrickType::Other, "Other"},
+    {BrickType::Block, "Block"},
+    {BrickType::Broken, "Broken"},
+    {BrickType::Silver, "Silver"},
+    {BrickType::Gold, "Gold"},
+    {BrickType::Bomb, "Bomb"},
+    {BrickType::BlueBlock, "BlueBlock"},
+    {BrickType::GreenBlock, "GreenBlock"},
+    {BrickType::YellowBlock, "YellowBlock"},
+    {BrickType::RedBlock, "RedBlock"},
+    {BrickType::GreyBlock, "GreyBlock"},
+    {BrickType::PurpleBlock, "PurpleBlock"},
+    {BrickType::SilverBlock, "SilverBlock"},
+    {BrickType::BrokenBlock, "BrokenBlock"},
+    {BrickType::GoldBlock, "GoldBlock"},
+    {BrickType::HorizontalLaser, "HorizontalLaser"},
+    {BrickType::VerticalLaser, "VerticalLaser"},
+    {BrickType::TargetBlock, "TargetBlock"},
     {BrickType::Empty, "Empty"},
 }};
 constexpr Table<GameState, 8> kGameStates{{{GameState::Start, "Start"},
@@ -46,7 +61,8 @@ constexpr Table<BoosterType, 9> kBoosterTypes{{{BoosterType::Fireball, "Fireball
                                                {BoosterType::IronShield, "IronShield"},
                                                {BoosterType::MultiBalls, "MultiBalls"},
                                                {BoosterType::GhostBall, "GhostBall"}}};
-constexpr Table<Booster, 3> kBoosters{{{Booster::Fireball, "Fireball"}, {Booster::Paddle, "Paddle"}, {Booster::Moves, "Moves"}}};
+constexpr Table<Booster, 3> kBoosters{
+    {{Booster::Fireball, "Fireball"}, {Booster::Paddle, "Paddle"}, {Booster::Moves, "Moves"}}};
 constexpr Table<BonusType, 8> kBonusTypes{{{BonusType::Paddle, "Paddle"},
                                            {BonusType::Ball, "Ball"},
                                            {BonusType::FireBall, "FireBall"},
@@ -66,13 +82,34 @@ constexpr Table<RewardType, 7> kRewardTypes{{{RewardType::Gold, "Gold"},
 
 template <class T>
 const auto& TableOf();
-template <> const auto& TableOf<BrickType>() { return kBrickTypes; }
-template <> const auto& TableOf<GameState>() { return kGameStates; }
-template <> const auto& TableOf<BoosterType>() { return kBoosterTypes; }
-template <> const auto& TableOf<Booster>() { return kBoosters; }
-template <> const auto& TableOf<BonusType>() { return kBonusTypes; }
-template <> const auto& TableOf<FailType>() { return kFailTypes; }
-template <> const auto& TableOf<RewardType>() { return kRewardTypes; }
+template <>
+const auto& TableOf<BrickType>() {
+  return kBrickTypes;
+}
+template <>
+const auto& TableOf<GameState>() {
+  return kGameStates;
+}
+template <>
+const auto& TableOf<BoosterType>() {
+  return kBoosterTypes;
+}
+template <>
+const auto& TableOf<Booster>() {
+  return kBoosters;
+}
+template <>
+const auto& TableOf<BonusType>() {
+  return kBonusTypes;
+}
+template <>
+const auto& TableOf<FailType>() {
+  return kFailTypes;
+}
+template <>
+const auto& TableOf<RewardType>() {
+  return kRewardTypes;
+}
 
 }  // namespace
 

@@ -21,11 +21,11 @@
 #include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/hud/UiManager.h"
 #include "game/level/BallFactory.h"
 #include "game/level/BallScript.h"
 #include "game/level/BlockBase.h"
 #include "game/level/BrickBlockSwitcher.h"
-#include "game/hud/UiManager.h"
 #include "game/level/GameStateController.h"
 #include "game/level/HandleBallCollider.h"
 #include "game/level/IBonusManager.h"
@@ -64,10 +64,14 @@ constexpr Reminder Reminders[] = {{1001, 24}, {1002, 48}, {1003, 96}, {1004, 168
 
 std::string ReminderText(int id, int level) {
   switch (id) {
-    case 1001: return fmt::format("Level {} is waiting for you \U0001F680\U0001F680\U0001F680", level);
-    case 1002: return fmt::format("\U0001F30CLevel {} is waiting for you!\U0001F30C", level);
-    case 1003: return fmt::format("Level {} is waiting for you!\U0001F680", level);
-    default: return fmt::format("\U0001F579Level {} is waiting for you\U0001F579", level);
+    case 1001:
+      return fmt::format("Level {} is waiting for you \U0001F680\U0001F680\U0001F680", level);
+    case 1002:
+      return fmt::format("\U0001F30CLevel {} is waiting for you!\U0001F30C", level);
+    case 1003:
+      return fmt::format("Level {} is waiting for you!\U0001F680", level);
+    default:
+      return fmt::format("\U0001F579Level {} is waiting for you\U0001F579", level);
   }
 }
 
@@ -174,10 +178,9 @@ void GameManager::CreatePaddleAndBall() {
   ball.SetParent(&anchor, true);
 
   ball.SetLocalScale(Vec2{0.0f, 0.0f});
-  Tweens::Scale(ball, size, BallAppearSeconds)
-      .SetDelay(BallAppearDelay)
-      .SetEase(Ease::OutBounce)
-      .OnComplete([this] { CurrentGameState = GameState::Start; });
+  Tweens::Scale(ball, size, BallAppearSeconds).SetDelay(BallAppearDelay).SetEase(Ease::OutBounce).OnComplete([this] {
+    CurrentGameState = GameState::Start;
+  });
 }
 
 void GameManager::ActiveOutGameBoosters() {
@@ -478,7 +481,8 @@ void GameManager::FlyBombToBrick(GameObject& bonus) {
     bonus.Destroy();
     return;
   }
-  BlockBase* target = candidates[static_cast<std::size_t>(GetEngine().Rand().Range(0, static_cast<int>(candidates.size())))];
+  BlockBase* target =
+      candidates[static_cast<std::size_t>(GetEngine().Rand().Range(0, static_cast<int>(candidates.size())))];
   Ref<BlockBase> targetRef = target;
   Ref<GameObject> bonusRef = &bonus;
 

@@ -56,11 +56,11 @@ class GameManager final : public Component, public Singleton<GameManager> {
   int PaddleHits = 0;         // ball contacts with the paddle this level (for tuning levels)
 
   // Set in the scene (not owned; may be null where said).
-  GameObject* Paddle = nullptr;                        // never null once the level starts
-  GameObject* TutorialFinger = nullptr;                // hint over the launch area; may be null
-  HandleBallCollider* BallColliderHandler = nullptr;   // ball contact effects; may be null
-  ScorePopups* ScoreTexts = nullptr;                   // floating score texts; may be null
-  UiManager* uiManager = nullptr;                      // the level's interface; may be null
+  GameObject* Paddle = nullptr;                       // never null once the level starts
+  GameObject* TutorialFinger = nullptr;               // hint over the launch area; may be null
+  HandleBallCollider* BallColliderHandler = nullptr;  // ball contact effects; may be null
+  ScorePopups* ScoreTexts = nullptr;                  // floating score texts; may be null
+  UiManager* uiManager = nullptr;                     // the level's interface; may be null
 
   // Streams beside the interface's calls (tools and tests; nothing needs a subscriber).
   Subject<GameObject*> BonusCollected;  // a caught Star / SuperStar / Live, when no interface flies it
@@ -121,8 +121,8 @@ class GameManager final : public Component, public Singleton<GameManager> {
   SignalBus& _signalBus;
   IKeyValueStore& _store;
   Container& _container;
-  IAudio* _audio = nullptr;                   // not owned; null = silent
-  ILocalNotifications* _notifications = nullptr;  // not owned; null = no reminders
+  IAudio* _audio = nullptr;                        // not owned; null = silent
+  ILocalNotifications* _notifications = nullptr;   // not owned; null = no reminders
   IPreLevelBoosters* _preLevelBoosters = nullptr;  // not owned; never null after construction
   std::unique_ptr<IPreLevelBoosters> _noBoosters;  // the fallback when none is bound
   Ref<GameObject> _ballCreated;

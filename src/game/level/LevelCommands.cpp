@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -264,10 +264,14 @@ int RunBoardCommand(int argc, char** argv) {
 
 const char* LevelCommands::OutcomeName(Outcome outcome) {
   switch (outcome) {
-    case Outcome::Won: return "Won";
-    case Outcome::Lose: return "Lose";
-    case Outcome::Timeout: return "Timeout";
-    case Outcome::Error: break;
+    case Outcome::Won:
+      return "Won";
+    case Outcome::Lose:
+      return "Lose";
+    case Outcome::Timeout:
+      return "Timeout";
+    case Outcome::Error:
+      break;
   }
   return "Error";
 }

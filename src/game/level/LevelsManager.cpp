@@ -20,9 +20,9 @@
 namespace bw {
 namespace {
 
-constexpr float GrowDuration = 0.5f;      // seconds each brick takes to grow in
-constexpr float GrowFirstDelay = 0.5f;    // seconds before the first brick grows
-constexpr float GrowDelayStep = 0.006f;   // seconds between two bricks
+constexpr float GrowDuration = 0.5f;     // seconds each brick takes to grow in
+constexpr float GrowFirstDelay = 0.5f;   // seconds before the first brick grows
+constexpr float GrowDelayStep = 0.006f;  // seconds between two bricks
 constexpr float OutOfViewY = -15.0f;
 
 BrickTemplate TemplateFor(int absCode) {
@@ -52,13 +52,20 @@ bool LevelsManager::CountsToClear(int code) {
 
 std::string_view LevelsManager::TemplateName(int code) {
   switch (TemplateFor(std::abs(code))) {
-    case BrickTemplate::Bomb: return "bomb";
-    case BrickTemplate::Tiny: return "tiny";
-    case BrickTemplate::Switcher: return "switcher";
-    case BrickTemplate::HorizontalLaser: return "hlaser";
-    case BrickTemplate::VerticalLaser: return "vlaser";
-    case BrickTemplate::Target: return "target";
-    case BrickTemplate::Brick: break;
+    case BrickTemplate::Bomb:
+      return "bomb";
+    case BrickTemplate::Tiny:
+      return "tiny";
+    case BrickTemplate::Switcher:
+      return "switcher";
+    case BrickTemplate::HorizontalLaser:
+      return "hlaser";
+    case BrickTemplate::VerticalLaser:
+      return "vlaser";
+    case BrickTemplate::Target:
+      return "target";
+    case BrickTemplate::Brick:
+      break;
   }
   return "brick";
 }
@@ -173,21 +180,51 @@ void LevelsManager::SetBlock(BlockBase& block, int index, int id) {
   };
   auto kindOf = [](int code) -> std::optional<Kind> {
     switch (code) {
-      case 1: case 10: case 41: return Kind{BrickType::Blue, 0, false};
-      case 2: case 11: case 42: return Kind{BrickType::Green, 0, false};
-      case 3: case 15: case 43: return Kind{BrickType::Yellow, 0, false};
-      case 4: case 14: case 44: return Kind{BrickType::Red, 0, false};
-      case 5: case 12: case 45: return Kind{BrickType::Grey, 0, false};
-      case 6: case 13: case 46: return Kind{BrickType::Purple, 0, false};
-      case 20: return Kind{BrickType::Block, 10, true};
-      case 21: case 48: return Kind{BrickType::Broken, 50, false};
-      case 22: case 47: return Kind{BrickType::Silver, 100, false};
-      case 23: case 49: return Kind{BrickType::Gold, 200, false};
-      case 24: return Kind{BrickType::Bomb, 250, false};
-      case 61: return Kind{BrickType::HorizontalLaser, 0, true};
-      case 62: return Kind{BrickType::VerticalLaser, 0, true};
-      case 63: return Kind{BrickType::TargetBlock, 0, true};
-      default: return std::nullopt;  // 7..9, 19, 50, 64..69 and unknown codes keep their own kind
+      case 1:
+      case 10:
+      case 41:
+        return Kind{BrickType::Blue, 0, false};
+      case 2:
+      case 11:
+      case 42:
+        return Kind{BrickType::Green, 0, false};
+      case 3:
+      case 15:
+      case 43:
+        return Kind{BrickType::Yellow, 0, false};
+      case 4:
+      case 14:
+      case 44:
+        return Kind{BrickType::Red, 0, false};
+      case 5:
+      case 12:
+      case 45:
+        return Kind{BrickType::Grey, 0, false};
+      case 6:
+      case 13:
+      case 46:
+        return Kind{BrickType::Purple, 0, false};
+      case 20:
+        return Kind{BrickType::Block, 10, true};
+      case 21:
+      case 48:
+        return Kind{BrickType::Broken, 50, false};
+      case 22:
+      case 47:
+        return Kind{BrickType::Silver, 100, false};
+      case 23:
+      case 49:
+        return Kind{BrickType::Gold, 200, false};
+      case 24:
+        return Kind{BrickType::Bomb, 250, false};
+      case 61:
+        return Kind{BrickType::HorizontalLaser, 0, true};
+      case 62:
+        return Kind{BrickType::VerticalLaser, 0, true};
+      case 63:
+        return Kind{BrickType::TargetBlock, 0, true};
+      default:
+        return std::nullopt;  // 7..9, 19, 50, 64..69 and unknown codes keep their own kind
     }
   };
   if (auto kind = kindOf(index)) {
@@ -207,9 +244,8 @@ int LevelsManager::GetStarsLevel() const {
 
 GameObject& LevelsManager::GenerateBomb(Vec2 localPosition, Vec2 localScale) {
   assert(ParentBrick && "LevelsManager::ParentBrick must be set by the scene builder");
-  GameObject& object =
-      BrickFactory::Create(BrickTemplate::Bomb, _container, *ParentBrick, ParentBrick->TransformPoint(localPosition),
-                           localScale);
+  GameObject& object = BrickFactory::Create(BrickTemplate::Bomb, _container, *ParentBrick,
+                                            ParentBrick->TransformPoint(localPosition), localScale);
   BlockBase* block = object.GetComponent<BlockBase>();
   assert(block && "BrickFactory::Create must give every brick a BlockBase component");
   ++_blocksCountId;

@@ -53,9 +53,9 @@ class LevelsManager final : public Component, public Singleton<LevelsManager> {
   std::vector<BlockBase*> BricksInGame;  // every block built, in creation order; never destroyed during a level
   int SumBricks = 0;                     // bricks to clear, counted while building
   bool isReady = false;
-  bool doAnimationCreateBrick = true;    // the board grows in brick by brick
-  float startX = 0.0f, startY = 0.0f;    // left edge and top line of the board, world units
-  GameObject* ParentBrick = nullptr;     // set in the scene: parent of every block; not owned, never null when building
+  bool doAnimationCreateBrick = true;  // the board grows in brick by brick
+  float startX = 0.0f, startY = 0.0f;  // left edge and top line of the board, world units
+  GameObject* ParentBrick = nullptr;   // set in the scene: parent of every block; not owned, never null when building
 
   // LoadLevel, then CreateLevel. False (with LastError set and logged) when the level's file
   // cannot be played; nothing is built then.
@@ -80,9 +80,9 @@ class LevelsManager final : public Component, public Singleton<LevelsManager> {
   float ParentY() const { return _parentY; }      // the board parent's local y after building
 
   // The rules of a cell code (sign ignored unless said).
-  static bool CountsToClear(int code);                 // every non-empty code but 20, -20 and 61..69
+  static bool CountsToClear(int code);  // every non-empty code but 20, -20 and 61..69
   static bool IsEmptyCode(int code) { return code == 0 || code == 99; }
-  static std::string_view TemplateName(int code);      // brick|tiny|bomb|switcher|hlaser|vlaser|target
+  static std::string_view TemplateName(int code);  // brick|tiny|bomb|switcher|hlaser|vlaser|target
 
  protected:
   void OnCreated() override;

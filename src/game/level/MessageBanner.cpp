@@ -14,16 +14,22 @@ MessageBanner& MessageBanner::Create(Engine& engine) {
   auto& canvas = root.AddComponent<UiCanvas>();
   canvas.SortingOrder = 30;  // above the level's own buttons
   GameObject& panel = engine.CreateObject("Banner", &root);
-  panel.AddComponent<UiRect>().SetAnchor({0.5f, 1.0f}).SetPivot({0.5f, 1.0f}).SetPosition({0.0f, -1020.0f}).SetSize(
-      {820.0f, 190.0f});
+  panel.AddComponent<UiRect>()
+      .SetAnchor({0.5f, 1.0f})
+      .SetPivot({0.5f, 1.0f})
+      .SetPosition({0.0f, -1020.0f})
+      .SetSize({820.0f, 190.0f});
   auto& plate = panel.AddComponent<UiImage>();
   plate.Image = "art/ui/button_orange.svg";
   plate.RaycastTarget = false;  // news never blocks play
 
   auto makeText = [&engine, &panel](const char* name, float top, float height, float size) -> UiText& {
     GameObject& o = engine.CreateObject(name, &panel);
-    o.AddComponent<UiRect>().SetAnchor({0.5f, 1.0f}).SetPivot({0.5f, 1.0f}).SetPosition({0.0f, -top}).SetSize(
-        {740.0f, height});
+    o.AddComponent<UiRect>()
+        .SetAnchor({0.5f, 1.0f})
+        .SetPivot({0.5f, 1.0f})
+        .SetPosition({0.0f, -top})
+        .SetSize({740.0f, height});
     auto& text = o.AddComponent<UiText>();
     text.FontSize = size;
     text.Bold = true;

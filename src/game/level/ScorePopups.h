@@ -25,8 +25,8 @@ class ScorePopups final : public Component, public IWorldDrawable {
     bool Active = false;
     std::string Value;
     Vec2 Start{};
-    Vec2 Position{};  // world units
-    float Age = 0.0f;   // seconds since it was shown
+    Vec2 Position{};   // world units
+    float Age = 0.0f;  // seconds since it was shown
     float Scale = 1.0f;
   };
 

@@ -6,7 +6,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
-#include "game/map/Map_Manager.h"
+#include "game/map/MapManager.h"
 #include "platform/IKeyValueStore.h"
 
 namespace bw {
@@ -31,12 +31,12 @@ float Level::FontSizeFor(int number) {
 void Level::OnStart() {
   if (_button)
     _subscriptions += _button->OnClick.Subscribe([this](const UiClick&) {
-      if (Map_Manager* map = Map_Manager::Instance()) map->OnClickLevels(*this);
+      if (MapManager* map = MapManager::Instance()) map->OnClickLevels(*this);
     });
 }
 
 void Level::SetLevel(int number) {
-  Map_Manager* map = Map_Manager::Instance();
+  MapManager* map = MapManager::Instance();
   LevelNumber = number;
   const std::string numberText = std::to_string(number);
   Object().Name = "LevelButton" + numberText;
@@ -77,7 +77,7 @@ void Level::SetLevel(int number) {
 }
 
 void Level::LockLevel() {
-  if (Map_Manager* map = Map_Manager::Instance(); map && _background) _background->Image = map->lockLevel;
+  if (MapManager* map = MapManager::Instance(); map && _background) _background->Image = map->lockLevel;
   if (_levelText) _levelText->Text.clear();
   for (UiImage* s : Stars()) SetShown(s, false);
   for (UiImage* s : EmptyStars()) SetShown(s, false);
@@ -88,7 +88,7 @@ void Level::LockLevel() {
 bool Level::IsLocked() const { return _lockIcon && _lockIcon->Object().ActiveSelf(); }
 
 bool Level::IsCurrent() const {
-  const Map_Manager* map = Map_Manager::Instance();
+  const MapManager* map = MapManager::Instance();
   return map && _background && _background->Image == map->levelCurrent;
 }
 

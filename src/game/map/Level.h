@@ -4,7 +4,7 @@
 // scrolls: SetLevel fills a button for any level.
 //
 // Reads (plain store, int) the level's key, its number in decimal ("7"): 0 = locked,
-// 1 = open without stars, 2/3/4 = 1/2/3 stars. The map's current level (Map_Manager's
+// 1 = open without stars, 2/3/4 = 1/2/3 stars. The map's current level (MapManager's
 // UserLevel) is always shown open and clickable, whatever its key holds.
 
 #include <array>

@@ -15,7 +15,7 @@
 #include "engine/ui/UiText.h"
 #include "game/economy/IGameEconomyService.h"
 #include "game/map/Level.h"
-#include "game/map/Map_Manager.h"
+#include "game/map/MapManager.h"
 #include "game/map/RecyclingListView.h"
 #include "game/map/RowItem.h"
 #include "game/outcome/ExitPopup.h"
@@ -94,10 +94,10 @@ Level& MakeLevelButton(Engine& engine, GameObject& row, int column, IKeyValueSto
   return level;
 }
 
-void BuildSettingsPanel(Engine& engine, GameObject& canvas, Map_Manager& map) {
+void BuildSettingsPanel(Engine& engine, GameObject& canvas, MapManager& map) {
   UiRect& root = AddRect(engine, "MapSettingsPanel", canvas).Stretch();
   AddImage(AddRect(engine, "MapSettingsDim", root.Object()).Stretch().Object(), "art/ui/dim.svg", true);
-  Map_Manager* manager = &map;
+  MapManager* manager = &map;
   root.Object().AddComponent<UiBackHandler>([manager] { manager->ShowCloseSettings(); });
 
   constexpr float width = 820.0f, height = 980.0f;
@@ -151,7 +151,7 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   SceneFader::Create(engine, scene);
 
   IKeyValueStore& store = services.Resolve<IKeyValueStore>();
-  auto& map = canvas.AddInjectedComponent<Map_Manager>(services);
+  auto& map = canvas.AddInjectedComponent<MapManager>(services);
   map.Version = BRICKWORK_VERSION;
 
   // The level list, slid sideways as a whole.
@@ -202,7 +202,7 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   // The back key with no popup up asks whether to leave the game.
   ExitPopup& exit = ExitPopup::Create(engine, scene);
   exit.Scene = ExitPopup::ExitScene;
-  Ref<Map_Manager> manager(&map);
+  Ref<MapManager> manager(&map);
   exit.ShowLevels = [manager](bool state) {
     if (manager) manager->ShowLevels(state);
   };

@@ -39,7 +39,7 @@ class IPopupService {
 
   virtual bool HasPopupOpen() const = 0;
   virtual bool IsOpen(PopupType type) const = 0;  // counted as open (on the stack)
-  virtual Camera* Cam() const = 0;                 // may be null
+  virtual Camera* Cam() const = 0;                // may be null
 
  protected:
   virtual void OpenPopupView(PopupType popupType, std::function<void(Popup&)> onOpened) = 0;

@@ -3,9 +3,9 @@
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Tweens.h"
 #include "engine/TweenManager.h"
 #include "engine/TweenSequence.h"
+#include "engine/Tweens.h"
 #include "engine/ui/UiBackHandler.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiGroup.h"
@@ -23,8 +23,7 @@ namespace {
 Tween FadeGroup(GameObject& root, float to, float seconds) {
   auto* group = root.GetComponent<UiGroup>();
   return Tweens::Fade(
-      root.GetEngine().Tweens(), [group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, to,
-      seconds);
+      root.GetEngine().Tweens(), [group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, to, seconds);
 }
 
 }  // namespace
@@ -65,12 +64,16 @@ PopupFrame PopupFrame::Create(const PopupBuild& build, const std::string& name, 
   animator.AddClip(OpenClip, 0.35f, [panelObject](GameObject& o) -> Tween {
     panelObject->SetLocalScale(0.6f);
     o.GetComponent<UiGroup>()->Interactable = true;
-    return o.GetEngine().Tweens().Sequence()
+    return o.GetEngine()
+        .Tweens()
+        .Sequence()
         .Append(Tweens::Scale(*panelObject, 1.0f, 0.35f).SetEase(Ease::OutBack))
         .Join(FadeGroup(o, 1.0f, 0.2f));
   });
   animator.AddClip(Popup::CloseClip, 0.5f, [panelObject](GameObject& o) -> Tween {
-    return o.GetEngine().Tweens().Sequence()
+    return o.GetEngine()
+        .Tweens()
+        .Sequence()
         .Append(Tweens::Scale(*panelObject, 0.75f, 0.22f).SetEase(Ease::InBack))
         .Join(FadeGroup(o, 0.0f, 0.22f))
         .AppendInterval(Popup::CloseSeconds - 0.22f);  // gone before the object is removed
@@ -79,7 +82,9 @@ PopupFrame PopupFrame::Create(const PopupBuild& build, const std::string& name, 
     auto* g = o.GetComponent<UiGroup>();
     g->Interactable = false;
     g->BlocksRaycasts = false;
-    return o.GetEngine().Tweens().Sequence()
+    return o.GetEngine()
+        .Tweens()
+        .Sequence()
         .Append(Tweens::Scale(*panelObject, 0.85f, 0.25f).SetEase(Ease::InQuad))
         .Join(FadeGroup(o, 0.0f, 0.2f));
   });
@@ -87,7 +92,9 @@ PopupFrame PopupFrame::Create(const PopupBuild& build, const std::string& name, 
     auto* g = o.GetComponent<UiGroup>();
     g->Interactable = true;
     g->BlocksRaycasts = true;
-    return o.GetEngine().Tweens().Sequence()
+    return o.GetEngine()
+        .Tweens()
+        .Sequence()
         .Append(Tweens::Scale(*panelObject, 1.0f, 0.3f).SetEase(Ease::OutBack))
         .Join(FadeGroup(o, 1.0f, 0.2f));
   });

@@ -29,15 +29,15 @@ struct PopupFrame {
   static constexpr const char* HideClip = "Hide";
   static constexpr const char* ShowClip = "Show";
 
-  GameObject* Root = nullptr;   // holds the UiGroup, the Animator and the back handler
-  GameObject* Panel = nullptr;  // the card; content goes here (from its top-left corner)
-  UiText* Title = nullptr;      // on the ribbon; may be null without a title
+  GameObject* Root = nullptr;       // holds the UiGroup, the Animator and the back handler
+  GameObject* Panel = nullptr;      // the card; content goes here (from its top-left corner)
+  UiText* Title = nullptr;          // on the ribbon; may be null without a title
   UiButton* CloseButton = nullptr;  // null unless asked for
   Vec2 PanelSize{};
 
   // title "" = no ribbon. withClose adds the round close button.
-  static PopupFrame Create(const PopupBuild& build, const std::string& name, Vec2 panelSize,
-                           const std::string& title, bool withClose = false);
+  static PopupFrame Create(const PopupBuild& build, const std::string& name, Vec2 panelSize, const std::string& title,
+                           bool withClose = false);
 
   // What the back key does while this popup is the top-most one.
   void OnBack(std::function<void()> action) const;

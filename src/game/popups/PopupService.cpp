@@ -118,8 +118,7 @@ Routine PopupService::OpenPopupAsync(PopupType popupType, std::function<void(Pop
 }
 
 void PopupService::CreateView(PopupType popupType, const std::function<void(Popup&)>& onOpened) {
-  Popup* view = _templates.Build(_popupsSettings.GetPopup(popupType),
-                                 PopupBuild{GetEngine(), _diContainer, Object()});
+  Popup* view = _templates.Build(_popupsSettings.GetPopup(popupType), PopupBuild{GetEngine(), _diContainer, Object()});
   if (!view) {
     ClosePopup(popupType);  // nothing to show: the kind must not stay counted as open
     return;

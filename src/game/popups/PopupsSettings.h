@@ -31,8 +31,8 @@ struct PopupsSettings {
   std::vector<PopupPriority> Popups;
 
   const PopupPriority* Find(PopupType type) const;  // the first row of the kind, may be null
-  std::string GetPopup(PopupType type) const;        // "" without a row
-  int GetPriority(PopupType type) const;             // 0 without a row
+  std::string GetPopup(PopupType type) const;       // "" without a row
+  int GetPriority(PopupType type) const;            // 0 without a row
 
   // Reads the table; rows that cannot be read are logged (with their index) and skipped.
   static PopupsSettings FromJsonText(std::string_view text, std::string_view source);

@@ -33,8 +33,7 @@ void SceneFader::FadeIn() {
   UiGroup* group = _group;
   group->BlocksRaycasts = false;
   Tweens::Fade(
-      GetEngine().Tweens(), [group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, 0.0f,
-      FadeSeconds)
+      GetEngine().Tweens(), [group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, 0.0f, FadeSeconds)
       .SetLink(Object());
 }
 
@@ -45,8 +44,7 @@ void SceneFader::FadeOut(std::function<void()> onComplete) {
   UiGroup* group = _group;
   group->BlocksRaycasts = true;
   Tweens::Fade(
-      GetEngine().Tweens(), [group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, 1.0f,
-      FadeSeconds)
+      GetEngine().Tweens(), [group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, 1.0f, FadeSeconds)
       .SetLink(Object())
       .OnComplete([this] {
         auto done = std::move(_onFaded);

@@ -30,7 +30,6 @@ class SceneFader final : public Component {
   void FadeOut(std::function<void()> onComplete);
   bool IsFadingOut() const { return _fadingOut; }
 
-
  private:
   UiGroup* _group = nullptr;
   bool _fadingOut = false;

@@ -99,7 +99,8 @@ TEST(PaletteTest, EveryPictureUsesOnlyWhatTheRasteriserDraws) {
   for (const auto& [name, svg] : EverySvg(data)) {
     std::smatch m;
     EXPECT_FALSE(std::regex_search(svg, m, unsupported)) << name << " uses <" << m[1] << ">, which is not drawn";
-    for (std::size_t at = svg.find("<linearGradient"); at != std::string::npos; at = svg.find("<linearGradient", at + 1)) {
+    for (std::size_t at = svg.find("<linearGradient"); at != std::string::npos;
+         at = svg.find("<linearGradient", at + 1)) {
       const std::string tag = svg.substr(at, svg.find('>', at) - at);
       EXPECT_FALSE(std::regex_search(tag, gradientCoordinate))
           << name << ": give the gradient's coordinates in percent: " << tag;

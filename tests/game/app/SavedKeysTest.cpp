@@ -17,10 +17,10 @@ TEST(SavedKeys, StoredNamesFindTheirEntry) {
   };
   const Case cases[] = {
       {"Gold", "Gold"},
-      {"12", "<level>"},                 // level 12's result
+      {"12", "<level>"},                    // level 12's result
       {"TargetLevel12", "TargetLevel<n>"},  // its move limit
-      {"Paddle", "Paddle"},              // the booster count
-      {"Paddle3", "Paddle<n>"},          // owning paddle set 3: a different key
+      {"Paddle", "Paddle"},                 // the booster count
+      {"Paddle3", "Paddle<n>"},             // owning paddle set 3: a different key
       {"offer3", "offer<n>"},
       {"bundle2", "bundle2"},
       {"SoundOn", "SoundOn"},

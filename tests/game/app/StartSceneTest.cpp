@@ -135,7 +135,7 @@ TEST_F(StartSceneTest, BackToTheStartScreenInTheSameRunTheLogoStaysHidden) {
   RunUntil(0.1f);
   EXPECT_FALSE(LogoShown());
   EXPECT_NE(app->GetEngine().Find("StartView"), nullptr);  // the loading screen shows at once
-  RunUntil(3.75f);                                          // the slow fill again: 0.8 s + 3 s
+  RunUntil(3.75f);                                         // the slow fill again: 0.8 s + 3 s
   EXPECT_EQ(SceneName(), "Start");
   RunUntil(3.9f);
   EXPECT_EQ(SceneName(), "Map");

@@ -42,8 +42,8 @@ TEST(BonusArtTest, EveryBadgeIsOutlinedWithAWhiteRimAroundAColouredFace) {
     const Color face = renderer->ReadPixel(cx - static_cast<int>(0.25f * Cell), cy + static_cast<int>(0.1f * Cell));
     EXPECT_LT(outline.r + outline.g + outline.b, 0.6f);
     EXPECT_GT(rim.r + rim.g + rim.b, 2.8f);
-    EXPECT_LT(face.r + face.g + face.b, 2.6f);                       // not the rim's white
-    EXPECT_GT(std::abs(face.r - face.b) + std::abs(face.g - field.g), 0.1f);  // not the field
+    EXPECT_LT(face.r + face.g + face.b, 2.6f);                                   // not the rim's white
+    EXPECT_GT(std::abs(face.r - face.b) + std::abs(face.g - field.g), 0.1f);     // not the field
     EXPECT_EQ(renderer->ReadPixel(i * Cell + 2, 2), renderer->ReadPixel(0, 0));  // corners stay clear
   }
   std::string error;

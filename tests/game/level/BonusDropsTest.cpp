@@ -92,8 +92,10 @@ TEST_F(BonusDrawTest, TheShareOfEachKindMatchesItsWeight) {
     ASSERT_TRUE(kind.has_value());  // a chance of 99 or more always drops
     ++counts[*kind];
   }
-  const std::map<BonusType, double> expected = {{BonusType::None, 0.10},        {BonusType::Ball, 0.40},
-                                                {BonusType::Bomb, 0.25},        {BonusType::SilverScore, 0.20},
+  const std::map<BonusType, double> expected = {{BonusType::None, 0.10},
+                                                {BonusType::Ball, 0.40},
+                                                {BonusType::Bomb, 0.25},
+                                                {BonusType::SilverScore, 0.20},
                                                 {BonusType::Moves, 0.05}};
   for (const auto& [kind, share] : expected)
     EXPECT_NEAR(counts[kind] / static_cast<double>(Draws), share, Tolerance) << static_cast<int>(kind);
@@ -253,9 +255,9 @@ TEST_F(BonusLevelTest, EachFallingKindCaughtByThePaddleHasItsEffect) {
     BonusType kind;
     const char* tag;
   };
-  const Case cases[] = {{BonusType::Paddle, "LargePaddle"}, {BonusType::SilverScore, "Star"},
+  const Case cases[] = {{BonusType::Paddle, "LargePaddle"},  {BonusType::SilverScore, "Star"},
                         {BonusType::GoldScore, "SuperStar"}, {BonusType::Moves, "Live"},
-                        {BonusType::FireBall, "FireBall"}, {BonusType::Bomb, "Bomb"}};
+                        {BonusType::FireBall, "FireBall"},   {BonusType::Bomb, "Bomb"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
     OpenAndLaunch();
@@ -280,9 +282,15 @@ TEST_F(BonusLevelTest, EachFallingKindCaughtByThePaddleHasItsEffect) {
         EXPECT_TRUE(gm->paddleIsLarge);
         EXPECT_TRUE(gm->IsInvoking("ReturnPaddleScale"));
         break;
-      case BonusType::SilverScore: EXPECT_EQ(gm->Score.Value(), 100); break;
-      case BonusType::GoldScore: EXPECT_EQ(gm->Score.Value(), 200); break;
-      case BonusType::Moves: EXPECT_EQ(moves, movesBefore + 5); break;
+      case BonusType::SilverScore:
+        EXPECT_EQ(gm->Score.Value(), 100);
+        break;
+      case BonusType::GoldScore:
+        EXPECT_EQ(gm->Score.Value(), 200);
+        break;
+      case BonusType::Moves:
+        EXPECT_EQ(moves, movesBefore + 5);
+        break;
       case BonusType::FireBall:
         EXPECT_TRUE(gm->IsFireball);
         EXPECT_TRUE(Block(5).BrickCollider()->IsTrigger());
@@ -292,7 +300,8 @@ TEST_F(BonusLevelTest, EachFallingKindCaughtByThePaddleHasItsEffect) {
         ASSERT_EQ(levels->BricksInGame.size(), bricksBefore + 1);
         EXPECT_EQ(levels->BricksInGame.back()->CurrentBrickType(), BrickType::Bomb);
         break;
-      default: break;
+      default:
+        break;
     }
     if (c.kind != BonusType::Moves) {
       EXPECT_EQ(moves, movesBefore);

@@ -27,10 +27,10 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/render/SdlRenderer.h"
 #include "game/level/BlockBase.h"
+#include "game/level/BlockBomb.h"
 #include "game/level/BlockLaser.h"
 #include "game/level/BlockSimple.h"
 #include "game/level/BlockTarget.h"
-#include "game/level/Block_Bomb.h"
 #include "game/level/BrickBlockSwitcher.h"
 #include "game/level/GameFxController.h"
 #include "game/level/GameManager.h"
@@ -146,7 +146,7 @@ TEST_F(BrickLevel, EveryTemplateIsASolidBrickFillingItsCell) {
   const Expect expected[] = {
       {"brick", [](BlockBase& b) { return typeid(b) == typeid(BlockSimple); }, BrickType::Blue},
       {"tiny", [](BlockBase& b) { return typeid(b) == typeid(BlockSimple); }, BrickType::Blue},
-      {"bomb", [](BlockBase& b) { return dynamic_cast<Block_Bomb*>(&b) != nullptr; }, BrickType::Bomb},
+      {"bomb", [](BlockBase& b) { return dynamic_cast<BlockBomb*>(&b) != nullptr; }, BrickType::Bomb},
       {"switcher", [](BlockBase& b) { return dynamic_cast<BrickBlockSwitcher*>(&b) != nullptr; }, BrickType::Blue},
       {"horizontal laser", [](BlockBase& b) { return dynamic_cast<BlockLaser*>(&b) != nullptr; },
        BrickType::HorizontalLaser},

@@ -89,7 +89,8 @@ class LevelTest : public ::testing::Test {
     engine.LoadScene("Game");
     SignalBus& bus = engine.ProjectContainer().Resolve<SignalBus>();
     _subs.push_back(bus.Subscribe<LevelStartSignal>([this](const LevelStartSignal& s) { starts.push_back(s); }));
-    _subs.push_back(bus.Subscribe<LevelCompleteSignal>([this](const LevelCompleteSignal& s) { completes.push_back(s); }));
+    _subs.push_back(
+        bus.Subscribe<LevelCompleteSignal>([this](const LevelCompleteSignal& s) { completes.push_back(s); }));
     levels = LevelsManager::Instance();
     gm = GameManager::Instance();
     ASSERT_TRUE(levels && gm);
@@ -278,7 +279,7 @@ TEST_P(WinTest, TheLastBrickSavesProgressAndPlaysTheWin) {
       EXPECT_EQ(scheduled[i].Title, "Brickwork");
       EXPECT_EQ(scheduled[i].Text, want[i].second);
       EXPECT_EQ(scheduled[i].Due - clock.Now(), std::chrono::duration_cast<IDeviceClock::TimePoint::duration>(
-                                                      std::chrono::duration<double>(hours[i] * 3600.0)));
+                                                    std::chrono::duration<double>(hours[i] * 3600.0)));
     }
   } else {
     EXPECT_TRUE(scheduled.empty());

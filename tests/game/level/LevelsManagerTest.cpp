@@ -92,7 +92,8 @@ class BoardFixture : public ::testing::Test {
 
 TEST(LevelDataTest, MissingKeysReadAsZeroAndBadFilesNameFileAndProblem) {
   std::string error;
-  auto minimal = LevelData::FromJson(nlohmann::json::parse(R"({"Rows": 1, "Cols": 2, "Board": [10, 11]})"), "x", &error);
+  auto minimal =
+      LevelData::FromJson(nlohmann::json::parse(R"({"Rows": 1, "Cols": 2, "Board": [10, 11]})"), "x", &error);
   ASSERT_TRUE(minimal) << error;
   EXPECT_EQ(minimal->Moves, 0);
   EXPECT_EQ(minimal->Target3, 0);
@@ -107,7 +108,8 @@ TEST(LevelDataTest, MissingKeysReadAsZeroAndBadFilesNameFileAndProblem) {
       {R"({"Rows": 1, "Cols": 2, "Board": [1, "x"]})", "\"Board\" element 1"},
       {R"({"Rows": 1, "Cols": 2, "Board": {"a": 1}})", "\"Board\" must be an array"},
       {R"({"Rows": 1, "Cols": 2, "Board": [1, 1], "IsZigZag": 1})", "\"IsZigZag\" must be true or false"},
-      {R"({"Rows": 3, "Cols": 2, "Board": [1, 1, 1, 1, 1]})", "\"Board\" has 5 cells, fewer than Rows x Cols = 3 x 2 = 6"},
+      {R"({"Rows": 3, "Cols": 2, "Board": [1, 1, 1, 1, 1]})",
+       "\"Board\" has 5 cells, fewer than Rows x Cols = 3 x 2 = 6"},
       {R"({"Rows": 0, "Cols": 10, "Board": []})", "Rows must be 1..64"},
       {R"({"Rows": 5, "Cols": -1, "Board": []})", "Rows must be 1..64"},
       {R"({"Rows": 100000, "Cols": 100000, "Board": []})", "Rows must be 1..64"},
@@ -207,22 +209,21 @@ TEST_P(BoardGeometryTest, CellsFillThePlayWidthRowByRow) {
   EXPECT_TRUE(NearlyEqual(lm.BricksInGame.front()->Object().LocalScale(), lm.GetBaseBrickScale()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screens, BoardGeometryTest,
-    ::testing::Values(
-        // 5.5-inch phone: the whole camera width.
-        ScreenCase{"Phone", {1080, 1920, 400}, 5.0f, 5.625f, 3.25f},
-        // A wide phone is never clamped, however wide (4.3 inches).
-        ScreenCase{"WidePhone", {1080, 1620, 450}, 5.0f, 20.0f / 3.0f, 3.25f},
-        // 10-inch tablet with camera width 7.0: 5.7 wide, lowered by 1 - 0.25 (7/5.7 - 1).
-        ScreenCase{"TenInchTablet", {1400, 2000, 244}, 5.0f, 5.7f, 3.0646929740905762f},
-        // Over 7.1 inches but narrower than 5.7: not clamped.
-        ScreenCase{"NarrowTablet", {1200, 2200, 350}, 5.0f, 5.4545454545f, 3.25f},
-        // 4:3 tablet: camera width 7.5.
-        ScreenCase{"FourThirdsTablet", {1536, 2048, 264}, 5.0f, 5.7f, 2.9934210777282715f},
-        // A taller camera keeps the top line at 0.65 h.
-        ScreenCase{"PhoneOrtho6", {1080, 1920, 400}, 6.0f, 6.75f, 3.9f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, BoardGeometryTest,
+                         ::testing::Values(
+                             // 5.5-inch phone: the whole camera width.
+                             ScreenCase{"Phone", {1080, 1920, 400}, 5.0f, 5.625f, 3.25f},
+                             // A wide phone is never clamped, however wide (4.3 inches).
+                             ScreenCase{"WidePhone", {1080, 1620, 450}, 5.0f, 20.0f / 3.0f, 3.25f},
+                             // 10-inch tablet with camera width 7.0: 5.7 wide, lowered by 1 - 0.25 (7/5.7 - 1).
+                             ScreenCase{"TenInchTablet", {1400, 2000, 244}, 5.0f, 5.7f, 3.0646929740905762f},
+                             // Over 7.1 inches but narrower than 5.7: not clamped.
+                             ScreenCase{"NarrowTablet", {1200, 2200, 350}, 5.0f, 5.4545454545f, 3.25f},
+                             // 4:3 tablet: camera width 7.5.
+                             ScreenCase{"FourThirdsTablet", {1536, 2048, 264}, 5.0f, 5.7f, 2.9934210777282715f},
+                             // A taller camera keeps the top line at 0.65 h.
+                             ScreenCase{"PhoneOrtho6", {1080, 1920, 400}, 6.0f, 6.75f, 3.9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TabletBoardTest : public BoardFixture {
  protected:
@@ -248,26 +249,42 @@ TEST_F(BoardFixture, EveryCodeBuildsItsTemplateKindAndScoreAndOnlyBricksCount) {
     int score;
     bool special;
   } cases[] = {
-      {1, true, "tiny", BrickType::Blue, 20, false},        {2, true, "tiny", BrickType::Green, 20, false},
-      {3, true, "tiny", BrickType::Yellow, 20, false},      {4, true, "tiny", BrickType::Red, 20, false},
-      {5, true, "tiny", BrickType::Grey, 20, false},        {6, true, "tiny", BrickType::Purple, 20, false},
-      {7, true, "tiny", std::nullopt, 20, false},           {9, true, "tiny", std::nullopt, 20, false},
-      {10, true, "brick", BrickType::Blue, 20, false},      {11, true, "brick", BrickType::Green, 20, false},
-      {12, true, "brick", BrickType::Grey, 20, false},      {13, true, "brick", BrickType::Purple, 20, false},
-      {14, true, "brick", BrickType::Red, 20, false},       {15, true, "brick", BrickType::Yellow, 20, false},
-      {19, true, "brick", std::nullopt, 20, false},         {20, false, "brick", BrickType::Block, 10, true},
-      {-20, false, "brick", BrickType::Block, 10, true},    {21, true, "brick", BrickType::Broken, 50, false},
-      {22, true, "brick", BrickType::Silver, 100, false},   {23, true, "brick", BrickType::Gold, 200, false},
-      {24, true, "bomb", BrickType::Bomb, 250, false},      {-24, true, "bomb", BrickType::Bomb, 250, false},
-      {41, true, "switcher", BrickType::Blue, 20, false},   {46, true, "switcher", BrickType::Purple, 20, false},
-      {47, true, "switcher", BrickType::Silver, 100, false}, {48, true, "switcher", BrickType::Broken, 50, false},
-      {49, true, "switcher", BrickType::Gold, 200, false},  {50, true, "switcher", std::nullopt, 20, false},
+      {1, true, "tiny", BrickType::Blue, 20, false},
+      {2, true, "tiny", BrickType::Green, 20, false},
+      {3, true, "tiny", BrickType::Yellow, 20, false},
+      {4, true, "tiny", BrickType::Red, 20, false},
+      {5, true, "tiny", BrickType::Grey, 20, false},
+      {6, true, "tiny", BrickType::Purple, 20, false},
+      {7, true, "tiny", std::nullopt, 20, false},
+      {9, true, "tiny", std::nullopt, 20, false},
+      {10, true, "brick", BrickType::Blue, 20, false},
+      {11, true, "brick", BrickType::Green, 20, false},
+      {12, true, "brick", BrickType::Grey, 20, false},
+      {13, true, "brick", BrickType::Purple, 20, false},
+      {14, true, "brick", BrickType::Red, 20, false},
+      {15, true, "brick", BrickType::Yellow, 20, false},
+      {19, true, "brick", std::nullopt, 20, false},
+      {20, false, "brick", BrickType::Block, 10, true},
+      {-20, false, "brick", BrickType::Block, 10, true},
+      {21, true, "brick", BrickType::Broken, 50, false},
+      {22, true, "brick", BrickType::Silver, 100, false},
+      {23, true, "brick", BrickType::Gold, 200, false},
+      {24, true, "bomb", BrickType::Bomb, 250, false},
+      {-24, true, "bomb", BrickType::Bomb, 250, false},
+      {41, true, "switcher", BrickType::Blue, 20, false},
+      {46, true, "switcher", BrickType::Purple, 20, false},
+      {47, true, "switcher", BrickType::Silver, 100, false},
+      {48, true, "switcher", BrickType::Broken, 50, false},
+      {49, true, "switcher", BrickType::Gold, 200, false},
+      {50, true, "switcher", std::nullopt, 20, false},
       {61, false, "hlaser", BrickType::HorizontalLaser, 20, true},
       {62, false, "vlaser", BrickType::VerticalLaser, 20, true},
       {63, false, "target", BrickType::TargetBlock, 20, true},
-      {64, false, "brick", std::nullopt, 20, false},        {69, false, "brick", std::nullopt, 20, false},
+      {64, false, "brick", std::nullopt, 20, false},
+      {69, false, "brick", std::nullopt, 20, false},
       {-61, true, "hlaser", BrickType::HorizontalLaser, 20, true},  // negative codes other than -20 count
-      {70, true, "brick", std::nullopt, 20, false},         {-15, true, "brick", BrickType::Yellow, 20, false},
+      {70, true, "brick", std::nullopt, 20, false},
+      {-15, true, "brick", BrickType::Yellow, 20, false},
   };
   std::vector<int> cells{0, 99};
   for (const auto& c : cases) cells.push_back(c.code);

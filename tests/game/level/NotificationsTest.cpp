@@ -87,8 +87,9 @@ TEST_F(NotificationsTest, DueRemindersAreShownOnceEarliestFirst) {
 }
 
 TEST_F(NotificationsTest, AScheduleThatCannotBeReadStartsAfresh) {
-  store->SetString(LocalNotifications::StoreKey,
-                   R"([{"Id": 1, "Due": "yesterday"}, {"Id": 2, "Title": "T", "Text": "ok", "Due": "2031-03-04T05:06:08Z"}])");
+  store->SetString(
+      LocalNotifications::StoreKey,
+      R"([{"Id": 1, "Due": "yesterday"}, {"Id": 2, "Title": "T", "Text": "ok", "Due": "2031-03-04T05:06:08Z"}])");
   auto n = Make();
   Log::ScopedCapture log;
   ASSERT_EQ(n.Scheduled().size(), 1u);  // the unreadable one is dropped, the good one kept

@@ -24,7 +24,7 @@
 #include "game/boosters/RandomBoosterSwitchView.h"
 #include "game/level/GameStateController.h"
 #include "game/map/Level.h"
-#include "game/map/Map_Manager.h"
+#include "game/map/MapManager.h"
 #include "game/map/RecyclingListView.h"
 #include "game/map/SelectLevelPopup.h"
 #include "game/outcome/ExitPopup.h"
@@ -68,8 +68,8 @@ class MapTest : public ::testing::Test {
     for (float t = 0.0f; t < seconds; t += Dt) _app->GetEngine().Frame(Dt);
   }
   IKeyValueStore& Store() { return _app->Store(); }
-  Map_Manager& Map() {
-    Map_Manager* map = Map_Manager::Instance();
+  MapManager& Map() {
+    MapManager* map = MapManager::Instance();
     EXPECT_TRUE(map);
     return *map;
   }
@@ -217,7 +217,7 @@ TEST_F(MapTest, PlayOpensTheLevelSelectForTheCurrentLevelAndItsCloseBringsTheLis
   EXPECT_TRUE(popup->_star2->Object().ActiveSelf());
   EXPECT_FALSE(popup->_star3->Object().ActiveSelf());
   EXPECT_EQ(Store().GetInt("CurrentLevel"), 4);
-  EXPECT_FLOAT_EQ(Map().allLevels->LocalPosition().x, Map_Manager::LevelsHiddenX);
+  EXPECT_FLOAT_EQ(Map().allLevels->LocalPosition().x, MapManager::LevelsHiddenX);
 
   Click("LevelSelectedClose");
   Run(0.6f);
@@ -399,7 +399,7 @@ TEST_F(MapTest, TheBackKeyAsksToLeaveOnlyWhenNothingElseIsUp) {
 
   back();
   EXPECT_TRUE(exit->IsShown());
-  EXPECT_FLOAT_EQ(Map().allLevels->LocalPosition().x, Map_Manager::LevelsHiddenX);
+  EXPECT_FLOAT_EQ(Map().allLevels->LocalPosition().x, MapManager::LevelsHiddenX);
   back();
   EXPECT_FALSE(exit->IsShown()) << "back again is Stay";
   EXPECT_FLOAT_EQ(Map().allLevels->LocalPosition().x, 0.0f);

@@ -17,8 +17,7 @@ namespace {
 
 // Kinds used here and their priorities: Pause and Goal 3, LevelSelected 5, Store 7.
 // Settings has no row.
-constexpr PopupType P3 = PopupType::Pause, Q3 = PopupType::Goal, P5 = PopupType::LevelSelected,
-                    P7 = PopupType::Store;
+constexpr PopupType P3 = PopupType::Pause, Q3 = PopupType::Goal, P5 = PopupType::LevelSelected, P7 = PopupType::Store;
 
 class PopupServiceTest : public ::testing::Test {
  protected:
@@ -28,16 +27,17 @@ class PopupServiceTest : public ::testing::Test {
       const std::string path = row.Path;
       _templates.Register(path, [this, path](const PopupBuild& b) -> Popup& {
         GameObject& root = b.GetEngine.CreateObject(path, &b.Parent);
-        if (_withAnimator) root.AddComponent<Animator>().AddClip(Popup::CloseClip, 0.5f, [](GameObject& o) {
-          return Tweens::Scale(o, 0.5f, 0.5f);
-        });
+        if (_withAnimator)
+          root.AddComponent<Animator>().AddClip(Popup::CloseClip, 0.5f,
+                                                [](GameObject& o) { return Tweens::Scale(o, 0.5f, 0.5f); });
         _created.push_back(path);
         return root.AddComponent<Popup>();
       });
     }
     _engine.ProjectContainer().BindInstance<PopupsSettings>(_settings);
     _engine.ProjectContainer().BindInstance<PopupTemplates>(_templates);
-    _engine.RegisterScene("Popups", [this](Engine& e, Scene& s) { _service = &PopupService::CreateLayer(e, s, nullptr); });
+    _engine.RegisterScene("Popups",
+                          [this](Engine& e, Scene& s) { _service = &PopupService::CreateLayer(e, s, nullptr); });
     _engine.RegisterScene("Other", [](Engine&, Scene&) {});
     _engine.LoadScene("Popups");
   }
@@ -112,8 +112,10 @@ TEST_F(PopupServiceTest, RequestSequencesProduceTheseStacks) {
        {OpenS(P3), OpenS(P5), Wait(1), OpenS(P7), Wait(1)},
        {P3, P5, P7},
        {"Popups/P3", "Popups/P5", "Popups/P7"}},
-      {"closing the middle keeps the order", {OpenS(P3), OpenS(P5), Wait(1), OpenS(P7), Wait(1), CloseS(P5)},
-       {P3, P7}, {"Popups/P3", "Popups/P5", "Popups/P7"}},
+      {"closing the middle keeps the order",
+       {OpenS(P3), OpenS(P5), Wait(1), OpenS(P7), Wait(1), CloseS(P5)},
+       {P3, P7},
+       {"Popups/P3", "Popups/P5", "Popups/P7"}},
       {"a kind without a row is dropped", {OpenS(PopupType::Settings), Wait(2)}, {}, {}},
   };
   for (const Case& c : cases) {

@@ -7,11 +7,11 @@
 
 namespace bw {
 
-class Block_Bomb final : public BlockBase {
+class BlockBomb final : public BlockBase {
  public:
   using Dependencies = Deps<GameFxController>;
-  Block_Bomb() = default;
-  explicit Block_Bomb(GameFxController& gameFxController) : BlockBase(gameFxController) {}
+  BlockBomb() = default;
+  explicit BlockBomb(GameFxController& gameFxController) : BlockBase(gameFxController) {}
 
   void PlayAnimation() override;  // explosion, then the bomb sound
 };

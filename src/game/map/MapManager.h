@@ -34,11 +34,11 @@ class UiButton;
 class UiImage;
 class UiText;
 
-class Map_Manager final : public Component, public Singleton<Map_Manager> {
+class MapManager final : public Component, public Singleton<MapManager> {
  public:
   using Dependencies = Deps<IKeyValueStore, IPopupService, IGameEconomyService, PopupTemplates, PopupsSettings>;
-  Map_Manager(IKeyValueStore& store, IPopupService& popupService, IGameEconomyService& gameEconomyService,
-              PopupTemplates& templates, PopupsSettings& popupsSettings);
+  MapManager(IKeyValueStore& store, IPopupService& popupService, IGameEconomyService& gameEconomyService,
+             PopupTemplates& templates, PopupsSettings& popupsSettings);
 
   static constexpr int DAILY_BONUS_UNLOCK_LEVEL = 6;
   static constexpr int NewPlayerMovesLevel1 = 30;  // the moves of level 1

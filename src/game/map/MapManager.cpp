@@ -1,4 +1,4 @@
-#include "game/map/Map_Manager.h"
+#include "game/map/MapManager.h"
 
 #include <algorithm>
 
@@ -35,21 +35,21 @@ void Click() {
 }
 }  // namespace
 
-Map_Manager::Map_Manager(IKeyValueStore& store, IPopupService& popupService, IGameEconomyService& gameEconomyService,
-                         PopupTemplates& templates, PopupsSettings& popupsSettings)
+MapManager::MapManager(IKeyValueStore& store, IPopupService& popupService, IGameEconomyService& gameEconomyService,
+                       PopupTemplates& templates, PopupsSettings& popupsSettings)
     : _store(store),
       _popupService(popupService),
       _gameEconomyService(gameEconomyService),
       _templates(templates),
       _popupsSettings(popupsSettings) {}
 
-void Map_Manager::OnCreated() { TryClaimInstance(*this); }
+void MapManager::OnCreated() { TryClaimInstance(*this); }
 
-int Map_Manager::RowCount() const { return GameStateController::MaxLevel / std::max(1, _numberItemsInRow) + 3; }
+int MapManager::RowCount() const { return GameStateController::MaxLevel / std::max(1, _numberItemsInRow) + 3; }
 
-int Map_Manager::EntryRow() const { return std::max(0, (UserLevel - 1) / std::max(1, _numberItemsInRow) - 2); }
+int MapManager::EntryRow() const { return std::max(0, (UserLevel - 1) / std::max(1, _numberItemsInRow) - 2); }
 
-void Map_Manager::OnStart() {
+void MapManager::OnStart() {
   _sceneFader = GetEngine().CurrentScene().Services().TryResolve<SceneFader>();
 
   // Which level is current: the furthest reached, never behind the one last chosen.
@@ -99,7 +99,7 @@ void Map_Manager::OnStart() {
   if (_sceneFader) _sceneFader->FadeIn();
 }
 
-void Map_Manager::CheckLevelReturnFromLevelComplete(int last) {
+void MapManager::CheckLevelReturnFromLevelComplete(int last) {
   if (!GameStateController::IsReturnFromLevelComplete) return;
   const int reached = _store.GetInt("LastLevel");
   GameStateController::IsReturnFromLevelComplete = false;
@@ -110,7 +110,7 @@ void Map_Manager::CheckLevelReturnFromLevelComplete(int last) {
     // moment and the popup service puts them in order. Without the tasks popup in this
     // build the level select opens alone.
     if (CanOpen(PopupType::Tasks)) {
-      Ref<Map_Manager> self(this);
+      Ref<MapManager> self(this);
       _popupService.OpenPopup<Popup>(PopupType::Tasks, [self, last](Popup&) {
         if (self) self->OnClickLevels(last);
       });
@@ -121,7 +121,7 @@ void Map_Manager::CheckLevelReturnFromLevelComplete(int last) {
     // The daily bonus is introduced here; the level select follows when it closes. Without
     // the daily-bonus popup in this build the level select opens at once.
     if (CanOpen(PopupType::DailyBonus)) {
-      Ref<Map_Manager> self(this);
+      Ref<MapManager> self(this);
       _popupService.OpenPopup<Popup>(PopupType::DailyBonus, [self, last](Popup& popup) {
         popup.onClose.push_back([self, last] {
           if (self) self->OnClickLevels(last);
@@ -136,19 +136,19 @@ void Map_Manager::CheckLevelReturnFromLevelComplete(int last) {
   // From level 10 on, every fifth level opens nothing by itself.
 }
 
-bool Map_Manager::CanOpen(PopupType type) const {
+bool MapManager::CanOpen(PopupType type) const {
   const PopupPriority* row = _popupsSettings.Find(type);
   return row && _templates.Has(row->Path);
 }
 
-void Map_Manager::OnClickLevels(int level) {
+void MapManager::OnClickLevels(int level) {
   Click();
   if (!CanOpen(PopupType::LevelSelected)) {
     Log::Error("Map: no level select view; level {} not opened", level);
     return;
   }
   ShowLevels(false);
-  Ref<Map_Manager> self(this);
+  Ref<MapManager> self(this);
   _popupService.OpenPopup<SelectLevelPopup>(PopupType::LevelSelected, [self, level](SelectLevelPopup& popup) {
     popup.Setup(level);
     popup.onClose.push_back([self] {
@@ -157,12 +157,12 @@ void Map_Manager::OnClickLevels(int level) {
   });
 }
 
-void Map_Manager::OnClickLevels(Level& button) {
+void MapManager::OnClickLevels(Level& button) {
   UserLevel = button.LevelNumber;
   OnClickLevels(UserLevel);
 }
 
-void Map_Manager::ShowLevels(bool state) {
+void MapManager::ShowLevels(bool state) {
   if (!allLevels) return;
   _slide.Kill();
   const float y = allLevels->LocalPosition().y;
@@ -170,9 +170,9 @@ void Map_Manager::ShowLevels(bool state) {
       Tweens::LocalMove(*allLevels, {state ? 0.0f : LevelsHiddenX, y}, state ? ShowLevelsSeconds : HideLevelsSeconds);
 }
 
-bool Map_Manager::SettingsOpen() const { return settings && settings->ActiveSelf(); }
+bool MapManager::SettingsOpen() const { return settings && settings->ActiveSelf(); }
 
-void Map_Manager::ShowCloseSettings() {
+void MapManager::ShowCloseSettings() {
   Click();
   if (!settings) return;
   if (!settings->ActiveSelf()) {
@@ -185,24 +185,24 @@ void Map_Manager::ShowCloseSettings() {
   }
 }
 
-void Map_Manager::SetSwitchFace(UiButton* button, const std::string& image) {
+void MapManager::SetSwitchFace(UiButton* button, const std::string& image) {
   if (!button) return;
   if (UiImage* face = button->TargetImage()) face->Image = image;
 }
 
-void Map_Manager::SoundClick() {
+void MapManager::SoundClick() {
   if (SoundManager* sound = SoundManager::Instance())
     SetSwitchFace(_soundButton, sound->SoundOnOff() ? _soundOn : _soundOff);
   Click();
 }
 
-void Map_Manager::MusicClick() {
+void MapManager::MusicClick() {
   if (SoundManager* sound = SoundManager::Instance())
     SetSwitchFace(_musicButton, sound->MusicOnOff() ? _musicOn : _musicOff);
   Click();
 }
 
-void Map_Manager::GoToStart() {
+void MapManager::GoToStart() {
   Engine& engine = GetEngine();
   if (_sceneFader)
     _sceneFader->FadeOut([&engine] { engine.LoadScene("Start"); });
@@ -211,7 +211,7 @@ void Map_Manager::GoToStart() {
   Click();
 }
 
-void Map_Manager::RateUs() {
+void MapManager::RateUs() {
   Click();
   Container& services = GetEngine().CurrentScene().Services();
   StorePage::RateAndOpen(_store, services.TryResolve<Resources>(), services.TryResolve<IStorePageOpener>());

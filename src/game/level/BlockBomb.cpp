@@ -1,8 +1,8 @@
-#include "game/level/Block_Bomb.h"
+#include "game/level/BlockBomb.h"
 
 namespace bw {
 
-void Block_Bomb::PlayAnimation() {
+void BlockBomb::PlayAnimation() {
   BlockBase::PlayAnimation();
   PlaySound("bomb");
 }
