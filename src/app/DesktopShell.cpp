@@ -16,7 +16,6 @@
 #include "engine/audio/IAudio.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/input/Input.h"
-#include "engine/render/FrameDigest.h"
 #include "engine/render/SdlRenderer.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
@@ -203,16 +202,10 @@ class FrameLoop final {
       _app.Notifications().Deliver();
       _nextReminderCheck = _frameStart + static_cast<Uint64>(_frequency * 30.0);
     }
-    // A frame that would look exactly like the one on screen is neither drawn nor shown.
-    FrameDigest digest(_renderer);
-    _app.Draw(digest);
-    if (_events.TakeRedraw() || !_shown || digest.Value() != _shownDigest) {
-      _app.Draw(_renderer);
-      _renderer.Present();
-      _shown = true;
-      _shownDigest = digest.Value();
-      ++_framesShown;
-    }
+    // The frame is recorded and compared with the one on screen: only what changed is drawn
+    // and shown, and a frame that looks the same is neither drawn nor shown.
+    _app.Draw(_renderer.FrameList());
+    if (_renderer.ShowFrame(_events.TakeRedraw())) ++_framesShown;
     if (_firstFrameExit && !_reported) {
       _reported = true;
       std::printf("first frame shown %.1f ms after launch (%.1f ms of processor time)\n", MillisecondsSinceLaunch(),
@@ -252,8 +245,6 @@ class FrameLoop final {
   Uint64 _frameStart = 0;
   Uint64 _nextReminderCheck = 0;
   bool _applied = false;
-  bool _shown = false;
-  std::uint64_t _shownDigest = 0;
   long _frames = 0;
   long _framesShown = 0;
   bool _vsync = true;

@@ -215,6 +215,7 @@ void TextureCache::Clear() {
 
 void TextureCache::BeginFrame() {
   ++_frame;
+  if (_bytes > _budget) EvictBeyondBudget({});  // what the last frame needed beyond the budget
   IdleEviction::DropIdle(
       _lru, _frame, [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },
       [this](const std::string& key) { Remove(_entries.find(key)); });
@@ -400,7 +401,8 @@ void TextureCache::EvictBeyondBudget(const std::string& keep) {
     --it;
     if (*it == keep) continue;
     auto entry = _entries.find(*it);
-    auto next = it;  // Remove erases *it from the list
+    if (entry->second.LastFrame == _frame) continue;  // drawn in this frame: still in use
+    auto next = it;                                   // Remove erases *it from the list
     ++next;
     Remove(entry);
     it = next;

@@ -1,7 +1,8 @@
 #pragma once
 // Images as textures, one per (path, pixel width, pixel height). An SVG is rasterised at
 // exactly the size it is drawn (stretched to it, so it is crisp at every screen size); a PNG
-// is decoded once and scaled. Least recently used textures are dropped beyond a byte budget.
+// is decoded once and scaled. Least recently used textures are dropped beyond a byte budget,
+// never one drawn in the frame going on (a renderer may hold it until the frame is shown).
 //
 // Animated sizes (a popup scaling in) would rasterise every frame. When an image asks for a
 // new size in the frame right after another new size, it is taken to be animating: the
