@@ -177,6 +177,7 @@ class FrameLoop final {
     ScriptRunner runner(_app, frameDt, std::cout);
     RegisterLevelScriptCommands(runner, _app, std::cout);
     _frameStart = SDL_GetPerformanceCounter();
+    _scripted = true;
     engine.SetAfterFrame([this](float) {
       AfterFrame();
       _events.Poll();
@@ -205,7 +206,12 @@ class FrameLoop final {
     // The frame is recorded and compared with the one on screen: only what changed is drawn
     // and shown, and a frame that looks the same is neither drawn nor shown.
     _app.Draw(_renderer.FrameList());
-    if (_renderer.ShowFrame(_events.TakeRedraw())) ++_framesShown;
+    if (_renderer.ShowFrame(_events.TakeRedraw())) {
+      ++_framesShown;
+      _stillFrames = 0;
+    } else {
+      ++_stillFrames;
+    }
     if (_firstFrameExit && !_reported) {
       _reported = true;
       std::printf("first frame shown %.1f ms after launch (%.1f ms of processor time)\n", MillisecondsSinceLaunch(),
@@ -213,11 +219,26 @@ class FrameLoop final {
       std::fflush(stdout);
       _app.GetEngine().Quit();
     }
-    // Sleep out the rest of the frame instead of spinning.
-    const double targetFrame = 1.0 / static_cast<double>(_app.Display().FrameRate());
+    // Sleep out the rest of the frame instead of spinning. A screen that has stayed still for
+    // a while (and is not replaying a script at a fixed pace) runs fewer frames: the loop
+    // waits for input, which wakes it at once, or for the next still frame's time. A frame
+    // that changes brings the full rate back.
+    const bool still = !_scripted && _stillFrames >= StillFramesBeforeIdle;
+    const double targetFrame =
+        still ? StillFrameSeconds : 1.0 / static_cast<double>(std::max(1, _app.Display().FrameRate()));
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) / _frequency;
-    if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
+    if (spent >= targetFrame) return;
+    const int ms = static_cast<int>((targetFrame - spent) * 1000.0);
+    if (still && CanWaitForEvents()) {
+      if (SDL_WaitEventTimeout(nullptr, ms) == 1) _stillFrames = 0;  // input: answer it at full rate
+    } else {
+      SDL_Delay(static_cast<Uint32>(ms));
+    }
   }
+
+  // SDL waits for events by polling every millisecond while joysticks are open; sleeping is
+  // cheaper then.
+  static bool CanWaitForEvents() { return SDL_WasInit(SDL_INIT_JOYSTICK) == 0 || SDL_NumJoysticks() == 0; }
 
   void ApplyDisplaySettings() {
     const DisplaySettings& display = _app.Display();
@@ -247,6 +268,12 @@ class FrameLoop final {
   bool _applied = false;
   long _frames = 0;
   long _framesShown = 0;
+  // Frames in a row that looked like the one on screen; from StillFramesBeforeIdle on, a
+  // frame every StillFrameSeconds is enough.
+  static constexpr long StillFramesBeforeIdle = 30;
+  static constexpr double StillFrameSeconds = 1.0 / 15.0;
+  long _stillFrames = 0;
+  bool _scripted = false;  // a script's frames keep the full pace
   bool _vsync = true;
   SleepTimeout _sleep = SleepTimeout::SystemSetting;
 };
