@@ -12,6 +12,7 @@
 #include "game/app/GalleryScene.h"
 #include "game/app/StartScene.h"
 #include "game/level/LevelScene.h"
+#include "game/live/LiveSettings.h"
 #include "game/map/MapScene.h"
 #include "game/popups/GamePopups.h"
 #include "game/popups/PopupTemplates.h"
@@ -24,6 +25,8 @@
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/StorePageOpener.h"
 #include "platform/ads/ScriptedAdNetwork.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/http/RemoteConfigService.h"
 
 namespace bw {
 
@@ -66,13 +69,26 @@ GameApp::GameApp(GameAppOptions options)
   if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
   if (!_audio) _audio = std::make_unique<SilentAudio>();
   _adNetwork = std::make_unique<ScriptedAdNetwork>(options.Ads);
+  LiveSettings live = LiveSettings::Read(*_resources);
+  if (options.RemoteConfigUrl) live.RemoteConfigUrl = *options.RemoteConfigUrl;
+  if (options.AnalyticsUrl) live.AnalyticsUrl = *options.AnalyticsUrl;
+  CurlHttpClientOptions http;
+  http.CaFile = options.HttpCaFile;
+  http.UserAgent = std::string("Brickwork/") + BRICKWORK_VERSION;
+  _http = std::make_unique<CurlHttpClient>(std::move(http));
 
   EngineOptions engineOptions;
   engineOptions.Seed = options.Seed;
   engineOptions.RealClock = options.RealClock;
   engineOptions.DeviceClock = options.DeviceClock;
   _engine = std::make_unique<Engine>(engineOptions);
-  _engine->SetBeforeFrame([this](float) { _input->Dispatch(); });
+  _remoteConfig = std::make_unique<RemoteConfigService>(*_http, _engine->DeviceClock(), _saveDir, live.RemoteConfigUrl);
+  _remoteConfig->SetDeveloperMode(live.RemoteConfigDeveloperMode);
+  // Network answers reach the game at the start of a frame, like input.
+  _engine->SetBeforeFrame([this](float) {
+    _http->DeliverCompleted();
+    _input->Dispatch();
+  });
 
   Container& project = _engine->ProjectContainer();
   project.BindInstance<IKeyValueStore>(*_store);
@@ -86,6 +102,9 @@ GameApp::GameApp(GameAppOptions options)
   project.BindInstance<IAudio>(*_audio);
   project.BindInstance<DisplaySettings>(_display);
   project.BindInstance<IReachability>(*_reachability);
+  project.BindInstance<IHttpClient>(*_http);
+  project.BindInstance<RemoteConfigService>(*_remoteConfig);
+  project.BindInstance<LiveSettings, LiveSettings>(std::make_unique<LiveSettings>(live));
   CoreInstaller::Install(project, *_resources);  // boosters, gold, economy, signals
   project.BindSingle<SoundManager>();
   project.Resolve<SoundManager>().StartMusic();  // registers itself, reads the sound and music switches
@@ -122,6 +141,8 @@ GameApp::GameApp(GameAppOptions options)
 
 GameApp::~GameApp() {
   _engine.reset();  // objects go first: they unregister from the facilities below
+  _remoteConfig.reset();
+  _http.reset();  // requests still running are dropped
   _notifications.reset();
   _storePage.reset();
 }

@@ -22,7 +22,9 @@
 namespace bw {
 
 class IAudio;
+class IHttpClient;
 class IReachability;
+class RemoteConfigService;
 class IStorePageOpener;
 class LocalNotifications;
 class IRenderer;
@@ -53,6 +55,12 @@ struct GameAppOptions {
   // Open the game's store page with the desktop's URL handler (the window); else the request
   // is only logged.
   bool DesktopStorePage = false;
+  // Live operations: where the remote configuration and the analytics collector are (empty
+  // optional: data/settings.json decides; an empty text: none), and the certificate
+  // authorities the HTTP client trusts (empty: the system's).
+  std::optional<std::string> RemoteConfigUrl;
+  std::optional<std::string> AnalyticsUrl;
+  std::string HttpCaFile;
 };
 
 class GameApp final {
@@ -80,6 +88,8 @@ class GameApp final {
   DisplaySettings& Display() { return _display; }
   IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
+  IHttpClient& Http() { return *_http; }
+  RemoteConfigService& RemoteConfig() { return *_remoteConfig; }
 
   // Draws the current frame: the world through the main camera, then the UI.
   void Draw(IRenderer& renderer);
@@ -98,6 +108,8 @@ class GameApp final {
   std::unique_ptr<IReachability> _reachability;
   DisplaySettings _display;
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
+  std::unique_ptr<IHttpClient> _http;
+  std::unique_ptr<RemoteConfigService> _remoteConfig;
   std::unique_ptr<Engine> _engine;                     // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
   std::unique_ptr<IStorePageOpener> _storePage;

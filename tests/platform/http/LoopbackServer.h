@@ -89,6 +89,7 @@ class LoopbackServer final {
 
  private:
   void Hook() {
+    _server->set_keep_alive_max_count(1);  // one request per connection: stopping never waits on an idle one
     _server->set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
       ++_requests;
       return httplib::Server::HandlerResponse::Unhandled;
