@@ -12,6 +12,7 @@
 #include "game/app/GalleryScene.h"
 #include "game/app/StartScene.h"
 #include "game/level/LevelScene.h"
+#include "game/live/AnalyticsManager.h"
 #include "game/live/LiveSettings.h"
 #include "game/map/MapScene.h"
 #include "game/popups/GamePopups.h"
@@ -84,6 +85,7 @@ GameApp::GameApp(GameAppOptions options)
   _engine = std::make_unique<Engine>(engineOptions);
   _remoteConfig = std::make_unique<RemoteConfigService>(*_http, _engine->DeviceClock(), _saveDir, live.RemoteConfigUrl);
   _remoteConfig->SetDeveloperMode(live.RemoteConfigDeveloperMode);
+  _analytics = std::make_unique<AnalyticsSink>(*_http, _saveDir, live.AnalyticsUrl, options.AnalyticsQueue);
   // Network answers reach the game at the start of a frame, like input.
   _engine->SetBeforeFrame([this](float) {
     _http->DeliverCompleted();
@@ -104,6 +106,7 @@ GameApp::GameApp(GameAppOptions options)
   project.BindInstance<IReachability>(*_reachability);
   project.BindInstance<IHttpClient>(*_http);
   project.BindInstance<RemoteConfigService>(*_remoteConfig);
+  project.BindInstance<AnalyticsSink>(*_analytics);
   project.BindInstance<LiveSettings, LiveSettings>(std::make_unique<LiveSettings>(live));
   CoreInstaller::Install(project, *_resources);  // boosters, gold, economy, signals
   project.BindSingle<SoundManager>();
@@ -137,10 +140,12 @@ GameApp::GameApp(GameAppOptions options)
   // The advert facade, kept across scenes. It is made once the first screen is built: the
   // start screen's logo shows only while there is none yet (the first start of a run).
   AdsManager::Create(*_engine, *_adNetwork, ReadAdsAppKey(*_resources));
+  AnalyticsManager::Create(*_engine);  // kept across scenes too; its first frame starts the session
 }
 
 GameApp::~GameApp() {
-  _engine.reset();  // objects go first: they unregister from the facilities below
+  _engine.reset();     // objects go first: they unregister from the facilities below
+  _analytics.reset();  // what is queued reaches the disk; the upload gets its last second
   _remoteConfig.reset();
   _http.reset();  // requests still running are dropped
   _notifications.reset();

@@ -18,6 +18,7 @@
 #include "platform/IKeyValueStore.h"
 #include "platform/ProtectedStore.h"
 #include "platform/ads/AdScript.h"
+#include "platform/http/AnalyticsSink.h"
 
 namespace bw {
 
@@ -61,6 +62,7 @@ struct GameAppOptions {
   std::optional<std::string> RemoteConfigUrl;
   std::optional<std::string> AnalyticsUrl;
   std::string HttpCaFile;
+  AnalyticsSinkOptions AnalyticsQueue;  // the queue's bounds, batch size and retry timings
 };
 
 class GameApp final {
@@ -90,6 +92,7 @@ class GameApp final {
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
   IHttpClient& Http() { return *_http; }
   RemoteConfigService& RemoteConfig() { return *_remoteConfig; }
+  AnalyticsSink& Analytics() { return *_analytics; }
 
   // Draws the current frame: the world through the main camera, then the UI.
   void Draw(IRenderer& renderer);
@@ -110,6 +113,7 @@ class GameApp final {
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
   std::unique_ptr<IHttpClient> _http;
   std::unique_ptr<RemoteConfigService> _remoteConfig;
+  std::unique_ptr<AnalyticsSink> _analytics;
   std::unique_ptr<Engine> _engine;                     // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
   std::unique_ptr<IStorePageOpener> _storePage;

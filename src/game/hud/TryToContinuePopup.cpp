@@ -1,4 +1,5 @@
 #include "game/hud/TryToContinuePopup.h"
+#include "game/live/AnalyticsManager.h"
 
 #include <algorithm>
 #include <string>
@@ -250,9 +251,9 @@ void TryToContinuePopup::HandleContinuePlay() {
 }
 
 void TryToContinuePopup::SendAnalytics(const char* trigger) {
-  // The try-to-continue event (level number, fail reason, trigger) is sent here once the game has analytics.
-  Log::Info("Continue at level {} ({}): {}", LevelsManager::Instance() ? LevelsManager::Instance()->LevelNumber : 0,
-            EnumName(_failType), trigger);
+  AnalyticsManager* analytics = AnalyticsManager::Instance();
+  LevelsManager* levels = LevelsManager::Instance();
+  if (analytics && levels) analytics->SendTryToContinue(levels->LevelNumber, _failType, trigger);
 }
 
 }  // namespace bw

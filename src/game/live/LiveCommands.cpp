@@ -12,6 +12,7 @@
 #include "game/live/ConfigConsts.h"
 #include "game/live/RemoteSwitches.h"
 #include "platform/DateTimeText.h"
+#include "platform/http/AnalyticsSink.h"
 #include "platform/http/RemoteConfigService.h"
 
 namespace bw {
@@ -30,6 +31,20 @@ std::string DumpConfigJson(GameApp& app) {
   return nlohmann::ordered_json{{"config", j}}.dump();
 }
 
+std::string DumpAnalyticsJson(GameApp& app) {
+  const AnalyticsSink& sink = app.Analytics();
+  const AnalyticsSink::Stats stats = sink.GetStats();
+  nlohmann::ordered_json last = nlohmann::ordered_json::array();
+  for (const AnalyticsSink::Event& e : sink.LastEvents())
+    last.push_back({{"id", e.Id}, {"name", e.Name}, {"params", e.Params}});
+  nlohmann::ordered_json j;
+  j["queued"] = stats.Queued;
+  j["dropped"] = stats.Dropped;
+  j["sent"] = stats.Sent;
+  j["last"] = std::move(last);
+  return nlohmann::ordered_json{{"analytics", j}}.dump();
+}
+
 void RegisterLiveScriptCommands(ScriptRunner& runner, GameApp& app, std::ostream& out) {
   // `dump config` joins the dump command registered before, which it wraps.
   const ScriptRunner::Command* builtIn = runner.FindCommand("dump");
@@ -39,12 +54,13 @@ void RegisterLiveScriptCommands(ScriptRunner& runner, GameApp& app, std::ostream
   }
   const std::map<std::string, std::function<std::string()>> dumps = {
       {"config", [&app] { return DumpConfigJson(app); }},
+      {"analytics", [&app] { return DumpAnalyticsJson(app); }},
   };
   ScriptRunner::Command previous = *builtIn;
   runner.AddCommand("dump", {[previous, dumps](const ScriptRunner::Line& l) {
                                if (l.Words.size() == 2 && dumps.count(l.Words[1])) return std::string();
                                std::string error = previous.Check ? previous.Check(l) : std::string();
-                               if (!error.empty()) error += " (or: dump config)";
+                               if (!error.empty()) error += " (or: dump config, dump analytics)";
                                return error;
                              },
                              [previous, dumps, &out](const ScriptRunner::Line& l) {
