@@ -32,8 +32,9 @@ std::string NewGuid() {
 }
 }  // namespace
 
-AnalyticsManager::AnalyticsManager(AnalyticsSink& sink, IKeyValueStore& store, ProtectedStore& protectedStore)
-    : _sink(sink), _store(store), _protected(protectedStore) {}
+AnalyticsManager::AnalyticsManager(AnalyticsSink& sink, IKeyValueStore& store, ProtectedStore& protectedStore,
+                                   GameStateController& switches)
+    : _sink(sink), _store(store), _protected(protectedStore), _switches(switches) {}
 
 AnalyticsManager& AnalyticsManager::Create(Engine& engine) {
   return engine.CreateObject("AnalyticsManager").AddInjectedComponent<AnalyticsManager>(engine.ProjectContainer());
@@ -138,7 +139,7 @@ nlohmann::ordered_json AnalyticsManager::GetSuperProperty() {
 }
 
 void AnalyticsManager::SendEvent(std::string_view nameEvent, nlohmann::ordered_json parameters) {
-  if (!GameStateController::EnableAnalytics || !Sharing()) return;
+  if (!_switches.EnableAnalytics || !Sharing()) return;
   nlohmann::ordered_json all = GetSuperProperty();
   for (auto& [key, value] : parameters.items()) all[key] = value;
   _sink.LogEvent(std::string(nameEvent), std::move(all), GetEngine().DeviceClock().Now());

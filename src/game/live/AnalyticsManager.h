@@ -4,7 +4,7 @@
 // across scenes, reached through Instance() (null when there is none: every caller checks).
 //
 // Every event but "DailyBonus" goes through SendEvent: nothing when the remote switch
-// GameStateController::EnableAnalytics is off; otherwise the five common parameters ("UDID",
+// EnableAnalytics (GameStateController) is off; otherwise the five common parameters ("UDID",
 // "version", "session_number", "user_level", "gold"), read fresh, then the event's own.
 // "DailyBonus" goes straight to the service, without them and whatever the remote switch says.
 // Above both stands the player's "Share usage data" switch: off, nothing is queued or sent.
@@ -31,6 +31,7 @@ namespace bw {
 
 class AnalyticsSink;
 class Engine;
+class GameStateController;
 class IKeyValueStore;
 class ProtectedStore;
 enum class BoosterType : std::int32_t;
@@ -70,8 +71,9 @@ class AnalyticsManager final : public Component, public Singleton<AnalyticsManag
   int SessionNumber() const { return _sessionNumber; }
   const std::string& Udid() const { return _udid; }
 
-  using Dependencies = Deps<AnalyticsSink, IKeyValueStore, ProtectedStore>;
-  AnalyticsManager(AnalyticsSink& sink, IKeyValueStore& store, ProtectedStore& protectedStore);
+  using Dependencies = Deps<AnalyticsSink, IKeyValueStore, ProtectedStore, GameStateController>;
+  AnalyticsManager(AnalyticsSink& sink, IKeyValueStore& store, ProtectedStore& protectedStore,
+                   GameStateController& switches);
   static AnalyticsManager& Create(Engine& engine);
 
  protected:
@@ -96,6 +98,7 @@ class AnalyticsManager final : public Component, public Singleton<AnalyticsManag
   AnalyticsSink& _sink;
   IKeyValueStore& _store;
   ProtectedStore& _protected;
+  GameStateController& _switches;
   bool _copy = false;
 
   int _sessionNumber = 0;

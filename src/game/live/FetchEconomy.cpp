@@ -7,6 +7,7 @@
 #include "game/economy/EconomyJson.h"
 #include "game/economy/GameEconomyInstaller.h"
 #include "game/economy/IGameEconomyService.h"
+#include "game/level/GameStateController.h"
 #include "game/live/ConfigConsts.h"
 #include "game/live/RemoteManager.h"
 #include "game/live/RemoteSwitches.h"
@@ -14,8 +15,8 @@
 
 namespace bw {
 
-FetchEconomy::FetchEconomy(GameEconomyInstaller& installer, IGameEconomyService& service)
-    : _gameEconomyInstaller(installer), _gameEconomyService(service) {}
+FetchEconomy::FetchEconomy(GameEconomyInstaller& installer, IGameEconomyService& service, GameStateController& switches)
+    : _gameEconomyInstaller(installer), _gameEconomyService(service), _switches(switches) {}
 
 FetchEconomy& FetchEconomy::Create(Engine& engine, Container& services) {
   return engine.CreateObject("FetchEconomy").AddInjectedComponent<FetchEconomy>(services);
@@ -73,7 +74,7 @@ void FetchEconomy::Update() {
     asset.SpecialOfferEconomy.SpecialOfferActive = record.SpecialOfferActive;
     asset.SpecialOfferEconomy.DelayBetweenOffersHours = record.DelayBetweenOffersHours;
   }
-  RemoteSwitches::Read(RemoteManager::Instance()->Service()).Store();
+  RemoteSwitches::Read(RemoteManager::Instance()->Service()).Store(_switches);
   _gameEconomyService.Setup(asset);
   FetchSuccess = true;
 }

@@ -23,14 +23,15 @@ namespace bw {
 
 class Engine;
 class GameEconomyInstaller;
+class GameStateController;
 class IGameEconomyService;
 
 class FetchEconomy final : public Component, public Singleton<FetchEconomy> {
  public:
   Observable<bool> FetchSuccess{false};
 
-  using Dependencies = Deps<GameEconomyInstaller, IGameEconomyService>;
-  FetchEconomy(GameEconomyInstaller& installer, IGameEconomyService& service);
+  using Dependencies = Deps<GameEconomyInstaller, IGameEconomyService, GameStateController>;
+  FetchEconomy(GameEconomyInstaller& installer, IGameEconomyService& service, GameStateController& switches);
   static FetchEconomy& Create(Engine& engine, Container& services);
 
  protected:
@@ -44,6 +45,7 @@ class FetchEconomy final : public Component, public Singleton<FetchEconomy> {
 
   GameEconomyInstaller& _gameEconomyInstaller;
   IGameEconomyService& _gameEconomyService;
+  GameStateController& _switches;
   bool _copy = false;
   Subscription _fetched;
 };

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
+#include "game/level/GameStateController.h"
 #include "game/live/ConfigConsts.h"
 #include "game/live/RemoteSwitches.h"
 #include "platform/DateTimeText.h"
@@ -19,7 +20,8 @@ namespace bw {
 
 std::string DumpConfigJson(GameApp& app) {
   const RemoteConfigService& config = app.RemoteConfig();
-  const RemoteSwitches switches = RemoteSwitches::Current();
+  const RemoteSwitches switches =
+      RemoteSwitches::Current(app.GetEngine().ProjectContainer().Resolve<GameStateController>());
   nlohmann::ordered_json j;
   j["source"] = RemoteConfigSourceName(config.Source());
   j["fetchedAt"] = config.FetchedAt() ? DateTimeText::Format(*config.FetchedAt()) : std::string();

@@ -20,20 +20,20 @@ RemoteSwitches RemoteSwitches::Read(const RemoteConfigService& config) {
   return s;
 }
 
-RemoteSwitches RemoteSwitches::Current() {
+RemoteSwitches RemoteSwitches::Current(const GameStateController& switches) {
   RemoteSwitches s;
-  s.SkipMapUntilLvl = GameStateController::SkipMapUntilLvl;
-  s.ItemPurchaseX2 = GameStateController::ItemPurchaseX2;
-  s.EnableAnalytics = GameStateController::EnableAnalytics;
-  s.MinimumTimeGamePlayToContinueFree = GameStateController::MinimumTimeGamePlayToContinueFree;
+  s.SkipMapUntilLvl = switches.SkipMapUntilLvl;
+  s.ItemPurchaseX2 = switches.ItemPurchaseX2;
+  s.EnableAnalytics = switches.EnableAnalytics;
+  s.MinimumTimeGamePlayToContinueFree = switches.MinimumTimeGamePlayToContinueFree;
   return s;
 }
 
-void RemoteSwitches::Store() const {
-  GameStateController::ItemPurchaseX2 = ItemPurchaseX2;
-  GameStateController::SkipMapUntilLvl = SkipMapUntilLvl;
-  GameStateController::EnableAnalytics = EnableAnalytics;
-  GameStateController::MinimumTimeGamePlayToContinueFree = MinimumTimeGamePlayToContinueFree;
+void RemoteSwitches::Store(GameStateController& switches) const {
+  switches.ItemPurchaseX2 = ItemPurchaseX2;
+  switches.SkipMapUntilLvl = SkipMapUntilLvl;
+  switches.EnableAnalytics = EnableAnalytics;
+  switches.MinimumTimeGamePlayToContinueFree = MinimumTimeGamePlayToContinueFree;
 }
 
 }  // namespace bw

@@ -6,6 +6,7 @@
 
 namespace bw {
 
+class GameStateController;
 class RemoteConfigService;
 
 struct RemoteSwitches {
@@ -15,8 +16,8 @@ struct RemoteSwitches {
   double MinimumTimeGamePlayToContinueFree = 0.0;  // seconds
 
   static RemoteSwitches Read(const RemoteConfigService& config);
-  static RemoteSwitches Current();  // as the game holds them now
-  void Store() const;               // into GameStateController
+  static RemoteSwitches Current(const GameStateController& switches);  // as the game holds them now
+  void Store(GameStateController& switches) const;
 };
 
 }  // namespace bw

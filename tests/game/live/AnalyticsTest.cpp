@@ -147,13 +147,13 @@ TEST_F(AnalyticsTest, LosingSendsLevelFailOnlyForTheHighestLevelReached) {
 
 TEST_F(AnalyticsTest, TheRemoteSwitchSparesDailyBonusThePlayersSwitchSparesNothing) {
   GameApp& app = Launch();
-  GameStateController::EnableAnalytics = false;
+  run.Switches().EnableAnalytics = false;
   Analytics().SendStoreOpen("GoldBar");
   Analytics().DailyBonus(3, 12);
   EXPECT_EQ(Names(), (std::vector<std::string>{"start_session", "DailyBonus"}));
   EXPECT_EQ(Last().Params, (nlohmann::ordered_json{{"day", 3}, {"totalCollected", 12}}));  // no common parameters
 
-  GameStateController::EnableAnalytics = true;
+  run.Switches().EnableAnalytics = true;
   Analytics().SetShareUsageData(false);
   Analytics().SendStoreOpen("GoldBar");
   Analytics().DailyBonus(4, 13);

@@ -29,16 +29,11 @@ struct LiveRun {
   ManualRealClock RealClock;
   std::unique_ptr<GameApp> App;
 
-  LiveRun() { GameStateController::Reset(); }
-  ~LiveRun() {
-    App.reset();
-    GameStateController::Reset();
-  }
+  ~LiveRun() { App.reset(); }
 
   // Starts the game on `scene` (a fresh run of the same save folder when called again).
   GameApp& Launch(GameAppOptions o, const std::string& scene = "Start") {
     App.reset();
-    GameStateController::Reset();
     o.SaveDir = Folder.Path();
     o.StartScene = scene;
     o.DeviceClock = &DeviceClock;
@@ -47,6 +42,7 @@ struct LiveRun {
     App = std::make_unique<GameApp>(std::move(o));
     return *App;
   }
+  GameStateController& Switches() { return App->GetEngine().ProjectContainer().Resolve<GameStateController>(); }
   void Frame() {
     App->GetEngine().Frame(Dt);
     RealClock.Advance(Dt);

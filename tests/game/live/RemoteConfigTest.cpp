@@ -93,8 +93,8 @@ TEST(RemoteConfigFetchTest, EachAnswerOfTheServer) {
     const RemoteConfigService& config = app.RemoteConfig();
     EXPECT_EQ(config.Source(), c.Remote ? RemoteConfigSource::Remote : RemoteConfigSource::Starting);
     EXPECT_EQ(Asset(app).GameEconomy.GoldStart, c.Remote ? 500 : shipped.GameEconomy.GoldStart);
-    EXPECT_EQ(GameStateController::SkipMapUntilLvl, c.Remote ? 3 : 0);
-    EXPECT_TRUE(GameStateController::EnableAnalytics);
+    EXPECT_EQ(run.Switches().SkipMapUntilLvl, c.Remote ? 3 : 0);
+    EXPECT_TRUE(run.Switches().EnableAnalytics);
     EXPECT_EQ(std::filesystem::exists(run.Folder.Path() / RemoteConfigService::KeptFileName), c.Remote);
   }
 }
@@ -127,7 +127,7 @@ TEST(RemoteConfigFetchTest, KeptCopyWithinItsExpiryMakesNoRequest) {
   ASSERT_TRUE(run.FramesUntil(Applied));
   EXPECT_EQ(server.Requests(), 2);
   EXPECT_EQ(later.RemoteConfig().Source(), RemoteConfigSource::Remote);
-  EXPECT_EQ(GameStateController::SkipMapUntilLvl, 7);
+  EXPECT_EQ(run.Switches().SkipMapUntilLvl, 7);
 
   // Developer mode asks every time; a failed fetch falls back on the kept copy, however old.
   GameAppOptions developer = WithRemote(url);
@@ -140,7 +140,7 @@ TEST(RemoteConfigFetchTest, KeptCopyWithinItsExpiryMakesNoRequest) {
   GameApp& offline = run.Launch(WithRemote(url));
   ASSERT_TRUE(run.FramesUntil(Applied));
   EXPECT_EQ(offline.RemoteConfig().Source(), RemoteConfigSource::Kept);
-  EXPECT_EQ(GameStateController::SkipMapUntilLvl, 7);
+  EXPECT_EQ(run.Switches().SkipMapUntilLvl, 7);
 }
 
 TEST(RemoteConfigFetchTest, HangingServerNeverHoldsUpTheLoadingScreen) {
@@ -267,10 +267,10 @@ TEST_F(RemoteUpdateTest, SwitchesTakeTheDocumentsAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Values.dump());
     Apply(c.Values);
-    EXPECT_EQ(GameStateController::SkipMapUntilLvl, c.Skip);
-    EXPECT_EQ(GameStateController::ItemPurchaseX2, c.X2);
-    EXPECT_EQ(GameStateController::EnableAnalytics, c.Analytics);
-    EXPECT_DOUBLE_EQ(GameStateController::MinimumTimeGamePlayToContinueFree, c.ContinueBelow);
+    EXPECT_EQ(run.Switches().SkipMapUntilLvl, c.Skip);
+    EXPECT_EQ(run.Switches().ItemPurchaseX2, c.X2);
+    EXPECT_EQ(run.Switches().EnableAnalytics, c.Analytics);
+    EXPECT_DOUBLE_EQ(run.Switches().MinimumTimeGamePlayToContinueFree, c.ContinueBelow);
   }
 }
 
