@@ -16,7 +16,9 @@
 #include "engine/audio/IAudio.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/input/Input.h"
+#include "engine/render/ArtDiskCache.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
@@ -28,6 +30,18 @@ namespace {
 bool HasEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// SDL's video start. The game takes no text input, so the X input method SDL opens on the way
+// needs no compose table: reading the locale's (thousands of lines) was a fifth of the time to
+// the first frame. A table the player names is used as always, and programs the game starts
+// later see the environment as it was.
+bool InitVideo() {
+  const bool noTable = !HasEnv("XCOMPOSEFILE");
+  if (noTable) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (noTable) unsetenv("XCOMPOSEFILE");
+  return ok;
 }
 
 int NoDisplay() {
@@ -290,7 +304,7 @@ int RunDesktop(const CommandLine& options) {
   // letting SDL put an OpenGL texture between them costs a slow GL start and nothing else.
   if (const char* driver = std::getenv("SDL_RENDER_DRIVER"); driver && std::string(driver) == "software")
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!InitVideo()) {
     std::fprintf(stderr, "brickwork: no display to open a window on (%s); use --headless to run without one.\n",
                  SDL_GetError());
     return 1;
@@ -317,7 +331,11 @@ int RunDesktop(const CommandLine& options) {
     appOptions.DesktopNotifications = true;
     appOptions.DesktopStorePage = true;
     GameApp app(std::move(appOptions));
+    // Art rasterised for the window is kept in the cache folder: later starts read it back.
+    std::unique_ptr<ArtDiskCache> art;
+    if (auto folder = ArtDiskCache::DefaultFolder()) art = std::make_unique<ArtDiskCache>(*folder);
     auto renderer = SdlRenderer::CreateForWindow(window, app.GetScreen(), app.Data());
+    if (renderer && art) renderer->Textures().SetDiskCache(art.get());
     if (!renderer) {
       std::fprintf(stderr, "brickwork: no renderer for the window (%s).\n", SDL_GetError());
       exitCode = 1;

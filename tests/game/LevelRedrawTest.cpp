@@ -11,7 +11,6 @@
 #include "engine/render/SdlRenderer.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
-#include "game/level/GameStateController.h"
 #include "game/level/LevelCommands.h"
 #include "platform/StoreTestFolder.h"
 
@@ -59,7 +58,6 @@ TEST(LevelRedrawTest, AFrameDrawnWhereItChangedLooksLikeTheFrameDrawnWhole) {
   EXPECT_GT(shown, 400);
   EXPECT_GT(partly, shown / 2) << "most frames of play change a small part of the screen";
   EXPECT_LT(drawn, std::int64_t{360} * 640 * shown / 3);
-  GameStateController::Reset();
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 // IdleBudgetBytes are kept; the cache then holds about what the screens on show draw. Coming
 // back to a screen rasterises its art again.
 //
+// With an ArtDiskCache, SVG art rasterised once is read back from disk in later runs.
+//
 // A missing or broken file is logged once per path and draws nothing; it never crashes.
 
 #include <cstddef>
@@ -36,6 +38,7 @@ struct SDL_Texture;
 
 namespace bw {
 
+class ArtDiskCache;
 class Resources;
 
 class TextureCache final {
@@ -62,6 +65,10 @@ class TextureCache final {
   // The renderer calls this once per frame (frames tell a steady size from an animated one).
   // Textures left undrawn long enough (see above) are dropped here.
   void BeginFrame();
+
+  // Art rasterised is kept there for later runs, and looked for there before rasterising.
+  // Not owned; null = none (headless runs and tests).
+  void SetDiskCache(ArtDiskCache* disk) { _disk = disk; }
 
   void SetBudgetBytes(std::size_t bytes);
   std::size_t BudgetBytes() const { return _budget; }
@@ -108,6 +115,7 @@ class TextureCache final {
 
   SDL_Renderer* _renderer;
   const Resources& _resources;
+  ArtDiskCache* _disk = nullptr;
   std::size_t _budget;
   std::size_t _bytes = 0;
   int _maxSide = 8192;
