@@ -226,6 +226,11 @@ class FrameLoop final {
     } else {
       ++_stillFrames;
     }
+    // The sound device opens once the first frame is on screen: nothing there is heard.
+    if (_framesShown > 0 && !_audioStarted) {
+      _audioStarted = true;
+      if (!_firstFrameExit) _app.StartAudio();
+    }
     if (_firstFrameExit && !_reported) {
       _reported = true;
       std::printf("first frame shown %.1f ms after launch (%.1f ms of processor time)\n", MillisecondsSinceLaunch(),
@@ -288,6 +293,7 @@ class FrameLoop final {
   static constexpr double StillFrameSeconds = 1.0 / 15.0;
   long _stillFrames = 0;
   bool _scripted = false;  // a script's frames keep the full pace
+  bool _audioStarted = false;
   bool _vsync = true;
   SleepTimeout _sleep = SleepTimeout::SystemSetting;
 };

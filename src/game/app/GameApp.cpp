@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/Log.h"
+#include "engine/audio/DeferredAudio.h"
 #include "engine/audio/IAudio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/input/Input.h"
@@ -69,8 +70,15 @@ GameApp::GameApp(GameAppOptions options)
     _reachability = std::make_unique<FixedReachability>(*options.Online);
   else
     _reachability = std::make_unique<DeviceReachability>();
-  if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
-  if (!_audio) _audio = std::make_unique<SilentAudio>();
+  if (options.MakeAudio) {
+    // The device opens once the first frame is shown (StartAudio); until then this stands in.
+    auto deferred = std::make_unique<DeferredAudio>();
+    _deferredAudio = deferred.get();
+    _audio = std::move(deferred);
+    _makeAudio = std::move(options.MakeAudio);
+  } else {
+    _audio = std::make_unique<SilentAudio>();
+  }
   _adNetwork = std::make_unique<ScriptedAdNetwork>(options.Ads);
   LiveSettings live = LiveSettings::Read(*_resources);
   if (options.RemoteConfigUrl) live.RemoteConfigUrl = *options.RemoteConfigUrl;
@@ -152,6 +160,12 @@ GameApp::~GameApp() {
   _http.reset();  // requests still running are dropped
   _notifications.reset();
   _storePage.reset();
+}
+
+void GameApp::StartAudio() {
+  if (!_deferredAudio || _deferredAudio->Attached()) return;
+  std::unique_ptr<IAudio> device = _makeAudio(*_resources);
+  _deferredAudio->Attach(device ? std::move(device) : std::make_unique<SilentAudio>());
 }
 
 void GameApp::Draw(IRenderer& renderer) {

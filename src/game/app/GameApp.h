@@ -22,6 +22,7 @@
 
 namespace bw {
 
+class DeferredAudio;
 class IAudio;
 class IHttpClient;
 class IReachability;
@@ -42,7 +43,8 @@ struct GameAppOptions {
   std::string StartScene = "Start";
   IRealClock* RealClock = nullptr;      // not owned; null = system clock
   IDeviceClock* DeviceClock = nullptr;  // not owned; null = system clock
-  // Makes the sound backend once the game's data is found; empty = silent (headless).
+  // Makes the sound backend when StartAudio is called (the window: once the first frame is
+  // shown); empty = silent from the start (headless).
   std::function<std::unique_ptr<IAudio>(const Resources&)> MakeAudio;
   // Show due reminders through the desktop's notification service (the window); else they
   // are only logged when due (headless runs and tests never start other programs).
@@ -85,6 +87,9 @@ class GameApp final {
   const UiSystem& Ui() const { return *_ui; }
   RenderWorld& World() { return *_world; }
   IAudio& Audio() { return *_audio; }
+  // Opens the sound device with MakeAudio (once); what the game asked of its audio before is
+  // handed over.
+  void StartAudio();
   LocalNotifications& Notifications() { return *_notifications; }
   // What the game asks of the display (frame rate, vertical sync, sleep); the window applies it.
   DisplaySettings& Display() { return _display; }
@@ -108,6 +113,8 @@ class GameApp final {
   std::unique_ptr<RenderWorld> _world;
   std::unique_ptr<UiSystem> _ui;
   std::unique_ptr<IAudio> _audio;
+  DeferredAudio* _deferredAudio = nullptr;  // _audio, while it waits for StartAudio
+  std::function<std::unique_ptr<IAudio>(const Resources&)> _makeAudio;
   std::unique_ptr<IReachability> _reachability;
   DisplaySettings _display;
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
