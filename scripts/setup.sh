@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-quicksand xvfb xauth
+  appstream desktop-file-utils debootstrap
 )
 
 missing=()

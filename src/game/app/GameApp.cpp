@@ -55,6 +55,7 @@ GameApp::GameApp(GameAppOptions options)
   _store = std::move(opened.Store);
   _protected = ProtectedStore::Open(*_store, _saveDir);
   _resources = std::make_unique<Resources>(Resources::FindDataRoot(options.DataDir));
+  Log::Info("Game data from {}", _resources->Root().string());
   _input = std::make_unique<Input>();
   _world = std::make_unique<RenderWorld>();
   _ui = std::make_unique<UiSystem>(_screen);
