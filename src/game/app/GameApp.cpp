@@ -4,6 +4,7 @@
 #include "engine/audio/IAudio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlGamepads.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
@@ -60,6 +61,7 @@ GameApp::GameApp(GameAppOptions options)
   _world = std::make_unique<RenderWorld>();
   _ui = std::make_unique<UiSystem>(_screen);
   _input->SetRouter(_ui.get());
+  _ui->GameClaimsDirections = [input = _input.get()] { return input->DirectionsClaimed(); };
   if (options.Online)
     _reachability = std::make_unique<FixedReachability>(*options.Online);
   else
@@ -73,7 +75,11 @@ GameApp::GameApp(GameAppOptions options)
   engineOptions.RealClock = options.RealClock;
   engineOptions.DeviceClock = options.DeviceClock;
   _engine = std::make_unique<Engine>(engineOptions);
-  _engine->SetBeforeFrame([this](float) { _input->Dispatch(); });
+  _engine->SetBeforeFrame([this](float) {
+    PollGamepads();
+    _input->Dispatch();
+  });
+  if (options.Gamepads) Gamepads();
 
   Container& project = _engine->ProjectContainer();
   project.BindInstance<IKeyValueStore>(*_store);
@@ -125,6 +131,19 @@ GameApp::~GameApp() {
   _engine.reset();  // objects go first: they unregister from the facilities below
   _notifications.reset();
   _storePage.reset();
+  _gamepads.reset();
+}
+
+SdlGamepads* GameApp::Gamepads() {
+  if (!_gamepadsTried) {
+    _gamepadsTried = true;
+    _gamepads = SdlGamepads::Start();
+  }
+  return _gamepads.get();
+}
+
+void GameApp::PollGamepads() {
+  if (_gamepads) _gamepads->Poll(*_input);
 }
 
 void GameApp::Draw(IRenderer& renderer) {

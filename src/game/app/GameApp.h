@@ -29,6 +29,7 @@ class IRenderer;
 class Input;
 class RenderWorld;
 class ScriptedAdNetwork;
+class SdlGamepads;
 class UiSystem;
 
 struct GameAppOptions {
@@ -53,6 +54,9 @@ struct GameAppOptions {
   // Open the game's store page with the desktop's URL handler (the window); else the request
   // is only logged.
   bool DesktopStorePage = false;
+  // Open the gamepads plugged in now and later (the window). Headless runs start them only
+  // when a script uses a (virtual) pad.
+  bool Gamepads = false;
 };
 
 class GameApp final {
@@ -80,6 +84,11 @@ class GameApp final {
   DisplaySettings& Display() { return _display; }
   IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
+  // The game controllers, started on the first call when they were not at construction; null
+  // when SDL's controller support cannot start. Polled at the start of every frame.
+  SdlGamepads* Gamepads();
+  // Takes the pads' events into Input now (the window does this before its own event loop).
+  void PollGamepads();
 
   // Draws the current frame: the world through the main camera, then the UI.
   void Draw(IRenderer& renderer);
@@ -101,6 +110,8 @@ class GameApp final {
   std::unique_ptr<Engine> _engine;                     // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
   std::unique_ptr<IStorePageOpener> _storePage;
+  std::unique_ptr<SdlGamepads> _gamepads;
+  bool _gamepadsTried = false;
 };
 
 }  // namespace bw
