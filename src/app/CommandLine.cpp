@@ -88,6 +88,9 @@ void AddOptions(CLI::App& app, CommandLine& out, std::string& screen, std::strin
   app.add_option("--ads", out.Ads, "House adverts: fill|nofill (loading), complete|close-early (videos)")
       ->check(CLI::IsMember({"fill", "nofill", "complete", "close-early"}))
       ->type_name("WORD");
+  app.add_option("--remote-config", out.RemoteConfigUrl, "Fetch the remote configuration from this address")
+      ->type_name("URL");
+  app.add_option("--analytics-url", out.AnalyticsUrl, "Post analytics batches to this address")->type_name("URL");
 }
 
 std::string OptionLine(const CLI::Option& option) {
@@ -166,6 +169,8 @@ GameAppOptions ToGameAppOptions(const CommandLine& options) {
   if (options.Offline) o.Online = false;
   if (!options.Headless) o.Ads = AdScript{};  // the window: adverts load and videos pay, unless told
   for (const std::string& word : options.Ads) o.Ads.Apply(word);
+  o.RemoteConfigUrl = options.RemoteConfigUrl;
+  o.AnalyticsUrl = options.AnalyticsUrl;
   return o;
 }
 
