@@ -10,6 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/CoreInstaller.h"
+#include "game/app/DesktopFallbacks.h"
 #include "game/app/GalleryScene.h"
 #include "game/app/StartScene.h"
 #include "game/level/LevelScene.h"
@@ -20,6 +21,7 @@
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/NoticeBar.h"
 #include "platform/DeviceReachability.h"
 #include "platform/FixedReachability.h"
 #include "platform/LocalNotifications.h"
@@ -122,20 +124,29 @@ GameApp::GameApp(GameAppOptions options)
   project.BindSingle<PopupTemplates>();
   RegisterGamePopups(project.Resolve<PopupTemplates>());
 
+  // What the desktop cannot show by itself comes as a short notice in the game.
+  NoticeBar& notices = NoticeBar::Create(*_engine);
+  project.BindInstance<NoticeBar>(notices);
+
   LocalNotifications::Presenter presenter;
   if (!options.DesktopNotifications) {
     presenter = [](const LocalNotifications::Notice& n) {
       Log::Info("Reminder {} due: {} - {}", n.Id, n.Title, n.Text);
       return true;
     };
+  } else {
+    presenter = NoticeFallbackPresenter(_notificationsView, &notices);
   }
   _notifications = std::make_unique<LocalNotifications>(*_store, _engine->DeviceClock(), std::move(presenter));
+  _notificationsView = _notifications.get();
   project.BindInstance<ILocalNotifications>(*_notifications);
   _notifications->Deliver();  // reminders that came due while the game was closed
-  if (options.DesktopStorePage)
-    _storePage = std::make_unique<DesktopStorePageOpener>();
-  else
+  if (options.DesktopStorePage) {
+    _desktopStorePage = std::make_unique<DesktopStorePageOpener>();
+    _storePage = std::make_unique<StorePageWithNotice>(*_desktopStorePage, &notices);
+  } else {
     _storePage = std::make_unique<LoggedStorePageOpener>();
+  }
   project.BindInstance<IStorePageOpener>(*_storePage);
 
   // The game's screens; each later part of the game registers its own here.
@@ -155,8 +166,10 @@ GameApp::~GameApp() {
   _analytics.reset();  // what is queued reaches the disk; the upload gets its last second
   _remoteConfig.reset();
   _http.reset();  // requests still running are dropped
+  _notificationsView = nullptr;
   _notifications.reset();
   _storePage.reset();
+  _desktopStorePage.reset();
   _gamepads.reset();
 }
 

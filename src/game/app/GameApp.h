@@ -123,8 +123,10 @@ class GameApp final {
   std::unique_ptr<IHttpClient> _http;
   std::unique_ptr<RemoteConfigService> _remoteConfig;
   std::unique_ptr<AnalyticsSink> _analytics;
-  std::unique_ptr<Engine> _engine;                     // its objects may use everything above
-  std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
+  std::unique_ptr<Engine> _engine;                      // its objects may use everything above
+  std::unique_ptr<LocalNotifications> _notifications;   // needs the engine's device clock
+  LocalNotifications* _notificationsView = nullptr;     // _notifications for the reminder presenter
+  std::unique_ptr<IStorePageOpener> _desktopStorePage;  // xdg-open, behind _storePage's notice
   std::unique_ptr<IStorePageOpener> _storePage;
   std::unique_ptr<SdlGamepads> _gamepads;
   bool _gamepadsTried = false;
