@@ -22,6 +22,8 @@
 #include "game/popups/PopupsSettings.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/NoticeBar.h"
+#include "game/tasks/ITasksSystem.h"
+#include "game/ui/ToastService.h"
 #include "platform/DeviceReachability.h"
 #include "platform/FixedReachability.h"
 #include "platform/LocalNotifications.h"
@@ -154,6 +156,9 @@ GameApp::GameApp(GameAppOptions options)
   _engine->RegisterScene("gallery", BuildGalleryScene);
   _engine->RegisterScene("Map", BuildMapScene);
   _engine->RegisterScene("Game", BuildLevelScene);
+  // The toasts' canvas, kept across scenes, and the tasks, counting from the first signal.
+  project.Resolve<ToastService>().CreateView(*_engine);
+  project.Resolve<ITasksSystem>();
   if (!_engine->LoadScene(options.StartScene)) _engine->LoadScene("Start");
   // The advert facade, kept across scenes. It is made once the first screen is built: the
   // start screen's logo shows only while there is none yet (the first start of a run).
