@@ -11,6 +11,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
+#include "game/live/LiveCommands.h"
 
 namespace bw {
 
@@ -49,6 +50,7 @@ int RunHeadless(const CommandLine& options) {
   ScriptRunner runner(app, options.FrameDt, std::cout);
   RegisterLevelScriptCommands(runner, app, std::cout);  // autoplay, dump level
   RegisterAdsScriptCommands(runner, app, std::cout);    // ads, dump ads
+  RegisterLiveScriptCommands(runner, app, std::cout);   // dump config, dump analytics
   const ScriptRunner::Result result = runner.Run(script, options.Script);
   std::cout.flush();
   if (result.ExitCode != 0) std::fprintf(stderr, "brickwork: %s\n", result.Message.c_str());
