@@ -215,7 +215,7 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
     int timeouts = 0;
     for (int k = 0; k < options.TargetRuns; ++k) {
       const auto& s = more[v * static_cast<std::size_t>(options.TargetRuns) + static_cast<std::size_t>(k)];
-      if (s.Result == Outcome::Won) scores.push_back(s.FinalScore);
+      if (s.Result == Outcome::Won) scores.push_back(s.Score);
       if (s.Result == Outcome::Timeout) ++timeouts;
     }
     if (timeouts > 0) {

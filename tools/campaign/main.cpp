@@ -263,12 +263,6 @@ int Sheet(const fs::path& dir, const fs::path& png, int first, int last, int col
   return 0;
 }
 
-// The stars of a run as the win screen lights them: each target the final score reaches.
-int StarsOf(const LevelData& level, const LevelCommands::SimResult& r) {
-  if (r.Result != LevelCommands::Outcome::Won) return 0;
-  return (r.FinalScore >= level.Target1) + (r.FinalScore >= level.Target2) + (r.FinalScore >= level.Target3);
-}
-
 int Table(const fs::path& dir, int count, int seeds, int workers, int band) {
   std::vector<LevelData> levels;
   if (!ReadRange(dir, 1, count, &levels)) return 1;
@@ -304,9 +298,8 @@ int Table(const fs::path& dir, int count, int seeds, int workers, int band) {
         }
         if (r.Result != LevelCommands::Outcome::Won) continue;
         ++wins, ++levelWins;
-        const int s = StarsOf(level, r);
-        stars += s;
-        three += s == 3;
+        stars += r.Stars;  // the level's result: counted on the score the win screen ends on
+        three += r.Stars == 3;
         used += static_cast<double>(level.Moves - r.MovesLeft) / level.Moves;
       }
       if (levelWins == 0) {
