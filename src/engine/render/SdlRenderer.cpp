@@ -747,7 +747,8 @@ void SdlRenderer::FillBars() {
 bool SdlRenderer::ShowFrame(bool everything) {
   _lastDrawnPixels = 0;
   UpdateView();
-  const bool sameView = _shownValid && _view == _shownView;
+  // Another art variant draws other pixels for the same calls.
+  const bool sameView = _shownValid && _view == _shownView && _resources.Generation() == _shownGeneration;
   if (!everything && sameView && !_shownApproximate && _frame->SameAs(*_shown)) return false;
 
   ++_frames;
@@ -807,6 +808,7 @@ bool SdlRenderer::ShowFrame(bool everything) {
   std::swap(_frame, _shown);
   std::swap(_frameResolved, _shownResolved);
   _shownView = _view;
+  _shownGeneration = _resources.Generation();
   _shownValid = true;
   _shownApproximate = approximate;
   return !_damaged.empty();

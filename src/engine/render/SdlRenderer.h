@@ -186,6 +186,7 @@ class SdlRenderer final : public IRenderer {
   std::unique_ptr<DrawList> _frame, _shown;
   std::vector<Resolved> _frameResolved, _shownResolved;
   View _shownView;
+  unsigned _shownGeneration = 0;  // of the resources' art
   bool _shownValid = false;
   bool _shownApproximate = false;  // some art on screen was scaled from another size
   bool _replaying = false;
