@@ -194,4 +194,20 @@ TEST_F(WindowRendererTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole) {
   }
 }
 
+TEST_F(WindowRendererTest, AnotherArtVariantRedrawsTheFrameWhole) {
+  // The same calls draw other pixels once the player picks another art variant.
+  data.Write("art/variants/bold/t/halves.svg", InsetSvg);
+  SdlRenderer& renderer = Open(270, 480, Screen{540, 960, 200});
+  DrawScene(renderer.FrameList(), 3);
+  ASSERT_TRUE(renderer.ShowFrame());
+  data.MutableData().SetArtVariant("bold");
+  DrawScene(renderer.FrameList(), 3);
+  EXPECT_TRUE(renderer.ShowFrame());
+  EXPECT_EQ(renderer.LastDrawnPixels(), std::int64_t{270} * 480);
+  SdlRenderer& reference = Open(270, 480, Screen{540, 960, 200});
+  DrawScene(reference.FrameList(), 3);
+  reference.ShowFrame(true);
+  EXPECT_TRUE(renderer.ReadFrame() == reference.ReadFrame());
+}
+
 }  // namespace
