@@ -21,6 +21,7 @@ void GameInstaller::Install(Engine& engine, Container& sceneServices) {
   bus.DeclareSignal<LevelStartSignal>();
   bus.DeclareSignal<LevelCompleteSignal>();
   bus.DeclareSignal<LevelFailSignal>();
+  bus.DeclareSignal<BonusCaughtSignal>();
 
   sceneServices.BindInstance<IBonusManager, BonusManager>(
       std::make_unique<BonusManager>(engine, sceneServices, BonusChancesAdapter::Read(sceneServices)));
