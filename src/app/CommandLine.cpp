@@ -40,6 +40,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--window", window, "Window size in pixels, WxH");
   app.add_option("--ads", out.Ads, "House adverts: fill|nofill (do they load), complete|close-early (how a video ends)")
       ->check(CLI::IsMember({"fill", "nofill", "complete", "close-early"}));
+  app.add_option("--remote-config", out.RemoteConfigUrl, "Fetch the remote configuration from this address");
+  app.add_option("--analytics-url", out.AnalyticsUrl, "Post analytics batches to this address");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -67,6 +69,8 @@ GameAppOptions ToGameAppOptions(const CommandLine& options) {
   if (options.Offline) o.Online = false;
   if (!options.Headless) o.Ads = AdScript{};  // the window: adverts load and videos pay, unless told
   for (const std::string& word : options.Ads) o.Ads.Apply(word);
+  o.RemoteConfigUrl = options.RemoteConfigUrl;
+  o.AnalyticsUrl = options.AnalyticsUrl;
   return o;
 }
 

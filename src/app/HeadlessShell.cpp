@@ -11,6 +11,8 @@
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
+#include "game/live/LiveCommands.h"
+#include "game/tasks/TasksCommands.h"
 
 namespace bw {
 
@@ -49,6 +51,8 @@ int RunHeadless(const CommandLine& options) {
   ScriptRunner runner(app, options.FrameDt, std::cout);
   RegisterLevelScriptCommands(runner, app, std::cout);  // autoplay, dump level
   RegisterAdsScriptCommands(runner, app, std::cout);    // ads, dump ads
+  RegisterLiveScriptCommands(runner, app, std::cout);   // dump config, dump analytics
+  RegisterTasksScriptCommands(runner, app, std::cout);  // dump tasks
   const ScriptRunner::Result result = runner.Run(script, options.Script);
   std::cout.flush();
   if (result.ExitCode != 0) std::fprintf(stderr, "brickwork: %s\n", result.Message.c_str());

@@ -48,3 +48,9 @@ if(TARGET game_tests)
   add_dependencies(game_tests brickwork)
   target_compile_definitions(game_tests PRIVATE BW_GAME_PROGRAM="$<TARGET_FILE:brickwork>")
 endif()
+add_test(NAME scenario.AnalyticsSessionsAfterALongAbsence
+  COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/live_sessions.script 0
+          "{\"analytics\":{\"queued\":3,\"dropped\":0,\"sent\":0" --scene Map --offline)
+add_test(NAME scenario.ShareUsageDataOffSendsNothing
+  COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/live_share_off.script 0
+          "{\"analytics\":{\"queued\":0,\"dropped\":0,\"sent\":0,\"last\":[]}}" --scene Map --offline)

@@ -12,11 +12,15 @@
 #include "game/app/GalleryScene.h"
 #include "game/app/StartScene.h"
 #include "game/level/LevelScene.h"
+#include "game/live/AnalyticsManager.h"
+#include "game/live/LiveSettings.h"
 #include "game/map/MapScene.h"
 #include "game/popups/GamePopups.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
 #include "game/sound/SoundManager.h"
+#include "game/tasks/ITasksSystem.h"
+#include "game/ui/ToastService.h"
 #include "platform/DeviceReachability.h"
 #include "platform/FixedReachability.h"
 #include "platform/LocalNotifications.h"
@@ -25,6 +29,8 @@
 #include "platform/StorePageOpener.h"
 #include "platform/WriteKillSwitch.h"
 #include "platform/ads/ScriptedAdNetwork.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/http/RemoteConfigService.h"
 
 namespace bw {
 
@@ -68,13 +74,27 @@ GameApp::GameApp(GameAppOptions options)
   if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
   if (!_audio) _audio = std::make_unique<SilentAudio>();
   _adNetwork = std::make_unique<ScriptedAdNetwork>(options.Ads);
+  LiveSettings live = LiveSettings::Read(*_resources);
+  if (options.RemoteConfigUrl) live.RemoteConfigUrl = *options.RemoteConfigUrl;
+  if (options.AnalyticsUrl) live.AnalyticsUrl = *options.AnalyticsUrl;
+  CurlHttpClientOptions http;
+  http.CaFile = options.HttpCaFile;
+  http.UserAgent = std::string("Brickwork/") + BRICKWORK_VERSION;
+  _http = std::make_unique<CurlHttpClient>(std::move(http));
 
   EngineOptions engineOptions;
   engineOptions.Seed = options.Seed;
   engineOptions.RealClock = options.RealClock;
   engineOptions.DeviceClock = options.DeviceClock;
   _engine = std::make_unique<Engine>(engineOptions);
-  _engine->SetBeforeFrame([this](float) { _input->Dispatch(); });
+  _remoteConfig = std::make_unique<RemoteConfigService>(*_http, _engine->DeviceClock(), _saveDir, live.RemoteConfigUrl);
+  _remoteConfig->SetDeveloperMode(live.RemoteConfigDeveloperMode);
+  _analytics = std::make_unique<AnalyticsSink>(*_http, _saveDir, live.AnalyticsUrl, options.AnalyticsQueue);
+  // Network answers reach the game at the start of a frame, like input.
+  _engine->SetBeforeFrame([this](float) {
+    _http->DeliverCompleted();
+    _input->Dispatch();
+  });
 
   Container& project = _engine->ProjectContainer();
   project.BindInstance<IKeyValueStore>(*_store);
@@ -88,6 +108,10 @@ GameApp::GameApp(GameAppOptions options)
   project.BindInstance<IAudio>(*_audio);
   project.BindInstance<DisplaySettings>(_display);
   project.BindInstance<IReachability>(*_reachability);
+  project.BindInstance<IHttpClient>(*_http);
+  project.BindInstance<RemoteConfigService>(*_remoteConfig);
+  project.BindInstance<AnalyticsSink>(*_analytics);
+  project.BindInstance<LiveSettings, LiveSettings>(std::make_unique<LiveSettings>(live));
   CoreInstaller::Install(project, *_resources);  // boosters, gold, economy, signals
   project.BindSingle<SoundManager>();
   project.Resolve<SoundManager>().StartMusic();  // registers itself, reads the sound and music switches
@@ -116,14 +140,21 @@ GameApp::GameApp(GameAppOptions options)
   _engine->RegisterScene("gallery", BuildGalleryScene);
   _engine->RegisterScene("Map", BuildMapScene);
   _engine->RegisterScene("Game", BuildLevelScene);
+  // The toasts' canvas, kept across scenes, and the tasks, counting from the first signal.
+  project.Resolve<ToastService>().CreateView(*_engine);
+  project.Resolve<ITasksSystem>();
   if (!_engine->LoadScene(options.StartScene)) _engine->LoadScene("Start");
   // The advert facade, kept across scenes. It is made once the first screen is built: the
   // start screen's logo shows only while there is none yet (the first start of a run).
   AdsManager::Create(*_engine, *_adNetwork, ReadAdsAppKey(*_resources));
+  AnalyticsManager::Create(*_engine);  // kept across scenes too; its first frame starts the session
 }
 
 GameApp::~GameApp() {
-  _engine.reset();  // objects go first: they unregister from the facilities below
+  _engine.reset();     // objects go first: they unregister from the facilities below
+  _analytics.reset();  // what is queued reaches the disk; the upload gets its last second
+  _remoteConfig.reset();
+  _http.reset();  // requests still running are dropped
   _notifications.reset();
   _storePage.reset();
 }

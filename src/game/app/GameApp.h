@@ -18,11 +18,14 @@
 #include "platform/IKeyValueStore.h"
 #include "platform/ProtectedStore.h"
 #include "platform/ads/AdScript.h"
+#include "platform/http/AnalyticsSink.h"
 
 namespace bw {
 
 class IAudio;
+class IHttpClient;
 class IReachability;
+class RemoteConfigService;
 class IStorePageOpener;
 class LocalNotifications;
 class IRenderer;
@@ -53,6 +56,13 @@ struct GameAppOptions {
   // Open the game's store page with the desktop's URL handler (the window); else the request
   // is only logged.
   bool DesktopStorePage = false;
+  // Live operations: where the remote configuration and the analytics collector are (empty
+  // optional: data/settings.json decides; an empty text: none), and the certificate
+  // authorities the HTTP client trusts (empty: the system's).
+  std::optional<std::string> RemoteConfigUrl;
+  std::optional<std::string> AnalyticsUrl;
+  std::string HttpCaFile;
+  AnalyticsSinkOptions AnalyticsQueue;  // the queue's bounds, batch size and retry timings
 };
 
 class GameApp final {
@@ -80,6 +90,9 @@ class GameApp final {
   DisplaySettings& Display() { return _display; }
   IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
+  IHttpClient& Http() { return *_http; }
+  RemoteConfigService& RemoteConfig() { return *_remoteConfig; }
+  AnalyticsSink& Analytics() { return *_analytics; }
 
   // Draws the current frame: the world through the main camera, then the UI.
   void Draw(IRenderer& renderer);
@@ -98,6 +111,9 @@ class GameApp final {
   std::unique_ptr<IReachability> _reachability;
   DisplaySettings _display;
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
+  std::unique_ptr<IHttpClient> _http;
+  std::unique_ptr<RemoteConfigService> _remoteConfig;
+  std::unique_ptr<AnalyticsSink> _analytics;
   std::unique_ptr<Engine> _engine;                     // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
   std::unique_ptr<IStorePageOpener> _storePage;

@@ -73,7 +73,7 @@ constexpr std::array Keys = {
              Returning, DateTime},
     SavedKey{"FreeGoldUsed", S::Fixed, T::Int, Plain, "0", "free-gold claims used in the current period", Returning},
     SavedKey{"FirstTimeFreeGold", S::Fixed, T::Int, Plain, "0", "1 after the first free-gold claim", Returning},
-    SavedKey{"Tasks", S::Fixed, T::Text, Plain, "empty: a new model",
+    SavedKey{"Tasks", S::Fixed, T::Text, Plain, "empty or unreadable: a new model",
              "task progress (JSON: TasksIndexes, TasksBalance)", Returning, Json},
 
     SavedKey{"SoundOn", S::Fixed, T::Int, Plain, "0", "1 = sound effects OFF (the name says the opposite)", Settings},
@@ -84,6 +84,8 @@ constexpr std::array Keys = {
     SavedKey{"UDID", S::Fixed, T::Text, Protected, "created at the first start", "installation id (36-character GUID)",
              Settings},
     SavedKey{"session", S::Fixed, T::Int, Protected, "0", "analytics sessions started", Settings},
+    SavedKey{"ShareUsageData", S::Fixed, T::Int, Plain, "1",
+             "0 = the player turned \"Share usage data\" off: no analytics queued or sent", Settings},
 };
 
 bool IsDecimalNumber(std::string_view s) {
@@ -156,7 +158,8 @@ std::string SavedKey::Markdown() {
       "- Protected keys are stored encrypted under hashed names (see `ProtectedStore`).\n"
       "- Every value is on disk once it is set. Values that must change together are saved in one\n"
       "  batch (`KeyValueBatch`), kept all or not at all if the game is killed: a booster pack's\n"
-      "  gold and boosters, and a won level's result, next level, `CurrentLevel` and `LastLevel`.\n";
+      "  gold and boosters, a won level's result, next level, `CurrentLevel` and `LastLevel`, and a\n"
+      "  claimed task's gold with the `Tasks` progress that moves its slot on.\n";
   std::string_view group;
   for (const SavedKey& k : Keys) {
     if (k.Group != group) {

@@ -1,4 +1,5 @@
 #include "game/boosters/BoostersInGameController.h"
+#include "game/live/AnalyticsManager.h"
 
 #include <string>
 
@@ -226,9 +227,16 @@ void BoostersInGameController::ClickBooster(BoosterType boosterType) {
 bool BoostersInGameController::TryToPurchaseBooster(BoosterType boosterType) {
   if (boosterType == BoosterType::Rocket && RocketTutorialShown()) return true;  // the tutorial's rocket is free
   const BoosterPayment payment = _boosterSystem.PayForUse(boosterType, _goldSystem);
-  if (payment == BoosterPayment::WithGold)
-    Log::Info("booster_purchase {} {}", EnumName(boosterType), _boosterSystem.GetPriceBooster(boosterType));
+  if (payment == BoosterPayment::WithGold) {
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+      analytics->SendBoosterPurchase(boosterType, _boosterSystem.GetPriceBooster(boosterType));
+  }
   return payment != BoosterPayment::Refused;
+}
+
+void BoostersInGameController::SendUsedBooster(BoosterType boosterType) {
+  AnalyticsManager* analytics = AnalyticsManager::Instance();
+  if (analytics && _levels) analytics->SendUsedBooster(_levels->LevelNumber, boosterType);
 }
 
 void BoostersInGameController::RunEffect(BoosterType boosterType) {
@@ -251,6 +259,7 @@ void BoostersInGameController::UseAim() {
   if (GameManager* game = _game) game->ActiveAim();
   if (_aimButton) _aimButton->LockInput(true);
   UsedBoosters.push_back(BoosterType::Aim);
+  SendUsedBooster(BoosterType::Aim);
   if (GameManager* game = _game) game->InLevelUsedBoosters.push_back(BoosterType::Aim);
 }
 
@@ -258,6 +267,7 @@ void BoostersInGameController::UseBombs() {
   FlyBomb(0.0f);
   FlyBomb(0.18f);
   UsedBoosters.push_back(BoosterType::Bomb);
+  SendUsedBooster(BoosterType::Bomb);
   if (GameManager* game = _game) game->InLevelUsedBoosters.push_back(BoosterType::Bomb);
 }
 
@@ -313,6 +323,7 @@ void BoostersInGameController::UseRocket() {
   Tweens::Scale(rocket, 1.0f, RocketSeconds).SetEase(Ease::OutBack);
   if (_sound) _sound->PlayRocketSound();
   UsedBoosters.push_back(BoosterType::Rocket);
+  SendUsedBooster(BoosterType::Rocket);
   if (GameManager* game = _game) game->InLevelUsedBoosters.push_back(BoosterType::Rocket);
 
   Ref<GameObject> rocketRef = &rocket;

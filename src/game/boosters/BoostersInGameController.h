@@ -75,6 +75,7 @@ class BoostersInGameController final : public Component {
   void ApplyPreLevelBoosters();
   void ApplyPreLevel(BoosterType boosterType);
   void RunEffect(BoosterType boosterType);
+  void SendUsedBooster(BoosterType boosterType);  // the "used_booster" event
   void UseAim();
   void UseBombs();
   void FlyBomb(float delay);

@@ -1,4 +1,5 @@
 #include "game/boosters/BoostersPurchasePopup.h"
+#include "game/live/AnalyticsManager.h"
 
 #include <cctype>
 
@@ -124,7 +125,7 @@ void BoostersPurchasePopup::Setup(bw::BoosterType boosterType) {
   if (!info) Log::Error("Booster {} is not sold in the purchase popup", EnumName(boosterType));
   if (_nameText) _nameText->Text = info ? info->Title : std::string(EnumName(boosterType));
   if (_descriptionText) _descriptionText->Text = info ? info->Description : "";
-  // Analytics hook: "open_booster_purchase" with the kind's name goes here once analytics exists.
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendOpenBoosterPurchasePopup(boosterType);
 }
 
 void BoostersPurchasePopup::OnStart() {
@@ -144,7 +145,7 @@ void BoostersPurchasePopup::Buy() {
   if (_boosterSystem.BuyBooster(BoosterType, _goldSystem)) {
     IsPurchased = true;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBuyBoost();
-    // Analytics hook: "booster_purchase" with the kind's name and the price goes here.
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendBoosterPurchase(BoosterType, price);
     Close();
     return;
   }

@@ -1,4 +1,5 @@
 #include "game/hud/TryToContinuePopup.h"
+#include "game/live/AnalyticsManager.h"
 
 #include <algorithm>
 #include <string>
@@ -253,8 +254,8 @@ void TryToContinuePopup::HandleContinuePlay() {
 }
 
 void TryToContinuePopup::SendAnalytics(const char* trigger) {
-  // The try-to-continue event (level number, fail reason, trigger) is sent here once the game has analytics.
-  Log::Info("Continue at level {} ({}): {}", _game ? _game->LevelNumber() : 0, EnumName(_failType), trigger);
+  AnalyticsManager* analytics = AnalyticsManager::Instance();
+  if (analytics && _game) analytics->SendTryToContinue(_game->LevelNumber(), _failType, trigger);
 }
 
 }  // namespace bw

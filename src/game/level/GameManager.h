@@ -114,6 +114,7 @@ class GameManager final : public Component {
   void SendNotificationLevel(int level);
   void HelpToWeakPlayers(int countFailed);
   int LevelNumber() const;
+  int MovesLeft() const;  // the level's moves counter
   LevelsManager& Levels() const { return _levels; }
   // The collision handler whose Breaks the rules count (the scene's when it has one; may be null).
   void SetBallColliderHandler(HandleBallCollider* handler);
