@@ -4,11 +4,13 @@
 #include "engine/audio/IAudio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlGamepads.h"
 #include "engine/render/IRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsManager.h"
 #include "game/app/CoreInstaller.h"
+#include "game/app/DesktopFallbacks.h"
 #include "game/app/GalleryScene.h"
 #include "game/app/StartScene.h"
 #include "game/level/LevelScene.h"
@@ -19,6 +21,7 @@
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/NoticeBar.h"
 #include "game/tasks/ITasksSystem.h"
 #include "game/ui/ToastService.h"
 #include "platform/DeviceReachability.h"
@@ -63,10 +66,12 @@ GameApp::GameApp(GameAppOptions options)
   _store = std::move(opened.Store);
   _protected = ProtectedStore::Open(*_store, _saveDir);
   _resources = std::make_unique<Resources>(Resources::FindDataRoot(options.DataDir));
+  Log::Info("Game data from {}", _resources->Root().string());
   _input = std::make_unique<Input>();
   _world = std::make_unique<RenderWorld>();
   _ui = std::make_unique<UiSystem>(_screen);
   _input->SetRouter(_ui.get());
+  _ui->GameClaimsDirections = [input = _input.get()] { return input->DirectionsClaimed(); };
   if (options.Online)
     _reachability = std::make_unique<FixedReachability>(*options.Online);
   else
@@ -90,11 +95,13 @@ GameApp::GameApp(GameAppOptions options)
   _remoteConfig = std::make_unique<RemoteConfigService>(*_http, _engine->DeviceClock(), _saveDir, live.RemoteConfigUrl);
   _remoteConfig->SetDeveloperMode(live.RemoteConfigDeveloperMode);
   _analytics = std::make_unique<AnalyticsSink>(*_http, _saveDir, live.AnalyticsUrl, options.AnalyticsQueue);
-  // Network answers reach the game at the start of a frame, like input.
+  // Network answers and the gamepads' events reach the game at the start of a frame, like input.
   _engine->SetBeforeFrame([this](float) {
     _http->DeliverCompleted();
+    PollGamepads();
     _input->Dispatch();
   });
+  if (options.Gamepads) Gamepads();
 
   Container& project = _engine->ProjectContainer();
   project.BindInstance<IKeyValueStore>(*_store);
@@ -119,20 +126,29 @@ GameApp::GameApp(GameAppOptions options)
   project.BindSingle<PopupTemplates>();
   RegisterGamePopups(project.Resolve<PopupTemplates>());
 
+  // What the desktop cannot show by itself comes as a short notice in the game.
+  NoticeBar& notices = NoticeBar::Create(*_engine);
+  project.BindInstance<NoticeBar>(notices);
+
   LocalNotifications::Presenter presenter;
   if (!options.DesktopNotifications) {
     presenter = [](const LocalNotifications::Notice& n) {
       Log::Info("Reminder {} due: {} - {}", n.Id, n.Title, n.Text);
       return true;
     };
+  } else {
+    presenter = NoticeFallbackPresenter(_notificationsView, &notices);
   }
   _notifications = std::make_unique<LocalNotifications>(*_store, _engine->DeviceClock(), std::move(presenter));
+  _notificationsView = _notifications.get();
   project.BindInstance<ILocalNotifications>(*_notifications);
   _notifications->Deliver();  // reminders that came due while the game was closed
-  if (options.DesktopStorePage)
-    _storePage = std::make_unique<DesktopStorePageOpener>();
-  else
+  if (options.DesktopStorePage) {
+    _desktopStorePage = std::make_unique<DesktopStorePageOpener>();
+    _storePage = std::make_unique<StorePageWithNotice>(*_desktopStorePage, &notices);
+  } else {
     _storePage = std::make_unique<LoggedStorePageOpener>();
+  }
   project.BindInstance<IStorePageOpener>(*_storePage);
 
   // The game's screens; each later part of the game registers its own here.
@@ -155,8 +171,23 @@ GameApp::~GameApp() {
   _analytics.reset();  // what is queued reaches the disk; the upload gets its last second
   _remoteConfig.reset();
   _http.reset();  // requests still running are dropped
+  _notificationsView = nullptr;
   _notifications.reset();
   _storePage.reset();
+  _desktopStorePage.reset();
+  _gamepads.reset();
+}
+
+SdlGamepads* GameApp::Gamepads() {
+  if (!_gamepadsTried) {
+    _gamepadsTried = true;
+    _gamepads = SdlGamepads::Start();
+  }
+  return _gamepads.get();
+}
+
+void GameApp::PollGamepads() {
+  if (_gamepads) _gamepads->Poll(*_input);
 }
 
 void GameApp::Draw(IRenderer& renderer) {

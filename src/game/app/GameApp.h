@@ -32,6 +32,7 @@ class IRenderer;
 class Input;
 class RenderWorld;
 class ScriptedAdNetwork;
+class SdlGamepads;
 class UiSystem;
 
 struct GameAppOptions {
@@ -56,6 +57,9 @@ struct GameAppOptions {
   // Open the game's store page with the desktop's URL handler (the window); else the request
   // is only logged.
   bool DesktopStorePage = false;
+  // Open the gamepads plugged in now and later (the window). Headless runs start them only
+  // when a script uses a (virtual) pad.
+  bool Gamepads = false;
   // Live operations: where the remote configuration and the analytics collector are (empty
   // optional: data/settings.json decides; an empty text: none), and the certificate
   // authorities the HTTP client trusts (empty: the system's).
@@ -90,6 +94,11 @@ class GameApp final {
   DisplaySettings& Display() { return _display; }
   IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
+  // The game controllers, started on the first call when they were not at construction; null
+  // when SDL's controller support cannot start. Polled at the start of every frame.
+  SdlGamepads* Gamepads();
+  // Takes the pads' events into Input now (the window does this before its own event loop).
+  void PollGamepads();
   IHttpClient& Http() { return *_http; }
   RemoteConfigService& RemoteConfig() { return *_remoteConfig; }
   AnalyticsSink& Analytics() { return *_analytics; }
@@ -114,9 +123,13 @@ class GameApp final {
   std::unique_ptr<IHttpClient> _http;
   std::unique_ptr<RemoteConfigService> _remoteConfig;
   std::unique_ptr<AnalyticsSink> _analytics;
-  std::unique_ptr<Engine> _engine;                     // its objects may use everything above
-  std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
+  std::unique_ptr<Engine> _engine;                      // its objects may use everything above
+  std::unique_ptr<LocalNotifications> _notifications;   // needs the engine's device clock
+  LocalNotifications* _notificationsView = nullptr;     // _notifications for the reminder presenter
+  std::unique_ptr<IStorePageOpener> _desktopStorePage;  // xdg-open, behind _storePage's notice
   std::unique_ptr<IStorePageOpener> _storePage;
+  std::unique_ptr<SdlGamepads> _gamepads;
+  bool _gamepadsTried = false;
 };
 
 }  // namespace bw
