@@ -39,7 +39,7 @@ TEST(TasksInPlayTest, EachBonusCaughtWithThePaddleCountsForItsLootTask) {
   GameManager* game = nullptr;
   for (int i = 0; i < 300 && !(game && game->CurrentGameState.Value() == GameState::Start); ++i) {
     engine.Frame(Dt);
-    game = GameManager::Instance();
+    game = engine.CurrentScene().Services().TryResolve<GameManager>();
   }
   ASSERT_TRUE(game && game->Paddle);
   // The launching tap: bonuses fall while the level is played.
