@@ -65,3 +65,11 @@ add_test(NAME scenario.KeyboardFocusOverTheMapAndAPopup
 add_test(NAME scenario.GamepadFocusOverTheMapAndAPopup
   COMMAND bash ${BW_SCENARIOS}/focus_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/focus_gamepad.script
           MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedVideo MapPlay)
+# The paddle driven by the desktop's controls alone to a won level: the keyboard, then a
+# virtual gamepad.
+add_test(NAME scenario.WinALevelWithTheKeyboard
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/keyboard_win.script
+          "\"CurrentGameState\":\"Won\"")
+add_test(NAME scenario.WinALevelWithAVirtualGamepad
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/gamepad_win.script
+          "\"CurrentGameState\":\"Won\"")
