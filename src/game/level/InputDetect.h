@@ -2,12 +2,13 @@
 // The level's finger area: pointer events that no UI widget took (Input::PlaySurface). Tells
 // whether a finger (or the mouse button) is held on the play area, which steers the paddle,
 // and fires ClickButton on a release after a press on the surface, which launches the ball.
-// One per level scene, reached through Instance(); a second copy destroys its object.
+// One per level scene, bound in the scene's container (the rules and the paddle are handed it).
 //
 // The desktop's controls come here too: the mouse moving over the field (no press needed: the
 // paddle follows it), the keys and the gamepad that steer (KeyAxis), Space or a gamepad's A,
-// which launch like a click, and P or a gamepad's Start, which pause like the back key. While it lives the level claims
-// the arrows, d-pad and stick from the UI's focus (a popup over the level takes them back).
+// which launch like a click, and P or a gamepad's Start, which pause like the back key. While
+// it lives the level claims the arrows, d-pad and stick from the UI's focus (a popup over the
+// level takes them back).
 
 #include <utility>
 
@@ -15,13 +16,12 @@
 #include "engine/Container.h"
 #include "engine/Math.h"
 #include "engine/Observable.h"
-#include "engine/Singleton.h"
 #include "engine/Subscription.h"
 #include "engine/input/Input.h"
 
 namespace bw {
 
-class InputDetect final : public Component, public Singleton<InputDetect> {
+class InputDetect final : public Component {
  public:
   using Dependencies = Deps<Input>;
   explicit InputDetect(Input& input) : _input(input) {}  // input must outlive the component
