@@ -279,10 +279,11 @@ class FrameLoop final {
     } else {
       ++_stillFrames;
     }
-    // The sound device opens once the first frame is on screen: nothing there is heard.
-    if (_framesShown > 0 && !_audioStarted) {
-      _audioStarted = true;
-      if (!_firstFrameExit) _app.StartAudio();
+    // The sound device and the gamepads open once the first frame is on screen: it plays
+    // nothing and takes no input yet.
+    if (_framesShown > 0 && !_devicesStarted) {
+      _devicesStarted = true;
+      if (!_firstFrameExit) _app.StartDevices();
     }
     if (_firstFrameExit && !_reported) {
       _reported = true;
@@ -346,7 +347,7 @@ class FrameLoop final {
   static constexpr double StillFrameSeconds = 1.0 / 15.0;
   long _stillFrames = 0;
   bool _scripted = false;  // a script's frames keep the full pace
-  bool _audioStarted = false;
+  bool _devicesStarted = false;
   bool _vsync = true;
   SleepTimeout _sleep = SleepTimeout::SystemSetting;
 };

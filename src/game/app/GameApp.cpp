@@ -110,7 +110,7 @@ GameApp::GameApp(GameAppOptions options)
     PollGamepads();
     _input->Dispatch();
   });
-  if (options.Gamepads) Gamepads();
+  _gamepadsWanted = options.Gamepads;  // opened with the sound device (StartDevices)
 
   Container& project = _engine->ProjectContainer();
   project.BindInstance<IKeyValueStore>(*_store);
@@ -202,7 +202,8 @@ void GameApp::PollGamepads() {
   if (_gamepads) _gamepads->Poll(*_input);
 }
 
-void GameApp::StartAudio() {
+void GameApp::StartDevices() {
+  if (_gamepadsWanted) Gamepads();
   if (!_deferredAudio || _deferredAudio->Attached()) return;
   std::unique_ptr<IAudio> device = _makeAudio(*_resources);
   _deferredAudio->Attach(device ? std::move(device) : std::make_unique<SilentAudio>());

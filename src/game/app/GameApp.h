@@ -59,8 +59,8 @@ struct GameAppOptions {
   // Open the game's store page with the desktop's URL handler (the window); else the request
   // is only logged.
   bool DesktopStorePage = false;
-  // Open the gamepads plugged in now and later (the window). Headless runs start them only
-  // when a script uses a (virtual) pad.
+  // Open the gamepads plugged in now and later (the window; from StartDevices on). Headless
+  // runs start them only when a script uses a (virtual) pad.
   bool Gamepads = false;
   // Live operations: where the remote configuration and the analytics collector are (empty
   // optional: data/settings.json decides; an empty text: none), and the certificate
@@ -91,9 +91,10 @@ class GameApp final {
   const UiSystem& Ui() const { return *_ui; }
   RenderWorld& World() { return *_world; }
   IAudio& Audio() { return *_audio; }
-  // Opens the sound device with MakeAudio (once); what the game asked of its audio before is
-  // handed over.
-  void StartAudio();
+  // Opens the sound device with MakeAudio and the gamepads (the Gamepads option), once: the
+  // window calls it when its first frame is shown, which needs neither. What the game asked
+  // of its audio before is handed over.
+  void StartDevices();
   LocalNotifications& Notifications() { return *_notifications; }
   // What the game asks of the display (frame rate, vertical sync, sleep); the window applies it.
   DisplaySettings& Display() { return _display; }
@@ -137,6 +138,7 @@ class GameApp final {
   std::unique_ptr<IStorePageOpener> _storePage;
   std::unique_ptr<SdlGamepads> _gamepads;
   bool _gamepadsTried = false;
+  bool _gamepadsWanted = false;
 };
 
 }  // namespace bw
