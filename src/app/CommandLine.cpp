@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
 #include <cstdio>
 #include <regex>
 
@@ -40,6 +41,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--window", window, "Window size in pixels, WxH");
   app.add_option("--ads", out.Ads, "House adverts: fill|nofill (do they load), complete|close-early (how a video ends)")
       ->check(CLI::IsMember({"fill", "nofill", "complete", "close-early"}));
+  app.add_option("--storefront", out.Storefront, "The store's country, e.g. GB (default: from the locale)")
+      ->check(CLI::Validator(
+          [](std::string& code) {
+            const bool valid = code.size() == 2 && std::isupper(static_cast<unsigned char>(code[0])) &&
+                               std::isupper(static_cast<unsigned char>(code[1]));
+            return valid ? std::string() : std::string("a storefront is two capital letters, e.g. GB");
+          },
+          "CC"));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -67,6 +76,7 @@ GameAppOptions ToGameAppOptions(const CommandLine& options) {
   if (options.Offline) o.Online = false;
   if (!options.Headless) o.Ads = AdScript{};  // the window: adverts load and videos pay, unless told
   for (const std::string& word : options.Ads) o.Ads.Apply(word);
+  o.Storefront = options.Storefront;
   return o;
 }
 

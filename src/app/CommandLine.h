@@ -29,6 +29,7 @@ struct CommandLine {
   // --ads fill|nofill|complete|close-early (several allowed, later words win), over the
   // window's fill + complete or the headless run's nofill + complete.
   std::vector<std::string> Ads;
+  std::string Storefront;  // --storefront CC: the store's country; empty = the player's locale
 };
 
 // Parses argv. Returns the exit code to leave with on --help or a usage error (2).

@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "game/ads/AdsCommands.h"
+#include "game/store/StoreCommands.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
@@ -49,6 +50,7 @@ int RunHeadless(const CommandLine& options) {
   ScriptRunner runner(app, options.FrameDt, std::cout);
   RegisterLevelScriptCommands(runner, app, std::cout);  // autoplay, dump level
   RegisterAdsScriptCommands(runner, app, std::cout);    // ads, dump ads
+  RegisterStoreScriptCommands(runner, app, std::cout);  // iap, dump store
   const ScriptRunner::Result result = runner.Run(script, options.Script);
   std::cout.flush();
   if (result.ExitCode != 0) std::fprintf(stderr, "brickwork: %s\n", result.Message.c_str());

@@ -17,13 +17,17 @@
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
 #include "game/sound/SoundManager.h"
+#include "game/store/StoreIAP.h"
+#include "game/store/StoreInstaller.h"
 #include "platform/DeviceReachability.h"
 #include "platform/FixedReachability.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/StorePageOpener.h"
+#include "platform/Cultures.h"
 #include "platform/ads/ScriptedAdNetwork.h"
+#include "platform/purchasing/SandboxStore.h"
 
 namespace bw {
 
@@ -66,6 +70,11 @@ GameApp::GameApp(GameAppOptions options)
   if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
   if (!_audio) _audio = std::make_unique<SilentAudio>();
   _adNetwork = std::make_unique<ScriptedAdNetwork>(options.Ads);
+  SandboxStore::Options store;
+  store.Catalogue = options.StoreCatalogue ? *options.StoreCatalogue : _resources->Root() / "store" / "catalogue.json";
+  store.Folder = _saveDir / "sandbox-store";
+  store.Storefront = options.Storefront.empty() ? Cultures::RegionFromEnvironment() : options.Storefront;
+  store.Sheets = options.Sheets;
 
   EngineOptions engineOptions;
   engineOptions.Seed = options.Seed;
@@ -73,6 +82,10 @@ GameApp::GameApp(GameAppOptions options)
   engineOptions.DeviceClock = options.DeviceClock;
   _engine = std::make_unique<Engine>(engineOptions);
   _engine->SetBeforeFrame([this](float) { _input->Dispatch(); });
+  store.Now = [this] {
+    return std::chrono::duration_cast<std::chrono::seconds>(_engine->DeviceClock().Now().time_since_epoch()).count();
+  };
+  _purchasing = std::make_unique<SandboxStore>(std::move(store));
 
   Container& project = _engine->ProjectContainer();
   project.BindInstance<IKeyValueStore>(*_store);
@@ -89,6 +102,7 @@ GameApp::GameApp(GameAppOptions options)
   CoreInstaller::Install(project, *_resources);  // boosters, gold, economy, signals
   project.BindSingle<SoundManager>();
   project.Resolve<SoundManager>().StartMusic();  // registers itself, reads the sound and music switches
+  StoreInstaller::Install(project);  // the purchase ledger and its delivery
   PopupSettingsInstaller::Install(project, *_resources);
   project.BindSingle<PopupTemplates>();
   RegisterGamePopups(project.Resolve<PopupTemplates>());
@@ -114,6 +128,7 @@ GameApp::GameApp(GameAppOptions options)
   _engine->RegisterScene("gallery", BuildGalleryScene);
   _engine->RegisterScene("Map", BuildMapScene);
   _engine->RegisterScene("Game", BuildLevelScene);
+  StoreIAP::Create(*_engine, *_purchasing);  // kept across scenes; initialises on its first frame
   if (!_engine->LoadScene(options.StartScene)) _engine->LoadScene("Start");
   // The advert facade, kept across scenes. It is made once the first screen is built: the
   // start screen's logo shows only while there is none yet (the first start of a run).
@@ -122,6 +137,7 @@ GameApp::GameApp(GameAppOptions options)
 
 GameApp::~GameApp() {
   _engine.reset();  // objects go first: they unregister from the facilities below
+  _purchasing.reset();
   _notifications.reset();
   _storePage.reset();
 }

@@ -18,6 +18,7 @@
 #include "platform/IKeyValueStore.h"
 #include "platform/ProtectedStore.h"
 #include "platform/ads/AdScript.h"
+#include "platform/purchasing/PaymentSheet.h"
 
 namespace bw {
 
@@ -28,6 +29,7 @@ class LocalNotifications;
 class IRenderer;
 class Input;
 class RenderWorld;
+class SandboxStore;
 class ScriptedAdNetwork;
 class UiSystem;
 
@@ -53,6 +55,13 @@ struct GameAppOptions {
   // Open the game's store page with the desktop's URL handler (the window); else the request
   // is only logged.
   bool DesktopStorePage = false;
+  // The sandbox store's storefront ("GB"); empty = the player's locale (LC_ALL, LC_MONETARY,
+  // LANG), else the catalogue's default.
+  std::string Storefront;
+  // How the store's payment sheets end (scripts and tests); the window waits for the player.
+  SheetEnd Sheets = SheetEnd::Player;
+  // The store's catalogue file; empty = data/store/catalogue.json.
+  std::optional<std::filesystem::path> StoreCatalogue;
 };
 
 class GameApp final {
@@ -80,6 +89,7 @@ class GameApp final {
   DisplaySettings& Display() { return _display; }
   IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
+  SandboxStore& Purchasing() { return *_purchasing; }     // the store the game sells through
 
   // Draws the current frame: the world through the main camera, then the UI.
   void Draw(IRenderer& renderer);
@@ -98,6 +108,7 @@ class GameApp final {
   std::unique_ptr<IReachability> _reachability;
   DisplaySettings _display;
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
+  std::unique_ptr<SandboxStore> _purchasing;
   std::unique_ptr<Engine> _engine;                     // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
   std::unique_ptr<IStorePageOpener> _storePage;

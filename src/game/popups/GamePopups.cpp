@@ -8,6 +8,7 @@
 #include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
+#include "game/store/InAppPurchasePopup.h"
 
 namespace bw {
 
@@ -19,6 +20,7 @@ void RegisterGamePopups(PopupTemplates& templates) {
   ChestRewardPopup::Register(templates);
   BoostersPurchasePopup::Register(templates);
   SelectLevelPopup::Register(templates);
+  InAppPurchasePopup::Register(templates);
 }
 
 }  // namespace bw

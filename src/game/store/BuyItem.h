@@ -1,0 +1,23 @@
+#pragma once
+// A gold pack in the store: the gold it gives and, while double gold is on, the "double" badge
+// with the doubled amount.
+
+#include "game/store/BuyBase.h"
+
+namespace bw {
+
+class FirstItemPurchase;
+
+class BuyItem final : public BuyBase {
+ public:
+  FirstItemPurchase* _firstItemPurchase = nullptr;
+  UiText* _goldText = nullptr;
+  int _goldAmount = 0;  // shown on the card
+
+  bool ShowsDoubleBadge() const;
+
+ protected:
+  void OnStart() override;
+};
+
+}  // namespace bw
