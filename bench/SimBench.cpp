@@ -77,11 +77,11 @@ class PlayingLevel {
     project.BindInstance<Camera>(_camera);
     project.BindInstance<Input>(_input);
     project.BindSingle<SignalBus>();
+    project.BindSingle<GameStateController>();
     _engine->SetBeforeFrame([this](float) { _input.Dispatch(); });
     _engine->RegisterScene("Game", BuildLevelScene);
     Restart();
   }
-  ~PlayingLevel() { GameStateController::Reset(); }
 
   void Restart() {
     _store->SetInt("CurrentLevel", 1);

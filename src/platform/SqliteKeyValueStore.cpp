@@ -277,7 +277,10 @@ int SqliteKeyValueStore::CopyReadableRows(const std::filesystem::path& damagedFi
 
 bool SqliteKeyValueStore::Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {
   const int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_DONE) return true;
+  if (rc == SQLITE_DONE) {
+    if (_batchDepth == 0 && _writeListener) _writeListener();
+    return true;
+  }
   Log::Error("Player store: could not {} '{}': {}", what, key, ErrorText(_db.get(), rc));
   if (_batchDepth > 0) _batchFailed = true;
   return false;
@@ -322,6 +325,8 @@ bool SqliteKeyValueStore::EndBatch(bool keep) {
         Log::Error("Player store: could not save a batch of writes: {}; none of them were kept",
                    ErrorText(_db.get(), rc));
         kept = false;
+      } else if (_writeListener) {
+        _writeListener();
       }
     }
     // After a failed COMMIT the transaction may still be open; ROLLBACK ends it either way.

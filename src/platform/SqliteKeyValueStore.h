@@ -9,6 +9,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,6 +65,10 @@ class SqliteKeyValueStore final : public IKeyValueStore {
   // The database file, empty for an in-memory store.
   const std::filesystem::path& Path() const { return _path; }
 
+  // Called right after each write has landed on disk: a set, a delete, or a whole batch at its
+  // commit (not the writes inside it). Runs with the store locked; it must not use the store.
+  void SetWriteListener(std::function<void()> listener) { _writeListener = std::move(listener); }
+
  private:
   enum Statement { SelectValue, SelectExists, Upsert, DeleteOne, DeleteEvery, SelectAll, StatementCount };
 
@@ -94,6 +99,7 @@ class SqliteKeyValueStore final : public IKeyValueStore {
   bool _batchFailed = false;  // a write or an inner batch failed: the outermost rolls back
   DbHandle _db;
   std::filesystem::path _path;
+  std::function<void()> _writeListener;
   std::array<std::unique_ptr<sqlite3_stmt, SqliteCloser>, StatementCount> _statements;  // cached
 };
 

@@ -131,7 +131,7 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
       int outOfMoves = 0, timeouts = 0;
       for (int k = 0; k < options.VerifyRuns; ++k) {
         const auto& s = runs[v * static_cast<std::size_t>(options.VerifyRuns) + static_cast<std::size_t>(k)];
-        if (s.Result == Outcome::Won) scores.push_back(s.FinalScore);
+        if (s.Result == Outcome::Won) scores.push_back(s.Score);
         if (s.Result == Outcome::Lose && s.Fail == FailType::OutOfMoves) ++outOfMoves;
         if (s.Result == Outcome::Timeout) timeouts++;
       }

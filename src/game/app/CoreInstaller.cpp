@@ -6,6 +6,7 @@
 #include "game/boosters/BoosterSystem.h"
 #include "game/economy/GameEconomyInstaller.h"
 #include "game/economy/GoldSystem.h"
+#include "game/level/GameStateController.h"
 #include "game/level/LevelSignals.h"
 #include "game/meta/MetaSignals.h"
 #include "game/ui/SceneFader.h"
@@ -19,6 +20,7 @@ void CoreInstaller::Install(Container& project, const Resources& resources) {
   else
     Log::Error("No display settings to switch vertical sync off in");
 
+  project.BindSingle<GameStateController>();  // the run's switches (the remote configuration writes some)
   project.BindSingle<IBoosterSystem, BoosterSystem>(/*nonLazy=*/true);
   project.BindAlias<IPreLevelBoosters, IBoosterSystem>();  // the level applies the boosters switched on before it
   project.BindSingle<IGoldSystem, GoldSystem>(/*nonLazy=*/true);

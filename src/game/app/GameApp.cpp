@@ -26,6 +26,7 @@
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/StorePageOpener.h"
 #include "platform/Cultures.h"
+#include "platform/WriteKillSwitch.h"
 #include "platform/ads/ScriptedAdNetwork.h"
 #include "platform/purchasing/SandboxStore.h"
 
@@ -56,6 +57,7 @@ GameApp::GameApp(GameAppOptions options)
       _camera(options.DeviceScreen, 5.0f) {
   if (auto error = SaveFolder::Ensure(_saveDir)) Log::Error("Save folder {}: {}", _saveDir.string(), *error);
   auto opened = SqliteKeyValueStore::Open(_saveDir);
+  ArmWriteKillSwitch(*opened.Store);  // crash tests only: see WriteKillSwitch.h
   _store = std::move(opened.Store);
   _protected = ProtectedStore::Open(*_store, _saveDir);
   _resources = std::make_unique<Resources>(Resources::FindDataRoot(options.DataDir));

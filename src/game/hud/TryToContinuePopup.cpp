@@ -55,8 +55,11 @@ GameObject& AddHeading(Engine& engine, GameObject& panel, const std::string& nam
 }  // namespace
 
 TryToContinuePopup::TryToContinuePopup(IGoldSystem& goldSystem, IGameEconomyService& gameEconomyService,
-                                       IPopupService& popupService)
-    : _goldSystem(goldSystem), _gameEconomyService(gameEconomyService), _popupService(popupService) {}
+                                       IPopupService& popupService, GameStateController& switches)
+    : _goldSystem(goldSystem),
+      _gameEconomyService(gameEconomyService),
+      _popupService(popupService),
+      _switches(switches) {}
 
 void TryToContinuePopup::Register(PopupTemplates& templates) {
   templates.Register(Path, [](const PopupBuild& b) -> Popup& {
@@ -157,7 +160,7 @@ bool TryToContinuePopup::IsFreeContinue() {
   const GameManager* game = GameManager::Instance();
   const double played = game ? game->TimeGameplay : 0.0;
   // A switch of 0 (the default) never makes a continue free, even after no play at all.
-  const double limit = GameStateController::MinimumTimeGamePlayToContinueFree;
+  const double limit = _switches.MinimumTimeGamePlayToContinueFree;
   _isFreeByTimeFail = limit > 0.0 && limit >= played;
   return _isFreeByTimeFail;
 }
@@ -177,7 +180,7 @@ void TryToContinuePopup::Setup(FailType failType) {
   _free->SetActive(free);
   _tutorial->SetActive(free && !_isFreeByTimeFail);
   if (free && _isFreeByTimeFail && failType == FailType::OutOfBalls) _outOfballsMovesText->Text = "A new ball";
-  _rvButton->Object().SetActive(!free && !GameStateController::IsWatchedRVtoContinue && CanContinueWithRv());
+  _rvButton->Object().SetActive(!free && !_switches.IsWatchedRVtoContinue && CanContinueWithRv());
 }
 
 void TryToContinuePopup::OnClickBuy() {
@@ -216,7 +219,7 @@ void TryToContinuePopup::OnClickRewardedVideo() {
       [self](bool watched) {
         TryToContinuePopup* popup = self.Get();
         if (!watched || !popup || popup->IsClosing()) return;  // the offer stays as it was
-        GameStateController::IsWatchedRVtoContinue = true;
+        popup->_switches.IsWatchedRVtoContinue = true;
         popup->HandleContinuePlay();
         popup->SendAnalytics("rv");
         popup->Close();

@@ -14,6 +14,7 @@
 #include "engine/Container.h"
 #include "game/economy/GameEconomy.h"
 #include "game/level/GameEnums.h"
+#include "game/level/GameStateController.h"
 #include "game/popups/Popup.h"
 
 namespace bw {
@@ -31,8 +32,9 @@ class TryToContinuePopup final : public Popup {
   static constexpr const char* Path = "Popups/TryToContinue";
   static void Register(PopupTemplates& templates);
 
-  using Dependencies = Deps<IGoldSystem, IGameEconomyService, IPopupService>;
-  TryToContinuePopup(IGoldSystem& goldSystem, IGameEconomyService& gameEconomyService, IPopupService& popupService);
+  using Dependencies = Deps<IGoldSystem, IGameEconomyService, IPopupService, GameStateController>;
+  TryToContinuePopup(IGoldSystem& goldSystem, IGameEconomyService& gameEconomyService, IPopupService& popupService,
+                     GameStateController& switches);
 
   // Fills the popup for the reason; called once right after it opens.
   void Setup(FailType failType);
@@ -74,6 +76,7 @@ class TryToContinuePopup final : public Popup {
   IGoldSystem& _goldSystem;
   IGameEconomyService& _gameEconomyService;
   IPopupService& _popupService;
+  GameStateController& _switches;
   FailType _failType = FailType::OutOfMoves;
   GameEconomy _gameEconomy;  // the terms, copied at Setup
   bool _isFreeByTimeFail = false;

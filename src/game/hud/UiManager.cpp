@@ -133,8 +133,12 @@ UiButton& AddSwitch(Engine& engine, GameObject& card, const std::string& name, c
 }  // namespace
 
 UiManager::UiManager(IKeyValueStore& store, IGameEconomyService& gameEconomyService, IPopupService& popupService,
-                     SceneFader& sceneFader, Container& sceneServices)
-    : _store(store), _gameEconomyService(gameEconomyService), _popupService(popupService), _sceneFader(sceneFader) {
+                     SceneFader& sceneFader, GameStateController& switches, Container& sceneServices)
+    : _store(store),
+      _gameEconomyService(gameEconomyService),
+      _popupService(popupService),
+      _sceneFader(sceneFader),
+      _switches(switches) {
   _camera = sceneServices.TryResolve<Camera>();
   _input = sceneServices.TryResolve<Input>();
 }
@@ -444,7 +448,7 @@ void UiManager::CollectBonus(GameObject& bonus) {
   auto* rect = target ? target->GetComponent<UiRect>() : nullptr;
   if (!_camera || !rect) {  // nowhere to fly: its effect at once
     if (live)
-      if (LevelsManager* levels = Levels()) levels->LimitLevel = levels->LimitLevel.Value() + LiveMoves;
+      if (GameManager* game = Game()) game->AddMoves(LiveMoves);
     bonus.Destroy();
     return;
   }
@@ -466,7 +470,7 @@ void UiManager::CollectBonus(GameObject& bonus) {
   Tweens::Move(bonus, to, 0.8f).OnComplete([self, flying, live, to] {
     UiManager* ui = self.Get();
     if (ui && live) {
-      if (LevelsManager* levels = Levels()) levels->LimitLevel = levels->LimitLevel.Value() + LiveMoves;
+      if (GameManager* game = Game()) game->AddMoves(LiveMoves);
       ui->AnimationToLimit();
     }
     if (GameObject* b = flying.Get()) b->Destroy();
@@ -546,7 +550,7 @@ Routine UiManager::ScoreRun(float stepTime) {
   if (AdsManager* ads = AdsManager::Instance()) ads->ShowBanner();
   co_await WaitSeconds{0.15f};
   co_await WaitSeconds{0.3f};
-  const int score = Game() ? Game()->Score.Value() : 0;
+  const int score = Game() ? Game()->Result().Score : 0;  // the saved result, specials blasted
   const int increase = std::max(1, static_cast<int>(std::floor(score * 0.04)));
   const int targets[] = {_targetstar1, _targetstar2, _targetstar3};
   GameObject* stars[] = {_winStar1, _winStar2, _winStar3};
@@ -660,7 +664,7 @@ void UiManager::LoadSceneAfterFade(const char* scene) {
 
 void UiManager::NextLevel() {
   Click();
-  if (LevelNumber() >= GameStateController::SkipMapUntilLvl) {
+  if (LevelNumber() >= _switches.SkipMapUntilLvl) {
     LoadSceneAfterFade(MapScene);
     return;
   }

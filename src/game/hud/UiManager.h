@@ -22,6 +22,7 @@
 #include "engine/Subscription.h"
 #include "engine/TweenSequence.h"
 #include "game/level/GameEnums.h"
+#include "game/level/GameStateController.h"
 
 namespace bw {
 
@@ -46,11 +47,11 @@ class UiManager final : public Component {
   static constexpr const char* MapScene = "Map";
   static constexpr int RateUsLevels[] = {10, 25, 51, 84, 137};
 
-  using Dependencies = Deps<IKeyValueStore, IGameEconomyService, IPopupService, SceneFader>;
+  using Dependencies = Deps<IKeyValueStore, IGameEconomyService, IPopupService, SceneFader, GameStateController>;
   // sceneServices offers the optional Camera (bonus flights) and Input (the back key); it
   // must outlive the component.
   UiManager(IKeyValueStore& store, IGameEconomyService& gameEconomyService, IPopupService& popupService,
-            SceneFader& sceneFader, Container& sceneServices);
+            SceneFader& sceneFader, GameStateController& switches, Container& sceneServices);
 
   // Builds the interface's canvas and every screen in the level scene.
   static UiManager& Create(Engine& engine, Container& sceneServices);
@@ -159,6 +160,7 @@ class UiManager final : public Component {
   IGameEconomyService& _gameEconomyService;
   IPopupService& _popupService;
   SceneFader& _sceneFader;
+  GameStateController& _switches;
   Camera* _camera = nullptr;  // not owned; null = bonuses end where they were caught
   Input* _input = nullptr;    // not owned; null = no back key
 

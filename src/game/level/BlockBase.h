@@ -24,6 +24,7 @@ class BlockBase : public Component {
   int BlockId = 0;              // running number given by the board builder
   int ScoreBrick = 20;          // points when it breaks
   bool IsSpecialBrick = false;  // Block, lasers, target: not counted, never picked at random
+  bool CountsToClear = true;    // breaking it counts off one of the bricks to clear (its cell code says)
   bool IsExploded = false;      // its break effect has played
 
   BrickType CurrentBrickType() const { return _currentBrickType; }

@@ -54,6 +54,7 @@ constexpr float FireBonusSeconds = 8.0f;
 constexpr float LargeBonusSeconds = 20.0f;
 constexpr float AimOffDelay = 0.3f;
 constexpr float WinAnimSeconds = 0.85f;
+constexpr int LiveBonusMoves = 5;
 constexpr const char* NotificationTitle = "Brickwork";
 
 struct Reminder {
@@ -78,8 +79,12 @@ std::string ReminderText(int id, int level) {
 }  // namespace
 
 GameManager::GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKeyValueStore& store,
-                         Container& sceneContainer)
-    : _bonusManager(bonusManager), _signalBus(signalBus), _store(store), _container(sceneContainer) {
+                         GameStateController& switches, Container& sceneContainer)
+    : _bonusManager(bonusManager),
+      _signalBus(signalBus),
+      _store(store),
+      _switches(switches),
+      _container(sceneContainer) {
   _audio = _container.TryResolve<IAudio>();
   _notifications = _container.TryResolve<ILocalNotifications>();
   _preLevelBoosters = _container.TryResolve<IPreLevelBoosters>();
@@ -150,8 +155,8 @@ void GameManager::OnStart() {
   const int countFailed = _store.GetInt("CountFailed");
   if (countFailed >= 2 && level <= 5) HelpToWeakPlayers(countFailed);
 
-  GameStateController::IsReturnFromLevelComplete = false;
-  GameStateController::IsWatchedRVtoContinue = false;
+  _switches.IsReturnFromLevelComplete = false;
+  _switches.IsWatchedRVtoContinue = false;
 
   _bonusManager.InitGenerator(level, countFailed);
 
@@ -259,9 +264,7 @@ void GameManager::OnUpdate(float dt) {
   if (CurrentGameState.Value() != GameState::Playing) return;
   TimeGameplay += dt;
   if (bricksNumber <= 0) {
-    SendSignalLevelComplete();
-    SaveLevel();
-    StartRoutine(LevelComplete(WinAnimSeconds));
+    Win();
     return;  // won: a move spent in the same frame no longer loses the level
   }
   LevelsManager* levels = LevelsManager::Instance();
@@ -273,24 +276,55 @@ void GameManager::OnUpdate(float dt) {
 
 // ---- Win, loss, progress -------------------------------------------------------------------
 
+LevelResult GameManager::ResultWithScore(int score) const {
+  const LevelsManager* levels = LevelsManager::Instance();
+  LevelResult r;
+  r.Level = LevelNumber();
+  r.Score = score;
+  r.BricksLeft = std::max(0, bricksNumber);
+  r.MovesLeft = levels ? levels->LimitLevel.Value() : 0;
+  r.TimeGameplay = TimeGameplay;
+  r.Stars = levels ? levels->GetStarsLevel(score) : 0;
+  return r;
+}
+
+LevelResult GameManager::Result() const { return _won ? *_won : ResultWithScore(Score.Value()); }
+
+void GameManager::AddMoves(int moves) {
+  if (_won) return;  // the result is fixed
+  if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() + moves;
+}
+
+void GameManager::Win() {
+  // The win sequence blasts the special blocks still standing and scores them: the result
+  // counts them now, so what is saved is what the win screen will end on.
+  int specials = 0;
+  if (const LevelsManager* levels = LevelsManager::Instance())
+    for (const BlockBase* block : levels->BricksInGame)
+      if (block->IsSpecialBrick && !block->IsExploded) specials += block->ScoreBrick;
+  _won = ResultWithScore(Score.Value() + specials);
+  SendSignalLevelComplete();
+  SaveLevel();
+  StartRoutine(LevelComplete(WinAnimSeconds));
+}
+
 void GameManager::SendSignalLevelComplete() {
   LevelsManager* levels = LevelsManager::Instance();
-  const int level = LevelNumber();
-  const int stored = _store.GetInt(std::to_string(level));
+  const LevelResult result = Result();
+  const int stored = _store.GetInt(std::to_string(result.Level));
   const int storedStars = stored > 0 ? stored - 1 : 0;
-  const int stars = levels ? levels->GetStarsLevel() : 0;
   LevelCompleteSignal signal;
-  signal.Level = level;
+  signal.Level = result.Level;
   if (levels) signal.Bricks = levels->BricksInGame;
-  signal.Score = Score.Value();
-  signal.StarCollected = std::max(0, stars - storedStars);
+  signal.Score = result.Score;
+  signal.StarCollected = std::max(0, result.Stars - storedStars);
   _signalBus.Fire(signal);
 }
 
 void GameManager::SaveLevel() {
-  LevelsManager* levels = LevelsManager::Instance();
-  const int level = LevelNumber();
-  const int stars = levels ? levels->GetStarsLevel() : 0;
+  const LevelResult result = Result();
+  const int level = result.Level;
+  const int stars = result.Stars;
   const std::string key = std::to_string(level);
   // Saved as one: a game killed while saving never has the next level unlocked without the
   // result, or "CurrentLevel" moved without "LastLevel".
@@ -309,6 +343,7 @@ void GameManager::SaveLevel() {
       SendNotificationLevel(next);
     }
   }
+  _store.SetInt("CountFailed", 0);  // a win ends the run of losses, with the win itself
   batch.Commit();
 }
 
@@ -331,7 +366,7 @@ Routine GameManager::LevelComplete(float timeAnim) {
   for (auto& ref : refs) {
     if (!ref || !ref->IsSpecialBrick) continue;
     co_await WaitSeconds{0.15f};
-    if (ref) BlastBrick(ref->Object());
+    if (ref) BreakBrick(ref->Object());  // counted in the result already
   }
   for (auto& ref : refs) {
     if (!ref || ref->IsSpecialBrick) continue;
@@ -354,9 +389,11 @@ Routine GameManager::LevelComplete(float timeAnim) {
 }
 
 void GameManager::FinishLevelComplete() {
+  if (_won && Score.Value() != _won->Score)
+    Log::Warning("Level {}: the win sequence ended on {} points, the result saved {}", _won->Level, Score.Value(),
+                 _won->Score);
   CurrentGameState = GameState::Won;
-  _store.SetInt("CountFailed", 0);
-  GameStateController::IsReturnFromLevelComplete = true;
+  _switches.IsReturnFromLevelComplete = true;
 }
 
 void GameManager::LevelFail() {
@@ -414,6 +451,10 @@ void GameManager::ShootScorePopup(Vec2 worldPosition, int score) {
 void GameManager::PaddleCollider(GameObject& col) {
   if (col.IsDestroyed()) return;  // already handled (a caught bonus touching again this frame)
   const std::string& tag = col.Tag;
+  if (_won && tag != BallTag) {
+    col.Destroy();  // a bonus still falling at the win: the result is fixed
+    return;
+  }
   if (tag == BallTag) {
     PlaySound("paddle");
     ++PaddleHits;
@@ -461,8 +502,7 @@ void GameManager::CollectBonus(GameObject& bonus) {
     return;
   }
   // No interface to fly it: its effect at once.
-  if (bonus.Tag == "Live")
-    if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() + 5;
+  if (bonus.Tag == "Live") AddMoves(LiveBonusMoves);
   bonus.Destroy();
 }
 
@@ -520,13 +560,22 @@ void GameManager::FloorCollider(GameObject& col) {
 }
 
 void GameManager::BlastBrick(GameObject& brick) {
+  if (_won) {
+    // A spark or a booster landing after the win: the result is fixed, the brick only goes.
+    if (brick.GetComponent<BlockBase>()) brick.SetLocalPosition(Vec2{0.0f, OutOfViewY});
+    return;
+  }
+  BreakBrick(brick);
+}
+
+void GameManager::BreakBrick(GameObject& brick) {
   BlockBase* block = brick.GetComponent<BlockBase>();
   if (!block) return;
   if (!block->IsExploded) {
     const Vec2 at = brick.Position();
     _bonusManager.TryGenerateBonus(at);
     ShootScorePopup(at, block->ScoreBrick);
-    --bricksNumber;
+    if (block->CountsToClear) --bricksNumber;  // special blocks were never counted
     block->PlayAnimation();
     if (uiManager) uiManager->OnBricksChange(startBricks, bricksNumber);
     BricksChanged.OnNext(bricksNumber);

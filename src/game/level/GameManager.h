@@ -6,10 +6,14 @@
 // rules of the paddle and the floor and what happens when a brick breaks.
 // One per level scene, reached through Instance().
 //
+// The level's result (score, bricks left, moves left, time, stars) is Result(): fixed at the
+// moment of the win, when progress is saved in one batch.
+//
 // Keys read and written (plain store): "CurrentLevel", "LastLevel", "CountFailed", the level
 // number ("12"), "PaddleSet", "TryingPaddleSet".
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,8 @@
 #include "engine/Routine.h"
 #include "engine/Singleton.h"
 #include "game/level/GameEnums.h"
+#include "game/level/GameStateController.h"
+#include "game/level/LevelResult.h"
 
 namespace bw {
 
@@ -39,10 +45,11 @@ class UiManager;
 
 class GameManager final : public Component, public Singleton<GameManager> {
  public:
-  using Dependencies = Deps<IBonusManager, SignalBus, IKeyValueStore>;
+  using Dependencies = Deps<IBonusManager, SignalBus, IKeyValueStore, GameStateController>;
   // sceneContainer creates the balls with their dependencies and offers the optional
   // services (IAudio, ILocalNotifications, IPreLevelBoosters); it must outlive the component.
-  GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKeyValueStore& store, Container& sceneContainer);
+  GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKeyValueStore& store, GameStateController& switches,
+              Container& sceneContainer);
   ~GameManager() override;
 
   Observable<int> Score{0};
@@ -86,6 +93,12 @@ class GameManager final : public Component, public Singleton<GameManager> {
   void becomeBrickToTrigger(bool flag);
   GameObject* CurrentBall() const { return _ballCreated.Get(); }  // may be null
 
+  // The level's result: the play so far, or the win once it is won.
+  LevelResult Result() const;
+  bool IsWon() const { return _won.has_value(); }
+  // Moves given during play (a caught Live, a continue); nothing once the level is won.
+  void AddMoves(int moves);
+
   // Level flow (public for the interface and tests).
   void ClickToGameStart();
   void LevelFail();
@@ -109,6 +122,9 @@ class GameManager final : public Component, public Singleton<GameManager> {
   void CreatePaddleAndBall();
   void ActiveOutGameBoosters();
   void StartGame();
+  void Win();
+  LevelResult ResultWithScore(int score) const;
+  void BreakBrick(GameObject& brick);
   Routine LevelComplete(float timeAnim);
   void FinishLevelComplete();
   void DestroyAllBalls();
@@ -120,6 +136,7 @@ class GameManager final : public Component, public Singleton<GameManager> {
   IBonusManager& _bonusManager;
   SignalBus& _signalBus;
   IKeyValueStore& _store;
+  GameStateController& _switches;
   Container& _container;
   IAudio* _audio = nullptr;                        // not owned; null = silent
   ILocalNotifications* _notifications = nullptr;   // not owned; null = no reminders
@@ -128,6 +145,7 @@ class GameManager final : public Component, public Singleton<GameManager> {
   Ref<GameObject> _ballCreated;
   std::vector<BoosterType> _usedBoosters;
   Subscription _clickSubscription;
+  std::optional<LevelResult> _won;  // set at the win: the result saved and shown
   bool _loadFailed = false;
 };
 

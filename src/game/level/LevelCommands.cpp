@@ -77,12 +77,12 @@ struct ToolWorld {
     project.BindInstance<IKeyValueStore>(*store);
     project.BindInstance<Resources>(resources);
     project.BindSingle<SignalBus>();
+    project.BindSingle<GameStateController>();
     project.BindInstance<Screen>(this->screen = screen);
     project.BindInstance<Camera>(camera);
     project.BindInstance<Input>(input);
     engine.SetBeforeFrame([this](float) { input.Dispatch(); });
   }
-  ~ToolWorld() { GameStateController::Reset(); }
 
   static EngineOptions MakeOptions(std::uint64_t seed, ManualRealClock& real, ManualDeviceClock& device) {
     EngineOptions o;
@@ -280,7 +280,6 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
   SimResult result;
   result.Level = options.Level;
   result.Seed = options.Seed;
-  GameStateController::Reset();
   ToolWorld world(options.DataDir, options.Seed, Screen{}, 5.0f);
   auto data = ReadLevel(options.Data, options.Level, world.resources, &result.Error);
   if (!data) return result;
@@ -304,7 +303,6 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
   tools.AddInjectedComponent<AutoplayBot>(engine.CurrentScene().Services());
   auto& watcher = tools.AddComponent<RescueWatcher>();
 
-  int winScore = -1;
   while (true) {
     engine.Frame(SimFrameSeconds);
     game = GameManager::Instance();
@@ -313,7 +311,6 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
       return result;
     }
     const GameState state = game->CurrentGameState.Value();
-    if (state == GameState::PreWin && winScore < 0) winScore = game->Score.Value();
     if (state == GameState::Won) {
       result.Result = Outcome::Won;
       break;
@@ -327,18 +324,17 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
       break;
     }
   }
-  levels = LevelsManager::Instance();
-  const int movesLeft = levels ? levels->LimitLevel.Value() : 0;
-  result.Fail = movesLeft > 0 ? FailType::OutOfBalls : FailType::OutOfMoves;
-  result.Score = result.Result == Outcome::Won && winScore >= 0 ? winScore : game->Score.Value();
-  result.FinalScore = game->Score.Value();
+  const LevelResult level = game->Result();
+  result.Fail = level.MovesLeft > 0 ? FailType::OutOfBalls : FailType::OutOfMoves;
+  result.Score = level.Score;
   if (result.Result == Outcome::Won) {
+    result.Stars = level.Stars;
     const int stored = world.store->GetInt(std::to_string(result.Level));
-    result.Stars = stored > 0 ? stored - 1 : 0;
+    result.SavedStars = stored > 0 ? stored - 1 : 0;
   }
-  result.MovesLeft = movesLeft;
-  result.BricksLeft = std::max(0, game->bricksNumber);
-  result.TimeGameplay = game->TimeGameplay;
+  result.MovesLeft = level.MovesLeft;
+  result.BricksLeft = level.BricksLeft;
+  result.TimeGameplay = level.TimeGameplay;
   result.PaddleHits = game->PaddleHits;
   result.SafeAreaRescues = watcher.Rescues;
   result.GameSeconds = engine.Time().Time;
@@ -446,6 +442,7 @@ std::string LevelCommands::DumpLevelJson(Engine& engine) {
   j["IsFireball"] = game->IsFireball;
   j["paddleIsLarge"] = game->paddleIsLarge;
   j["TimeGameplay"] = Short(game->TimeGameplay);
+  j["Stars"] = game->Result().Stars;  // the level's result: fixed at the win
   return j.dump();
 }
 

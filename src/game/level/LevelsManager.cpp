@@ -14,7 +14,7 @@
 #include "game/level/BlockBase.h"
 #include "game/level/BrickFactory.h"
 #include "game/level/GameConsts.h"
-#include "game/level/GameManager.h"
+#include "game/level/LevelResult.h"
 #include "platform/IKeyValueStore.h"
 
 namespace bw {
@@ -152,6 +152,7 @@ void LevelsManager::CreateLevel() {
       assert(block && "BrickFactory::Create must give every brick a BlockBase component");
       ++_blocksCountId;
       SetBlock(*block, absCode, _blocksCountId);
+      block->CountsToClear = CountsToClear(code);
       object.Tag = "Brick";
       if (code < 0) block->SetFader();
       _built.push_back({block, code, object.LocalPosition()});
@@ -236,10 +237,8 @@ void LevelsManager::SetBlock(BlockBase& block, int index, int id) {
   BricksInGame.push_back(&block);
 }
 
-int LevelsManager::GetStarsLevel() const {
-  const GameManager* game = GameManager::Instance();
-  const int score = game ? game->Score.Value() : 0;
-  return (score >= TargetStar1 ? 1 : 0) + (score >= TargetStar2 ? 1 : 0) + (score >= TargetStar3 ? 1 : 0);
+int LevelsManager::GetStarsLevel(int score) const {
+  return LevelResult::StarsFor(score, TargetStar1, TargetStar2, TargetStar3);
 }
 
 GameObject& LevelsManager::GenerateBomb(Vec2 localPosition, Vec2 localScale) {

@@ -66,7 +66,7 @@ class LevelsManager final : public Component, public Singleton<LevelsManager> {
   // tried from outside the game's data).
   void PresetLevel(LevelData data) { _preset = std::move(data); }
 
-  int GetStarsLevel() const;  // targets reached by the level controller's current score (0..3)
+  int GetStarsLevel(int score) const;  // the level's targets reached by a score (0..3)
   // A bomb during play at a position and scale in the board parent's space; it changes
   // neither SumBricks nor the bricks to clear.
   GameObject& GenerateBomb(Vec2 localPosition, Vec2 localScale);

@@ -36,12 +36,13 @@ void Click() {
 }  // namespace
 
 MapManager::MapManager(IKeyValueStore& store, IPopupService& popupService, IGameEconomyService& gameEconomyService,
-                       PopupTemplates& templates, PopupsSettings& popupsSettings)
+                       PopupTemplates& templates, PopupsSettings& popupsSettings, GameStateController& switches)
     : _store(store),
       _popupService(popupService),
       _gameEconomyService(gameEconomyService),
       _templates(templates),
-      _popupsSettings(popupsSettings) {}
+      _popupsSettings(popupsSettings),
+      _switches(switches) {}
 
 void MapManager::OnCreated() { TryClaimInstance(*this); }
 
@@ -84,8 +85,8 @@ void MapManager::OnStart() {
   if (_startButton) _subscriptions += _startButton->OnClick.Subscribe([this](const UiClick&) { GoToStart(); });
   if (_rateButton) _subscriptions += _rateButton->OnClick.Subscribe([this](const UiClick&) { RateUs(); });
 
-  if (GameStateController::IsReturnFromStart) {
-    GameStateController::IsReturnFromStart = false;
+  if (_switches.IsReturnFromStart) {
+    _switches.IsReturnFromStart = false;
     // Back from the loading screen: from level 7 on the daily-bonus button shows the daily
     // bonus when it is ready. The daily bonus is not in the game yet, so nothing opens here.
   }
@@ -100,9 +101,9 @@ void MapManager::OnStart() {
 }
 
 void MapManager::CheckLevelReturnFromLevelComplete(int last) {
-  if (!GameStateController::IsReturnFromLevelComplete) return;
+  if (!_switches.IsReturnFromLevelComplete) return;
   const int reached = _store.GetInt("LastLevel");
-  GameStateController::IsReturnFromLevelComplete = false;
+  _switches.IsReturnFromLevelComplete = false;
 
   const TasksEconomy* tasks = _gameEconomyService.GetEconomy<TasksEconomy>();
   if (tasks && reached == tasks->UnlockAtLevel) {

@@ -17,6 +17,7 @@
 #include "engine/Singleton.h"
 #include "engine/Subscription.h"
 #include "engine/Tween.h"
+#include "game/level/GameStateController.h"
 #include "game/popups/PopupType.h"
 
 namespace bw {
@@ -36,9 +37,10 @@ class UiText;
 
 class MapManager final : public Component, public Singleton<MapManager> {
  public:
-  using Dependencies = Deps<IKeyValueStore, IPopupService, IGameEconomyService, PopupTemplates, PopupsSettings>;
+  using Dependencies =
+      Deps<IKeyValueStore, IPopupService, IGameEconomyService, PopupTemplates, PopupsSettings, GameStateController>;
   MapManager(IKeyValueStore& store, IPopupService& popupService, IGameEconomyService& gameEconomyService,
-             PopupTemplates& templates, PopupsSettings& popupsSettings);
+             PopupTemplates& templates, PopupsSettings& popupsSettings, GameStateController& switches);
 
   static constexpr int DAILY_BONUS_UNLOCK_LEVEL = 6;
   static constexpr int NewPlayerMovesLevel1 = 30;  // the moves of level 1
@@ -104,6 +106,7 @@ class MapManager final : public Component, public Singleton<MapManager> {
   IGameEconomyService& _gameEconomyService;
   PopupTemplates& _templates;
   PopupsSettings& _popupsSettings;
+  GameStateController& _switches;
   SceneFader* _sceneFader = nullptr;
   Tween _slide;
   SubscriptionBag _subscriptions;

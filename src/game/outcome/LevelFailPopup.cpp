@@ -63,7 +63,7 @@ void LevelFailPopup::Register(PopupTemplates& templates) {
     UiButton& menu = UiKit::AddButton(engine, "LoseMap", panel, "blue", "Map", 70, 860, 360);
     UiButton& retry = UiKit::AddButton(engine, "LoseRetry", panel, "green", "Retry", 470, 860, 360);
 
-    auto& popup = f.Root->AddComponent<LevelFailPopup>();
+    auto& popup = f.Root->AddInjectedComponent<LevelFailPopup>(b.Services);
     popup._buyBoostersBar = &bar;
     popup._retryButton = &retry;
     popup._menuButton = &menu;
@@ -103,7 +103,7 @@ void LevelFailPopup::AgainLevel() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
   AdsManager* ads = AdsManager::Instance();
   if (ads) ads->ShowInterstitial();
-  if (!ads || !ads->Result || GameStateController::IsWatchedRVtoContinue) {
+  if (!ads || !ads->Result || _switches.IsWatchedRVtoContinue) {
     LeaveTo("Game");
     return;
   }
@@ -112,7 +112,7 @@ void LevelFailPopup::AgainLevel() {
   if (LevelsManager* levels = LevelsManager::Instance())
     levels->LimitLevel.SetValue(std::max(levels->LimitLevel.Value(), 0) + SecondChanceMoves);
   ads->Result = false;
-  GameStateController::IsWatchedRVtoContinue = true;
+  _switches.IsWatchedRVtoContinue = true;
   Close();
 }
 

@@ -40,7 +40,6 @@ class LevelHudTest : public ::testing::Test {
   }
   void TearDown() override {
     _app.reset();
-    GameStateController::Reset();
     std::filesystem::remove_all(_dir);
   }
 
@@ -146,6 +145,7 @@ class LevelHudTest : public ::testing::Test {
   }
   PopupService& Popups() { return _app->GetEngine().CurrentScene().Services().Resolve<PopupService>(); }
   IKeyValueStore& Store() { return _app->Store(); }
+  GameStateController& Switches() { return _app->GetEngine().ProjectContainer().Resolve<GameStateController>(); }
   IGoldSystem& Gold() { return _app->GetEngine().ProjectContainer().Resolve<IGoldSystem>(); }
   GameEconomy& Economy() {
     return *_app->GetEngine().ProjectContainer().Resolve<IGameEconomyService>().GetEconomy<GameEconomy>();

@@ -27,6 +27,7 @@
 #include "game/level/Fireball.h"
 #include "game/level/GameFxController.h"
 #include "game/level/GameManager.h"
+#include "game/level/GameStateController.h"
 #include "game/level/HandleBallCollider.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/LevelsManager.h"
@@ -48,6 +49,7 @@ class BallTest : public ::testing::Test {
     project.BindInstance<Camera>(camera);
     project.BindInstance<Input>(input);
     project.BindSingle<SignalBus>();
+    project.BindSingle<GameStateController>();
     Services().BindSingle<IBonusManager, NoBonusManager>();
     GameObject& level = engine.CreateObject("Level");
     level.SetActive(false);  // no level file is read: only the controller's state is used

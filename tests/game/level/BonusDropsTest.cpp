@@ -190,11 +190,11 @@ class BonusLevelTest : public ::testing::Test {
     project.BindInstance<Input>(input);
     project.BindInstance<BonusChancesEconomy>(economy);
     project.BindSingle<SignalBus>();
+    project.BindSingle<GameStateController>();
     engine.SetBeforeFrame([this](float) { input.Dispatch(); });
     engine.RegisterScene("Start", [](Engine&, Scene&) {});
     engine.RegisterScene("Game", BuildLevelScene);
   }
-  ~BonusLevelTest() override { GameStateController::Reset(); }
 
   static EngineOptions Options() {
     EngineOptions o;

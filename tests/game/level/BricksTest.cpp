@@ -34,6 +34,7 @@
 #include "game/level/BrickBlockSwitcher.h"
 #include "game/level/GameFxController.h"
 #include "game/level/GameManager.h"
+#include "game/level/GameStateController.h"
 #include "game/level/HandleBallCollider.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/LevelScene.h"
@@ -67,6 +68,7 @@ class BrickLevel : public ::testing::Test {
     project.BindInstance<IKeyValueStore>(*_store);
     project.BindInstance<Resources>(*_resources);
     project.BindSingle<SignalBus>();
+    project.BindSingle<GameStateController>();
     project.BindInstance<Camera>(_camera);
     project.BindInstance<Input>(_input);
     project.BindInstance<RenderWorld>(_renderWorld);

@@ -58,6 +58,7 @@ class BoardFixture : public ::testing::Test {
     project.BindInstance<Resources>(_resources);
     project.BindInstance<Camera>(camera);
     project.BindSingle<SignalBus>();
+    project.BindSingle<GameStateController>();
     Container& services = engine.CurrentScene().Services();
     services.BindSingle<IBonusManager, NoBonusManager>();
     GameFxController::Create(engine, services);
@@ -65,7 +66,6 @@ class BoardFixture : public ::testing::Test {
     levels = &engine.CreateObject("Levels").AddInjectedComponent<LevelsManager>(services, services);
     levels->ParentBrick = board;
   }
-  ~BoardFixture() override { GameStateController::Reset(); }
 
   LevelsManager& Build(const LevelData& data, int level = 1, bool animate = false) {
     levels->doAnimationCreateBrick = animate;
@@ -374,11 +374,12 @@ TEST_F(BoardFixture, GeneratedBombsTakeABricksPlaceWithoutBeingCounted) {
 
 TEST_F(BoardFixture, StarsCountTheTargetsTheScoreReached) {
   LevelsManager& lm = Build(Board(1, 1, {10}));
-  EXPECT_EQ(lm.GetStarsLevel(), 3);  // no level controller: score 0, targets 0, 0, 0
+  EXPECT_EQ(lm.GetStarsLevel(0), 3);  // targets 0, 0, 0
   lm.TargetStar1 = 100;
   lm.TargetStar2 = 300;
   lm.TargetStar3 = 200;  // each target counts on its own
-  EXPECT_EQ(lm.GetStarsLevel(), 0);
+  const int want[][2] = {{0, 0}, {99, 0}, {100, 1}, {200, 2}, {299, 2}, {300, 3}};
+  for (const auto& [score, stars] : want) EXPECT_EQ(lm.GetStarsLevel(score), stars) << score;
 }
 
 // ---- In the game ---------------------------------------------------------------------------
@@ -399,6 +400,7 @@ TEST(LevelSceneTest, ALevelThatCannotBePlayedGoesBackInsteadOfCrashing) {
     project.BindInstance<Camera>(camera);
     project.BindInstance<Input>(input);
     project.BindSingle<SignalBus>();
+    project.BindSingle<GameStateController>();
     engine.RegisterScene("Start", [](Engine&, Scene&) {});
     if (withMap) engine.RegisterScene("Map", [](Engine&, Scene&) {});
     engine.RegisterScene("Game", BuildLevelScene);
@@ -408,7 +410,6 @@ TEST(LevelSceneTest, ALevelThatCannotBePlayedGoesBackInsteadOfCrashing) {
     EXPECT_EQ(engine.CurrentScene().Name(), withMap ? "Map" : "Start");
     EXPECT_TRUE(log.Contains("Levels/Level_4.json: \"Board\" has 1 cells, fewer than Rows x Cols = 5 x 10 = 50"));
     EXPECT_EQ(GameManager::Instance(), nullptr);
-    GameStateController::Reset();
   }
 }
 

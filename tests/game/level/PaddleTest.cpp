@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "game/level/AimBallController.h"
 #include "game/level/GameManager.h"
+#include "game/level/GameStateController.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/InputDetect.h"
 #include "game/level/LevelsManager.h"
@@ -40,6 +41,7 @@ class PaddleTest : public ::testing::Test {
     project.BindInstance<Camera>(camera);
     project.BindInstance<Input>(input);
     project.BindSingle<SignalBus>();
+    project.BindSingle<GameStateController>();
     Services().BindSingle<IBonusManager, NoBonusManager>();
     engine.SetBeforeFrame([this](float) { input.Dispatch(); });
 

@@ -40,18 +40,17 @@ constexpr float Dt = 1.0f / 60.0f;
 class MapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameStateController::Reset();
     _dir = std::filesystem::temp_directory_path() / ("brickwork-map-" + std::to_string(::getpid()) + "-" +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(_dir);
   }
   void TearDown() override {
     _app.reset();
-    GameStateController::Reset();
     std::filesystem::remove_all(_dir);
   }
-  // The saved values, then the game opened on the map and its first frames run.
-  void Open(const std::map<std::string, int>& saved) {
+  // The saved values, then the game opened on the map (back from a win when said) and its
+  // first frames run.
+  void Open(const std::map<std::string, int>& saved, bool returnFromWin = false) {
     _app.reset();
     {
       auto opened = SqliteKeyValueStore::Open(_dir);
@@ -62,12 +61,14 @@ class MapTest : public ::testing::Test {
     options.SaveDir = _dir;
     options.StartScene = "Map";
     _app = std::make_unique<GameApp>(std::move(options));
+    Switches().IsReturnFromLevelComplete = returnFromWin;
     Run(0.5f);
   }
   void Run(float seconds) {
     for (float t = 0.0f; t < seconds; t += Dt) _app->GetEngine().Frame(Dt);
   }
   IKeyValueStore& Store() { return _app->Store(); }
+  GameStateController& Switches() { return _app->GetEngine().ProjectContainer().Resolve<GameStateController>(); }
   MapManager& Map() {
     MapManager* map = MapManager::Instance();
     EXPECT_TRUE(map);
@@ -247,9 +248,8 @@ TEST_F(MapTest, AfterAWinTheLevelSelectOpensByItselfExceptAtEveryFifthFromTen) {
        {Case{3, true}, Case{5, true}, Case{6, true}, Case{14, true}, Case{15, false}, Case{20, false}}) {
     SCOPED_TRACE("reached " + std::to_string(c.Reached));
     std::filesystem::remove_all(_dir);
-    GameStateController::IsReturnFromLevelComplete = true;
-    Open({{"LastLevel", c.Reached}, {"CurrentLevel", c.Reached}});
-    EXPECT_FALSE(GameStateController::IsReturnFromLevelComplete) << "a one-shot flag";
+    Open({{"LastLevel", c.Reached}, {"CurrentLevel", c.Reached}}, /*returnFromWin=*/true);
+    EXPECT_FALSE(Switches().IsReturnFromLevelComplete) << "a one-shot flag";
     ASSERT_EQ(LevelSelect() != nullptr, c.Opens);
     if (c.Opens) {
       EXPECT_EQ(LevelSelect()->GetLevel(), c.Reached);
