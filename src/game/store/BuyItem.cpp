@@ -12,7 +12,7 @@ void BuyItem::OnStart() {
   BuyBase::OnStart();
   if (_goldText) _goldText->Text = FormatN0(_goldAmount);
   if (!_firstItemPurchase) return;
-  const bool doubled = GameStateController::ItemPurchaseX2;
+  const bool doubled = _switches.ItemPurchaseX2;
   _firstItemPurchase->Object().SetActive(doubled);
   if (doubled) _firstItemPurchase->Setup(_goldAmount * 2);
 }

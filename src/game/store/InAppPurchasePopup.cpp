@@ -104,7 +104,7 @@ UiText& Heading(Engine& engine, GameObject& parent, const std::string& name, con
   return t;
 }
 
-BuyItem& MakePack(Engine& engine, GameObject& parent, const PackLook& look) {
+BuyItem& MakePack(Engine& engine, GameObject& parent, Container& services, const PackLook& look) {
   const std::string id(EnumName(look.Type));
   UiRect& card = AddRect(engine, "StoreItem_" + id, parent).SetSize(PackSize);
   AddImage(card.Object(), "art/store/card.svg", false);
@@ -129,7 +129,7 @@ BuyItem& MakePack(Engine& engine, GameObject& parent, const PackLook& look) {
   auto& first = badge.Object().AddComponent<FirstItemPurchase>();
   first._goldAmount = &AddOutlinedText(doubled.Object(), "", 32, RedDark);
 
-  auto& item = card.Object().AddComponent<BuyItem>();
+  auto& item = card.Object().AddInjectedComponent<BuyItem>(services);
   item.InAppPurchaseType = look.Type;
   item.BuyButton = &buy;
   item._priceText = &PriceLabel(buy);
@@ -256,8 +256,8 @@ TabView& MakeTab(Engine& engine, GameObject& panel, const std::string& name, con
 }  // namespace
 
 InAppPurchasePopup::InAppPurchasePopup(IGoldSystem& goldSystem, IBoosterSystem& boosterSystem,
-                                       PurchaseDelivery& delivery, SignalBus& bus)
-    : _goldSystem(goldSystem), _boosterSystem(boosterSystem), _delivery(delivery), _bus(bus) {}
+                                       PurchaseDelivery& delivery, SignalBus& bus, GameStateController& switches)
+    : _goldSystem(goldSystem), _boosterSystem(boosterSystem), _delivery(delivery), _bus(bus), _switches(switches) {}
 
 void InAppPurchasePopup::Register(PopupTemplates& templates) {
   templates.Register(Path, [](const PopupBuild& b) -> Popup& {
@@ -288,7 +288,7 @@ void InAppPurchasePopup::Register(PopupTemplates& templates) {
     gridLayout.Spacing = {25, 25};
     gridLayout.Columns = 3;
     gridLayout.FitContentHeight = true;
-    for (const PackLook& look : Packs) popup._items.push_back(&MakePack(engine, grid.Object(), look));
+    for (const PackLook& look : Packs) popup._items.push_back(&MakePack(engine, grid.Object(), b.Services, look));
     Heading(engine, gold, "StoreBundlesHeading", "Bundles");
     for (const BundleLook& look : Bundles) popup._items.push_back(&MakeBundle(engine, gold, b.Services, look));
 
@@ -391,7 +391,7 @@ bool InAppPurchasePopup::OnPurchaseSuccess(const Product& product) {
   const PurchaseGoods goods = PurchaseGoods::Of(product.DefinitionId, false);
   if (!kind || (!goods.IsGoldPack && !goods.IsBundle)) return false;  // an offer's, delivered by its own popup
   const int previous = _goldSystem.Gold().Value();
-  const PurchaseDelivery::Result result = _delivery.Deliver(product, GameStateController::ItemPurchaseX2);
+  const PurchaseDelivery::Result result = _delivery.Deliver(product, _switches.ItemPurchaseX2);
   if (!result.Delivered()) return false;
   if (_buyCoinsBar) _buyCoinsBar->OnCoinsChanged(previous, _goldSystem.Gold().Value());
   ShowPurchaseSuccess(result.Goods.Gold);

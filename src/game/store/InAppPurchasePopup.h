@@ -29,6 +29,7 @@ namespace bw {
 
 class BuyBase;
 class BuyCoinsBar;
+class GameStateController;
 class GameObject;
 class IBoosterSystem;
 class IGoldSystem;
@@ -45,9 +46,9 @@ class InAppPurchasePopup final : public Popup {
   static constexpr const char* Path = "Popups/Store";
   static void Register(PopupTemplates& templates);
 
-  using Dependencies = Deps<IGoldSystem, IBoosterSystem, PurchaseDelivery, SignalBus>;
+  using Dependencies = Deps<IGoldSystem, IBoosterSystem, PurchaseDelivery, SignalBus, GameStateController>;
   InAppPurchasePopup(IGoldSystem& goldSystem, IBoosterSystem& boosterSystem, PurchaseDelivery& delivery,
-                     SignalBus& bus);
+                     SignalBus& bus, GameStateController& switches);
 
   // Called by the opener in its open callback: "open_store" with the source, then the tab.
   void Setup(const std::string& triggerBy, StoreType storeType);
@@ -78,6 +79,7 @@ class InAppPurchasePopup final : public Popup {
   IBoosterSystem& _boosterSystem;
   PurchaseDelivery& _delivery;
   SignalBus& _bus;
+  GameStateController& _switches;
   std::string _triggerBy;
   Subscription _purchases;
   Tween _successTween;

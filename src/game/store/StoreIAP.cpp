@@ -49,8 +49,9 @@ std::string GoodsText(const PurchaseGoods& goods) {
 
 StoreIAP* StoreIAP::Instance() { return s_instance.Get(); }
 
-StoreIAP::StoreIAP(PurchaseLedger& ledger, PurchaseDelivery& delivery, SignalBus& bus, IPurchasingService& service)
-    : _ledger(ledger), _delivery(delivery), _bus(bus), _service(service) {}
+StoreIAP::StoreIAP(PurchaseLedger& ledger, PurchaseDelivery& delivery, SignalBus& bus, GameStateController& switches,
+                   IPurchasingService& service)
+    : _ledger(ledger), _delivery(delivery), _bus(bus), _switches(switches), _service(service) {}
 
 StoreIAP& StoreIAP::Create(Engine& engine, IPurchasingService& service) {
   GameObject& object = engine.CreateObject("StoreIAP");
@@ -219,7 +220,7 @@ PurchaseProcessingResult StoreIAP::ProcessPurchase(const StorePurchase& purchase
   bool deliveredNow = false;
   PurchaseDelivery::Result background;
   if (!_ledger.IsDelivered(purchase.OrderId)) {
-    background = _delivery.Deliver(product, GameStateController::ItemPurchaseX2);
+    background = _delivery.Deliver(product, _switches.ItemPurchaseX2);
     if (!background.Delivered()) {
       _unsaved.insert(purchase.OrderId);
       return PurchaseProcessingResult::Pending;  // 5. the store keeps it; tried again

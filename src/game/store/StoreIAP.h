@@ -32,6 +32,7 @@
 namespace bw {
 
 class Engine;
+class GameStateController;
 class IPurchasingService;
 class PurchaseDelivery;
 class PurchaseLedger;
@@ -67,8 +68,9 @@ class StoreIAP final : public Component, private IPurchasingListener {
   // The store's product of an id; null before initialisation or when the store lacks it.
   const StoreProduct* FindProduct(std::string_view productId) const;
 
-  using Dependencies = Deps<PurchaseLedger, PurchaseDelivery, SignalBus>;
-  StoreIAP(PurchaseLedger& ledger, PurchaseDelivery& delivery, SignalBus& bus, IPurchasingService& service);
+  using Dependencies = Deps<PurchaseLedger, PurchaseDelivery, SignalBus, GameStateController>;
+  StoreIAP(PurchaseLedger& ledger, PurchaseDelivery& delivery, SignalBus& bus, GameStateController& switches,
+           IPurchasingService& service);
 
  protected:
   void OnCreated() override;
@@ -89,6 +91,7 @@ class StoreIAP final : public Component, private IPurchasingListener {
   PurchaseLedger& _ledger;
   PurchaseDelivery& _delivery;
   SignalBus& _bus;
+  GameStateController& _switches;
   IPurchasingService& _service;
   bool _inert = false;             // a second one does nothing
   std::set<std::string> _refused;  // orders whose receipt did not verify, told once per run

@@ -41,14 +41,13 @@ constexpr DeliveryCase Deliveries[] = {
 
 class StoreDeliveryTest : public ::testing::TestWithParam<bool> {
  protected:
-  void TearDown() override { GameStateController::Reset(); }
   storetest::StoreTestFolder save;
 };
 
 TEST_P(StoreDeliveryTest, EveryProductDeliversItsGoodsOnceWithTheStoreOpen) {
   const bool doubled = GetParam();
   StoreSession game(save.Path());
-  GameStateController::ItemPurchaseX2 = doubled;
+  game.Switches().ItemPurchaseX2 = doubled;
   InAppPurchasePopup* store = game.OpenStore();
   ASSERT_NE(store, nullptr);
   int orders = 0;
@@ -88,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(DoubleGold, StoreDeliveryTest, ::testing::Bool(),
 TEST(StorePurchase, ThePopupShowsTheGoldReceivedAndPlaysThePurchaseSound) {
   storetest::StoreTestFolder save;
   StoreSession game(save.Path(), {.Saved = {{"Gold", 100}}});
-  GameStateController::ItemPurchaseX2 = true;
+  game.Switches().ItemPurchaseX2 = true;
   InAppPurchasePopup* store = game.OpenStore();
   ASSERT_NE(store, nullptr);
   game.Audio().ClearPlayedEffects();
@@ -99,7 +98,6 @@ TEST(StorePurchase, ThePopupShowsTheGoldReceivedAndPlaysThePurchaseSound) {
   game.Run(1.0f);
   EXPECT_EQ(game.TextOf("GoldBarAmount"), "2,300") << "the store's bar has counted up to the new gold";
   EXPECT_FALSE(game.Visible("PurchaseBanner")) << "the open store showed it; no banner besides";
-  GameStateController::Reset();
 }
 
 TEST(StorePurchase, ACancelledOrDeclinedPaymentChangesNothing) {

@@ -68,6 +68,7 @@ class StoreSession {
   IGoldSystem& Gold() { return GetEngine().ProjectContainer().Resolve<IGoldSystem>(); }
   IBoosterSystem& Boosters() { return GetEngine().ProjectContainer().Resolve<IBoosterSystem>(); }
   IKeyValueStore& Store() { return _app->Store(); }
+  GameStateController& Switches() { return GetEngine().ProjectContainer().Resolve<GameStateController>(); }
   IPopupService& Popups() { return GetEngine().CurrentScene().Services().Resolve<IPopupService>(); }
   StoreIAP& Iap() { return *StoreIAP::Instance(); }
   SandboxStore& Sandbox() { return _app->Purchasing(); }
