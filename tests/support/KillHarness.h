@@ -49,6 +49,7 @@ struct KillRun {
   int Signal = 0;       // when a signal other than the kill ended it
   int Writes = -1;      // store writes it made when it ended on its own (-1: unknown)
   std::string LogTail;  // the last lines the game wrote to stderr
+  std::filesystem::path SaveDir;  // the save folder (for files beside the store, during Check)
 };
 
 // One run of the game on a save.

@@ -13,6 +13,7 @@
 #include "platform/Cultures.h"
 #include "platform/DurableFile.h"
 #include "platform/SaveFolder.h"
+#include "platform/WriteKillSwitch.h"
 #include "platform/purchasing/IPurchasingListener.h"
 #include "platform/purchasing/Receipt.h"
 
@@ -181,6 +182,7 @@ bool SandboxStore::SaveOrders() {
     Log::Error("Sandbox store: orders not saved: {}", *error);
     return false;
   }
+  CountDurableWrite();  // crash tests may end the game right here
   return true;
 }
 

@@ -60,11 +60,10 @@ TEST_P(StoreDeliveryTest, EveryProductDeliversItsGoodsOnceWithTheStoreOpen) {
     game.Store().SetInt("NoAds", 0);
 
     // Gold packs and bundles from their buttons; offers are not sold here (their own popup is).
-    const std::string button = std::string("StoreBuy_") + c.Product;
-    if (game.Visible(button))
-      game.Script("tap " + button);
-    else
+    if (std::string(c.Product).starts_with("offer"))
       game.Iap().BuyProductID(c.Product);
+    else
+      game.Script(std::string("tap StoreBuy_") + c.Product);
     game.Run(1.0f);
     ++orders;
 
