@@ -49,6 +49,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
             return valid ? std::string() : std::string("a storefront is two capital letters, e.g. GB");
           },
           "CC"));
+  app.add_option("--remote-config", out.RemoteConfigUrl, "Fetch the remote configuration from this address");
+  app.add_option("--analytics-url", out.AnalyticsUrl, "Post analytics batches to this address");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -77,6 +79,8 @@ GameAppOptions ToGameAppOptions(const CommandLine& options) {
   if (!options.Headless) o.Ads = AdScript{};  // the window: adverts load and videos pay, unless told
   for (const std::string& word : options.Ads) o.Ads.Apply(word);
   o.Storefront = options.Storefront;
+  o.RemoteConfigUrl = options.RemoteConfigUrl;
+  o.AnalyticsUrl = options.AnalyticsUrl;
   return o;
 }
 

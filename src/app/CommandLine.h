@@ -30,6 +30,10 @@ struct CommandLine {
   // window's fill + complete or the headless run's nofill + complete.
   std::vector<std::string> Ads;
   std::string Storefront;  // --storefront CC: the store's country; empty = the player's locale
+  // Live operations, over data/settings.json: the remote configuration's address and the
+  // analytics collector's (https://, or http:// on this machine).
+  std::optional<std::string> RemoteConfigUrl;
+  std::optional<std::string> AnalyticsUrl;
 };
 
 // Parses argv. Returns the exit code to leave with on --help or a usage error (2).

@@ -12,6 +12,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
+#include "game/live/LiveCommands.h"
 
 namespace bw {
 
@@ -51,6 +52,7 @@ int RunHeadless(const CommandLine& options) {
   RegisterLevelScriptCommands(runner, app, std::cout);  // autoplay, dump level
   RegisterAdsScriptCommands(runner, app, std::cout);    // ads, dump ads
   RegisterStoreScriptCommands(runner, app, std::cout);  // iap, dump store
+  RegisterLiveScriptCommands(runner, app, std::cout);   // dump config, dump analytics
   const ScriptRunner::Result result = runner.Run(script, options.Script);
   std::cout.flush();
   if (result.ExitCode != 0) std::fprintf(stderr, "brickwork: %s\n", result.Message.c_str());

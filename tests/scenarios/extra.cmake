@@ -43,8 +43,18 @@ add_test(NAME scenario.DeclineRetryThenBackToTheMap
 # the sound and music switches surviving a restart.
 add_test(NAME scenario.WholeLoopBestResultRandomBoosterSwitches
   COMMAND bash ${BW_SCENARIOS}/loop_scenarios.sh $<TARGET_FILE:brickwork>)
+# The store on a phone and a tablet: gold bar, a pack and a bundle, a payment settled after a
+# restart, and the continue offer sending the player to the store and then paying.
+add_test(NAME scenario.StoreFromTheGoldBarPendingPaymentAndContinue
+  COMMAND bash ${BW_SCENARIOS}/store_scenarios.sh $<TARGET_FILE:brickwork>)
 # game_tests runs the game itself as a child process (the long session killed at random moments).
 if(TARGET game_tests)
   add_dependencies(game_tests brickwork)
   target_compile_definitions(game_tests PRIVATE BW_GAME_PROGRAM="$<TARGET_FILE:brickwork>")
 endif()
+add_test(NAME scenario.AnalyticsSessionsAfterALongAbsence
+  COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/live_sessions.script 0
+          "{\"analytics\":{\"queued\":3,\"dropped\":0,\"sent\":0" --scene Map --offline)
+add_test(NAME scenario.ShareUsageDataOffSendsNothing
+  COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/live_share_off.script 0
+          "{\"analytics\":{\"queued\":0,\"dropped\":0,\"sent\":0,\"last\":[]}}" --scene Map --offline)

@@ -1,4 +1,5 @@
 #include "game/ads/AdsManager.h"
+#include "game/live/AnalyticsManager.h"
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -161,7 +162,7 @@ void AdsManager::ShowRewardedVideo(std::function<void(bool)> callbAction, const 
   if (_network.IsRewardedVideoAvailable()) {
     IsWatchingRv = true;
     _network.ShowRewardedVideo(placement);
-    // The analytics sender reports "VideoReward" here once the game has one.
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->VideoReward();
     return;
   }
   Log::Info("Ads: no rewarded video ready for {}", placement);

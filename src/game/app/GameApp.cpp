@@ -12,6 +12,8 @@
 #include "game/app/GalleryScene.h"
 #include "game/app/StartScene.h"
 #include "game/level/LevelScene.h"
+#include "game/live/AnalyticsManager.h"
+#include "game/live/LiveSettings.h"
 #include "game/map/MapScene.h"
 #include "game/popups/GamePopups.h"
 #include "game/popups/PopupTemplates.h"
@@ -29,6 +31,8 @@
 #include "platform/WriteKillSwitch.h"
 #include "platform/ads/ScriptedAdNetwork.h"
 #include "platform/purchasing/SandboxStore.h"
+#include "platform/http/CurlHttpClient.h"
+#include "platform/http/RemoteConfigService.h"
 
 namespace bw {
 
@@ -77,13 +81,27 @@ GameApp::GameApp(GameAppOptions options)
   store.Folder = _saveDir / "sandbox-store";
   store.Storefront = options.Storefront.empty() ? Cultures::RegionFromEnvironment() : options.Storefront;
   store.Sheets = options.Sheets;
+  LiveSettings live = LiveSettings::Read(*_resources);
+  if (options.RemoteConfigUrl) live.RemoteConfigUrl = *options.RemoteConfigUrl;
+  if (options.AnalyticsUrl) live.AnalyticsUrl = *options.AnalyticsUrl;
+  CurlHttpClientOptions http;
+  http.CaFile = options.HttpCaFile;
+  http.UserAgent = std::string("Brickwork/") + BRICKWORK_VERSION;
+  _http = std::make_unique<CurlHttpClient>(std::move(http));
 
   EngineOptions engineOptions;
   engineOptions.Seed = options.Seed;
   engineOptions.RealClock = options.RealClock;
   engineOptions.DeviceClock = options.DeviceClock;
   _engine = std::make_unique<Engine>(engineOptions);
-  _engine->SetBeforeFrame([this](float) { _input->Dispatch(); });
+  _remoteConfig = std::make_unique<RemoteConfigService>(*_http, _engine->DeviceClock(), _saveDir, live.RemoteConfigUrl);
+  _remoteConfig->SetDeveloperMode(live.RemoteConfigDeveloperMode);
+  _analytics = std::make_unique<AnalyticsSink>(*_http, _saveDir, live.AnalyticsUrl, options.AnalyticsQueue);
+  // Network answers reach the game at the start of a frame, like input.
+  _engine->SetBeforeFrame([this](float) {
+    _http->DeliverCompleted();
+    _input->Dispatch();
+  });
   store.Now = [this] {
     return std::chrono::duration_cast<std::chrono::seconds>(_engine->DeviceClock().Now().time_since_epoch()).count();
   };
@@ -101,6 +119,10 @@ GameApp::GameApp(GameAppOptions options)
   project.BindInstance<IAudio>(*_audio);
   project.BindInstance<DisplaySettings>(_display);
   project.BindInstance<IReachability>(*_reachability);
+  project.BindInstance<IHttpClient>(*_http);
+  project.BindInstance<RemoteConfigService>(*_remoteConfig);
+  project.BindInstance<AnalyticsSink>(*_analytics);
+  project.BindInstance<LiveSettings, LiveSettings>(std::make_unique<LiveSettings>(live));
   CoreInstaller::Install(project, *_resources);  // boosters, gold, economy, signals
   project.BindSingle<SoundManager>();
   project.Resolve<SoundManager>().StartMusic();  // registers itself, reads the sound and music switches
@@ -135,10 +157,14 @@ GameApp::GameApp(GameAppOptions options)
   // The advert facade, kept across scenes. It is made once the first screen is built: the
   // start screen's logo shows only while there is none yet (the first start of a run).
   AdsManager::Create(*_engine, *_adNetwork, ReadAdsAppKey(*_resources));
+  AnalyticsManager::Create(*_engine);  // kept across scenes too; its first frame starts the session
 }
 
 GameApp::~GameApp() {
-  _engine.reset();  // objects go first: they unregister from the facilities below
+  _engine.reset();     // objects go first: they unregister from the facilities below
+  _analytics.reset();  // what is queued reaches the disk; the upload gets its last second
+  _remoteConfig.reset();
+  _http.reset();  // requests still running are dropped
   _purchasing.reset();
   _notifications.reset();
   _storePage.reset();

@@ -19,11 +19,14 @@
 #include "platform/ProtectedStore.h"
 #include "platform/ads/AdScript.h"
 #include "platform/purchasing/PaymentSheet.h"
+#include "platform/http/AnalyticsSink.h"
 
 namespace bw {
 
 class IAudio;
+class IHttpClient;
 class IReachability;
+class RemoteConfigService;
 class IStorePageOpener;
 class LocalNotifications;
 class IRenderer;
@@ -62,6 +65,13 @@ struct GameAppOptions {
   SheetEnd Sheets = SheetEnd::Player;
   // The store's catalogue file; empty = data/store/catalogue.json.
   std::optional<std::filesystem::path> StoreCatalogue;
+  // Live operations: where the remote configuration and the analytics collector are (empty
+  // optional: data/settings.json decides; an empty text: none), and the certificate
+  // authorities the HTTP client trusts (empty: the system's).
+  std::optional<std::string> RemoteConfigUrl;
+  std::optional<std::string> AnalyticsUrl;
+  std::string HttpCaFile;
+  AnalyticsSinkOptions AnalyticsQueue;  // the queue's bounds, batch size and retry timings
 };
 
 class GameApp final {
@@ -90,6 +100,9 @@ class GameApp final {
   IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
   SandboxStore& Purchasing() { return *_purchasing; }     // the store the game sells through
+  IHttpClient& Http() { return *_http; }
+  RemoteConfigService& RemoteConfig() { return *_remoteConfig; }
+  AnalyticsSink& Analytics() { return *_analytics; }
 
   // Draws the current frame: the world through the main camera, then the UI.
   void Draw(IRenderer& renderer);
@@ -109,6 +122,9 @@ class GameApp final {
   DisplaySettings _display;
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
   std::unique_ptr<SandboxStore> _purchasing;
+  std::unique_ptr<IHttpClient> _http;
+  std::unique_ptr<RemoteConfigService> _remoteConfig;
+  std::unique_ptr<AnalyticsSink> _analytics;
   std::unique_ptr<Engine> _engine;                     // its objects may use everything above
   std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
   std::unique_ptr<IStorePageOpener> _storePage;

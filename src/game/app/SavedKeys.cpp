@@ -88,6 +88,8 @@ constexpr std::array Keys = {
     SavedKey{"UDID", S::Fixed, T::Text, Protected, "created at the first start", "installation id (36-character GUID)",
              Settings},
     SavedKey{"session", S::Fixed, T::Int, Protected, "0", "analytics sessions started", Settings},
+    SavedKey{"ShareUsageData", S::Fixed, T::Int, Plain, "1",
+             "0 = the player turned \"Share usage data\" off: no analytics queued or sent", Settings},
 };
 
 bool IsDecimalNumber(std::string_view s) {

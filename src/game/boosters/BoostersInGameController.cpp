@@ -1,4 +1,5 @@
 #include "game/boosters/BoostersInGameController.h"
+#include "game/live/AnalyticsManager.h"
 
 #include <string>
 
@@ -7,6 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
 #include "engine/Log.h"
+#include "game/popups/IPopupService.h"
+#include "game/store/InAppPurchasePopup.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
@@ -41,7 +44,7 @@ constexpr float FingerDelay = 0.7f;  // seconds after the first frame
 
 BoostersInGameController::BoostersInGameController(IBoosterSystem& boosterSystem, IGoldSystem& goldSystem,
                                                    IKeyValueStore& store, Camera& camera, Container& sceneServices)
-    : _boosterSystem(boosterSystem), _goldSystem(goldSystem), _store(store), _camera(camera) {
+    : _boosterSystem(boosterSystem), _sceneServices(sceneServices), _goldSystem(goldSystem), _store(store), _camera(camera) {
   _gameFxController = sceneServices.TryResolve<GameFxController>();
   _audio = sceneServices.TryResolve<IAudio>();
   _messageController = sceneServices.TryResolve<MessageBanner>();
@@ -212,8 +215,13 @@ void BoostersInGameController::OnClickBooster(BoosterInGameView* view) {
 
 void BoostersInGameController::ClickBooster(BoosterType boosterType) {
   if (!TryToPurchaseBooster(boosterType)) {
-    // The gold store is not in the game yet: the request is noted and dropped.
-    Log::Info("Gold store requested by BoostersInGame for {}; no store to open", EnumName(boosterType));
+    // Too little gold: the gold tab of the store; nothing else happens.
+    if (auto* popups = _sceneServices.TryResolve<IPopupService>()) {
+      popups->OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase,
+                                            [](InAppPurchasePopup& store) { store.Setup("BoostersInGame", StoreType::Gold); });
+    } else {
+      Log::Error("No popup service to open the store from the level's boosters");
+    }
     return;
   }
   if (BoosterInGameView* view = View(boosterType)) view->Setup();
@@ -224,9 +232,17 @@ void BoostersInGameController::ClickBooster(BoosterType boosterType) {
 bool BoostersInGameController::TryToPurchaseBooster(BoosterType boosterType) {
   if (boosterType == BoosterType::Rocket && RocketTutorialShown()) return true;  // the tutorial's rocket is free
   const BoosterPayment payment = _boosterSystem.PayForUse(boosterType, _goldSystem);
-  if (payment == BoosterPayment::WithGold)
-    Log::Info("booster_purchase {} {}", EnumName(boosterType), _boosterSystem.GetPriceBooster(boosterType));
+  if (payment == BoosterPayment::WithGold) {
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+      analytics->SendBoosterPurchase(boosterType, _boosterSystem.GetPriceBooster(boosterType));
+  }
   return payment != BoosterPayment::Refused;
+}
+
+void BoostersInGameController::SendUsedBooster(BoosterType boosterType) {
+  AnalyticsManager* analytics = AnalyticsManager::Instance();
+  LevelsManager* levels = LevelsManager::Instance();
+  if (analytics && levels) analytics->SendUsedBooster(levels->LevelNumber, boosterType);
 }
 
 void BoostersInGameController::RunEffect(BoosterType boosterType) {
@@ -249,6 +265,7 @@ void BoostersInGameController::UseAim() {
   if (GameManager* game = GameManager::Instance()) game->ActiveAim();
   if (_aimButton) _aimButton->LockInput(true);
   UsedBoosters.push_back(BoosterType::Aim);
+  SendUsedBooster(BoosterType::Aim);
   if (GameManager* game = GameManager::Instance()) game->InLevelUsedBoosters.push_back(BoosterType::Aim);
 }
 
@@ -256,6 +273,7 @@ void BoostersInGameController::UseBombs() {
   FlyBomb(0.0f);
   FlyBomb(0.18f);
   UsedBoosters.push_back(BoosterType::Bomb);
+  SendUsedBooster(BoosterType::Bomb);
   if (GameManager* game = GameManager::Instance()) game->InLevelUsedBoosters.push_back(BoosterType::Bomb);
 }
 
@@ -311,6 +329,7 @@ void BoostersInGameController::UseRocket() {
   Tweens::Scale(rocket, 1.0f, RocketSeconds).SetEase(Ease::OutBack);
   PlaySound("rocket");
   UsedBoosters.push_back(BoosterType::Rocket);
+  SendUsedBooster(BoosterType::Rocket);
   if (GameManager* game = GameManager::Instance()) game->InLevelUsedBoosters.push_back(BoosterType::Rocket);
 
   Ref<GameObject> rocketRef = &rocket;

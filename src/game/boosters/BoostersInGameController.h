@@ -72,6 +72,7 @@ class BoostersInGameController final : public Component {
   void ApplyPreLevelBoosters();
   void ApplyPreLevel(BoosterType boosterType);
   void RunEffect(BoosterType boosterType);
+  void SendUsedBooster(BoosterType boosterType);  // the "used_booster" event
   void UseAim();
   void UseBombs();
   void FlyBomb(float delay);
@@ -84,6 +85,7 @@ class BoostersInGameController final : public Component {
   void PlaySound(const char* effect);
 
   IBoosterSystem& _boosterSystem;
+  Container& _sceneServices;  // the popup service comes later than this controller in the scene
   IGoldSystem& _goldSystem;
   IKeyValueStore& _store;
   Camera& _camera;

@@ -1,4 +1,5 @@
 #include "game/hud/TryToContinuePopup.h"
+#include "game/live/AnalyticsManager.h"
 
 #include <algorithm>
 #include <string>
@@ -25,6 +26,7 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
+#include "game/store/InAppPurchasePopup.h"
 #include "game/ui/UiKit.h"
 
 namespace bw {
@@ -200,10 +202,16 @@ void TryToContinuePopup::OnClickBuy() {
     Close();
     return;
   }
-  // The continue button with too little gold would open the gold store (source
-  // "TryToContinue", gold tab), stepping this popup aside until the store closes.
-  Log::Info("Gold store is not available yet: the continue button needs {} gold, the player has {}", price,
-            _goldSystem.Gold().Value());
+  // Too little gold: the gold store, this offer stepping aside until the store closes. The
+  // offer stays open; after buying gold the player presses continue again.
+  Ref<TryToContinuePopup> self = this;
+  _popupService.OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase, [self](InAppPurchasePopup& store) {
+    store.Setup("TryToContinue", StoreType::Gold);
+    if (TryToContinuePopup* offer = self.Get()) offer->PlayClip(offer->_hideAnimationName);
+    store.onClose.push_back([self] {
+      if (TryToContinuePopup* offer = self.Get(); offer && !offer->IsClosing()) offer->PlayClip(offer->_showAnimationName);
+    });
+  });
 }
 
 void TryToContinuePopup::OnClickRewardedVideo() {
@@ -253,9 +261,9 @@ void TryToContinuePopup::HandleContinuePlay() {
 }
 
 void TryToContinuePopup::SendAnalytics(const char* trigger) {
-  // The try-to-continue event (level number, fail reason, trigger) is sent here once the game has analytics.
-  Log::Info("Continue at level {} ({}): {}", LevelsManager::Instance() ? LevelsManager::Instance()->LevelNumber : 0,
-            EnumName(_failType), trigger);
+  AnalyticsManager* analytics = AnalyticsManager::Instance();
+  LevelsManager* levels = LevelsManager::Instance();
+  if (analytics && levels) analytics->SendTryToContinue(levels->LevelNumber, _failType, trigger);
 }
 
 }  // namespace bw

@@ -1,4 +1,5 @@
 #include "game/level/GameManager.h"
+#include "game/live/AnalyticsManager.h"
 
 #include "game/level/MessageBanner.h"
 
@@ -150,6 +151,8 @@ void GameManager::OnStart() {
 
   _usedBoosters.clear();
   CreatePaddleAndBall();
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance(); analytics && last == level)
+    analytics->SendLevelStart(last);  // replays of lower levels send nothing
   ActiveOutGameBoosters();
 
   const int countFailed = _store.GetInt("CountFailed");
@@ -195,6 +198,7 @@ void GameManager::ActiveOutGameBoosters() {
     if (auto* banner = _container.TryResolve<MessageBanner>()) banner->ShowMessage("", message, false);
     _preLevelBoosters->ActiveBooster(type, false);
     _usedBoosters.push_back(type);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendUsedBooster(LevelNumber(), type);
   };
   if (_preLevelBoosters->IsBoosterActive(BoosterType::Paddle)) {
     if (paddle) paddle->PaddleExtraLarge();
@@ -341,10 +345,19 @@ void GameManager::SaveLevel() {
     if (_store.GetInt("LastLevel") < next) {
       _store.SetInt("LastLevel", next);
       SendNotificationLevel(next);
+      if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->SendLevelEnd(level, TimeGameplay, MovesLeft());
     }
+  } else if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+    analytics->SendGameEnd();
   }
   _store.SetInt("CountFailed", 0);  // a win ends the run of losses, with the win itself
   batch.Commit();
+}
+
+int GameManager::MovesLeft() const {
+  const LevelsManager* levels = LevelsManager::Instance();
+  return levels ? levels->LimitLevel.Value() : 0;
 }
 
 void GameManager::SendNotificationLevel(int level) {
@@ -398,7 +411,11 @@ void GameManager::FinishLevelComplete() {
 
 void GameManager::LevelFail() {
   CurrentGameState = GameState::Lose;
-  if (_store.GetInt("LastLevel") == LevelNumber()) _store.SetInt("CountFailed", _store.GetInt("CountFailed") + 1);
+  if (_store.GetInt("LastLevel") == LevelNumber()) {
+    _store.SetInt("CountFailed", _store.GetInt("CountFailed") + 1);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+      analytics->SendLevelFail(LevelNumber(), MovesLeft(), bricksNumber);
+  }
 }
 
 void GameManager::RestBallPaddle() {

@@ -107,6 +107,7 @@ class GameManager final : public Component, public Singleton<GameManager> {
   void SendNotificationLevel(int level);
   void HelpToWeakPlayers(int countFailed);
   int LevelNumber() const;
+  int MovesLeft() const;  // the level's moves counter (0 without a level)
   bool LevelLoadFailed() const { return _loadFailed; }
   // Where a level that cannot be played returns to: "Map" when registered, else "Start".
   static constexpr const char* MapScene = "Map";

@@ -10,11 +10,13 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiToggle.h"
 #include "game/ads/AdsManager.h"
 #include "game/economy/IGameEconomyService.h"
 #include "game/economy/TasksEconomy.h"
 #include "game/hud/StorePage.h"
 #include "game/level/GameStateController.h"
+#include "game/live/AnalyticsManager.h"
 #include "game/map/Level.h"
 #include "game/map/RecyclingListView.h"
 #include "game/map/SelectLevelPopup.h"
@@ -84,6 +86,16 @@ void MapManager::OnStart() {
   if (_musicButton) _subscriptions += _musicButton->OnClick.Subscribe([this](const UiClick&) { MusicClick(); });
   if (_startButton) _subscriptions += _startButton->OnClick.Subscribe([this](const UiClick&) { GoToStart(); });
   if (_rateButton) _subscriptions += _rateButton->OnClick.Subscribe([this](const UiClick&) { RateUs(); });
+  if (_shareUsageToggle) {
+    _shareUsageToggle->IsOn = AnalyticsManager::ShareUsageData(_store);
+    _subscriptions += _shareUsageToggle->IsOn.SubscribeChanges([this](const bool& on) {
+      if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->SetShareUsageData(on);
+      else
+        _store.SetInt(AnalyticsManager::ShareUsageDataKey, on ? 1 : 0);
+      Click();
+    });
+  }
 
   if (_switches.IsReturnFromStart) {
     _switches.IsReturnFromStart = false;

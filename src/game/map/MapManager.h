@@ -32,6 +32,7 @@ class PopupsSettings;
 class RecyclingListView;
 class SceneFader;
 class UiButton;
+class UiToggle;
 class UiImage;
 class UiText;
 
@@ -71,6 +72,7 @@ class MapManager final : public Component, public Singleton<MapManager> {
   UiButton* _settingsClose = nullptr;   // closes it
   UiButton* _startButton = nullptr;     // back to the start screen
   UiButton* _rateButton = nullptr;
+  UiToggle* _shareUsageToggle = nullptr;  // "Share usage data" (analytics)
   RecyclingListView* _levelsScrollView = nullptr;
   int _numberItemsInRow = 4;
   std::string Version;  // "0.1.0": shown as "v0.1.0"

@@ -13,6 +13,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiToggle.h"
 #include "game/economy/IGameEconomyService.h"
 #include "game/map/Level.h"
 #include "game/map/MapManager.h"
@@ -101,9 +102,9 @@ void BuildSettingsPanel(Engine& engine, GameObject& canvas, MapManager& map) {
   MapManager* manager = &map;
   root.Object().AddComponent<UiBackHandler>([manager] { manager->ShowCloseSettings(); });
 
-  constexpr float width = 820.0f, height = 980.0f;
+  constexpr float width = 820.0f, height = 1060.0f;
   UiRect& card = AddRect(engine, "MapSettingsCard", root.Object()).SetSize({width, height});
-  card.SetPosition({0, -20});
+  card.SetPosition({0, -60});
   AddPanelArt(engine, card.Object(), width);
   UiRect& ribbon = AddRect(engine, "MapSettingsRibbon", card.Object()).SetAnchor({0.5f, 1});
   ribbon.SetSize({900, 225}).SetPosition({0, 10});
@@ -124,10 +125,21 @@ void BuildSettingsPanel(Engine& engine, GameObject& canvas, MapManager& map) {
   map._soundButton = &addSwitch("MapSound", "Sound", 130);
   map._musicButton = &addSwitch("MapMusic", "Music", 450);
 
-  map._rateButton = &AddButton(engine, "MapRateUs", card.Object(), "orange", "RATE US", 190, 490, 440);
-  map._startButton = &AddButton(engine, "MapToStart", card.Object(), "blue", "TITLE SCREEN", 190, 680, 440);
+  // The player's say on analytics: a switch beside its caption.
+  UiRect& share = AddRect(engine, "MapShareUsageDataCaption", card.Object()).PlaceFromTopLeft(90, 455, {420, 112});
+  AddText(share.Object(), "Share usage data", 46, TextDark, TextAlign::Left);
+  UiRect& shareSwitch = AddRect(engine, "MapShareUsageData", card.Object()).PlaceFromTopLeft(530, 455, {200, 112});
+  AddImage(shareSwitch.Object(), "art/ui/toggle_on.svg", true);
+  auto& toggle = shareSwitch.Object().AddComponent<UiToggle>();
+  toggle.OnImage = "art/ui/toggle_on.svg";
+  toggle.OffImage = "art/ui/toggle_off.svg";
+  toggle.IsOn = true;
+  map._shareUsageToggle = &toggle;
 
-  UiRect& version = AddRect(engine, "MapVersion", card.Object()).PlaceFromTopLeft(60, 870, {700, 50});
+  map._rateButton = &AddButton(engine, "MapRateUs", card.Object(), "orange", "RATE US", 190, 590, 440);
+  map._startButton = &AddButton(engine, "MapToStart", card.Object(), "blue", "TITLE SCREEN", 190, 765, 440);
+
+  UiRect& version = AddRect(engine, "MapVersion", card.Object()).PlaceFromTopLeft(60, 950, {700, 50});
   UiText& versionText = AddText(version.Object(), "", 34, GreyDark);
   versionText.Bold = false;
   map._versionSettingsText = &versionText;

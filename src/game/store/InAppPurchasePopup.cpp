@@ -8,7 +8,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "engine/SignalBus.h"
 #include "engine/TweenSequence.h"
 #include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
@@ -28,6 +27,7 @@
 #include "game/level/GameStateController.h"
 #include "game/level/PaddlesConfigurations.h"
 #include "game/level/PaddlesSetsManager.h"
+#include "game/live/AnalyticsManager.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
@@ -37,7 +37,6 @@
 #include "game/store/FirstItemPurchase.h"
 #include "game/store/PurchaseDelivery.h"
 #include "game/store/StoreIAP.h"
-#include "game/store/StoreSignals.h"
 #include "game/store/TabView.h"
 #include "game/store/TabsController.h"
 #include "game/ui/UiKit.h"
@@ -228,6 +227,10 @@ GameObject& ScrollContent(Engine& engine, GameObject& area, const std::string& n
   layout.Padding = {10, 10, 0, 30};
   layout.FitContentHeight = true;
   if (scroll) *scroll = &view;
+  // The list fades out at its foot, so a card cut by the edge reads as "more below".
+  UiRect& fade = AddRect(engine, name + "Fade", area).SetAnchors({0, 0}, {1, 0}).SetPivot({0.5f, 0});
+  fade.SizeDelta = {0, 90};
+  AddImage(fade.Object(), "art/store/list_fade.svg", false);
   return content.Object();
 }
 
@@ -256,8 +259,8 @@ TabView& MakeTab(Engine& engine, GameObject& panel, const std::string& name, con
 }  // namespace
 
 InAppPurchasePopup::InAppPurchasePopup(IGoldSystem& goldSystem, IBoosterSystem& boosterSystem,
-                                       PurchaseDelivery& delivery, SignalBus& bus, GameStateController& switches)
-    : _goldSystem(goldSystem), _boosterSystem(boosterSystem), _delivery(delivery), _bus(bus), _switches(switches) {}
+                                       PurchaseDelivery& delivery, GameStateController& switches)
+    : _goldSystem(goldSystem), _boosterSystem(boosterSystem), _delivery(delivery), _switches(switches) {}
 
 void InAppPurchasePopup::Register(PopupTemplates& templates) {
   templates.Register(Path, [](const PopupBuild& b) -> Popup& {
@@ -343,7 +346,7 @@ void InAppPurchasePopup::Register(PopupTemplates& templates) {
 void InAppPurchasePopup::Setup(const std::string& triggerBy, StoreType storeType) {
   _triggerBy = triggerBy;
   Log::Info("Store opened from {}", triggerBy);
-  if (_bus.IsDeclared<StoreOpenedSignal>()) _bus.Fire(StoreOpenedSignal{triggerBy});
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendStoreOpen(triggerBy);
   if (_tabsController) _tabsController->SetupTab(static_cast<int>(storeType));
 }
 

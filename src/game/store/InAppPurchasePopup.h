@@ -35,7 +35,6 @@ class IBoosterSystem;
 class IGoldSystem;
 class PopupTemplates;
 class PurchaseDelivery;
-class SignalBus;
 class TabsController;
 class UiButton;
 class UiScrollView;
@@ -46,11 +45,11 @@ class InAppPurchasePopup final : public Popup {
   static constexpr const char* Path = "Popups/Store";
   static void Register(PopupTemplates& templates);
 
-  using Dependencies = Deps<IGoldSystem, IBoosterSystem, PurchaseDelivery, SignalBus, GameStateController>;
+  using Dependencies = Deps<IGoldSystem, IBoosterSystem, PurchaseDelivery, GameStateController>;
   InAppPurchasePopup(IGoldSystem& goldSystem, IBoosterSystem& boosterSystem, PurchaseDelivery& delivery,
-                     SignalBus& bus, GameStateController& switches);
+                     GameStateController& switches);
 
-  // Called by the opener in its open callback: "open_store" with the source, then the tab.
+  // Called by the opener in its open callback: analytics' "open_store" with the source, then the tab.
   void Setup(const std::string& triggerBy, StoreType storeType);
   // A purchase the store reports while the popup is open; true when this popup delivered it.
   bool OnPurchaseSuccess(const Product& product);
@@ -78,7 +77,6 @@ class InAppPurchasePopup final : public Popup {
   IGoldSystem& _goldSystem;
   IBoosterSystem& _boosterSystem;
   PurchaseDelivery& _delivery;
-  SignalBus& _bus;
   GameStateController& _switches;
   std::string _triggerBy;
   Subscription _purchases;

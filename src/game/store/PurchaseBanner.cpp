@@ -14,7 +14,7 @@ namespace bw {
 
 namespace {
 constexpr Vec2 CardSize{900, 210};
-constexpr float ShownY = -40.0f;  // the card's top below the screen's top edge
+constexpr float ShownY = -290.0f;  // the card's top below the screen's top edge: under the top bars
 constexpr float HiddenY = CardSize.y + 40.0f;
 constexpr float SlideSeconds = 0.3f;
 }  // namespace

@@ -4,14 +4,13 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/SignalBus.h"
 #include "game/economy/EconomyEnumNames.h"
 #include "game/level/GameStateController.h"
+#include "game/live/AnalyticsManager.h"
 #include "game/store/PaymentSheetView.h"
 #include "game/store/PurchaseBanner.h"
 #include "game/store/PurchaseDelivery.h"
 #include "game/store/PurchaseLedger.h"
-#include "game/store/StoreSignals.h"
 #include "platform/Cultures.h"
 #include "platform/purchasing/IPurchasingService.h"
 #include "platform/purchasing/Receipt.h"
@@ -49,9 +48,9 @@ std::string GoodsText(const PurchaseGoods& goods) {
 
 StoreIAP* StoreIAP::Instance() { return s_instance.Get(); }
 
-StoreIAP::StoreIAP(PurchaseLedger& ledger, PurchaseDelivery& delivery, SignalBus& bus, GameStateController& switches,
+StoreIAP::StoreIAP(PurchaseLedger& ledger, PurchaseDelivery& delivery, GameStateController& switches,
                    IPurchasingService& service)
-    : _ledger(ledger), _delivery(delivery), _bus(bus), _switches(switches), _service(service) {}
+    : _ledger(ledger), _delivery(delivery), _switches(switches), _service(service) {}
 
 StoreIAP& StoreIAP::Create(Engine& engine, IPurchasingService& service) {
   GameObject& object = engine.CreateObject("StoreIAP");
@@ -237,9 +236,9 @@ PurchaseProcessingResult StoreIAP::ProcessPurchase(const StorePurchase& purchase
               purchase.OrderId, GoodsText(background.Goods));
     if (PurchaseBanner* banner = PurchaseBanner::Instance()) banner->Show(title + " arrived", GoodsText(background.Goods));
   }
-  if (_bus.IsDeclared<InAppPurchaseSignal>())
-    _bus.Fire(InAppPurchaseSignal{purchase.ProductId, product.Metadata.LocalizedPriceString,
-                                  product.Metadata.IsoCurrencyCode});
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+    analytics->SendInAppPurchase(purchase.ProductId, product.Metadata.LocalizedPriceString,
+                                 product.Metadata.IsoCurrencyCode);
   return PurchaseProcessingResult::Complete;
 }
 

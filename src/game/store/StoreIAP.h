@@ -11,7 +11,8 @@
 //      or a purchase finished by the store after a restart - it is delivered here by the same
 //      rules with a short banner saying what arrived;
 //   5. only once the goods are saved is the order confirmed to the store; an order that could
-//      not be saved stays with the store and is tried again.
+//      not be saved stays with the store and is tried again;
+//   6. every delivered product is reported to analytics ("purchase_in_app"), whoever delivered it.
 //
 // One for the whole run, kept across scenes, reached through Instance() (null before it is made).
 // Keys: none of its own (deliveries write through PurchaseDelivery and the ledger).
@@ -36,7 +37,6 @@ class GameStateController;
 class IPurchasingService;
 class PurchaseDelivery;
 class PurchaseLedger;
-class SignalBus;
 struct StoreProduct;
 
 class StoreIAP final : public Component, private IPurchasingListener {
@@ -68,8 +68,8 @@ class StoreIAP final : public Component, private IPurchasingListener {
   // The store's product of an id; null before initialisation or when the store lacks it.
   const StoreProduct* FindProduct(std::string_view productId) const;
 
-  using Dependencies = Deps<PurchaseLedger, PurchaseDelivery, SignalBus, GameStateController>;
-  StoreIAP(PurchaseLedger& ledger, PurchaseDelivery& delivery, SignalBus& bus, GameStateController& switches,
+  using Dependencies = Deps<PurchaseLedger, PurchaseDelivery, GameStateController>;
+  StoreIAP(PurchaseLedger& ledger, PurchaseDelivery& delivery, GameStateController& switches,
            IPurchasingService& service);
 
  protected:
@@ -90,7 +90,6 @@ class StoreIAP final : public Component, private IPurchasingListener {
 
   PurchaseLedger& _ledger;
   PurchaseDelivery& _delivery;
-  SignalBus& _bus;
   GameStateController& _switches;
   IPurchasingService& _service;
   bool _inert = false;             // a second one does nothing
