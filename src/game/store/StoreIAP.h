@@ -39,7 +39,7 @@ class PurchaseDelivery;
 class PurchaseLedger;
 struct StoreProduct;
 
-class StoreIAP final : public Component, private IPurchasingListener {
+class StoreIAP final : public Component, public IPurchasingListener {
  public:
   static StoreIAP* Instance();
   // The one service on an object of its own, kept across scenes. `service` is not owned and
@@ -72,6 +72,13 @@ class StoreIAP final : public Component, private IPurchasingListener {
   StoreIAP(PurchaseLedger& ledger, PurchaseDelivery& delivery, GameStateController& switches,
            IPurchasingService& service);
 
+  // The store's listener (called from IPurchasingService::Update on the frame thread).
+  void OnInitialized() override;
+  void OnInitializeFailed(InitializationFailureReason reason) override;
+  PurchaseProcessingResult ProcessPurchase(const StorePurchase& purchase) override;
+  void OnPurchaseFailed(const std::string& productId, PurchaseFailureReason reason) override;
+  void OnPurchaseDeferred(const StorePurchase& purchase) override;
+
  protected:
   void OnCreated() override;
   void OnStart() override;
@@ -79,11 +86,6 @@ class StoreIAP final : public Component, private IPurchasingListener {
   void OnDestroyed() override;
 
  private:
-  void OnInitialized() override;
-  void OnInitializeFailed(InitializationFailureReason reason) override;
-  PurchaseProcessingResult ProcessPurchase(const StorePurchase& purchase) override;
-  void OnPurchaseFailed(const std::string& productId, PurchaseFailureReason reason) override;
-  void OnPurchaseDeferred(const StorePurchase& purchase) override;
 
   Product ProductOf(const StorePurchase& purchase) const;
   void RetryUnsaved();
