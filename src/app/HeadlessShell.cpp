@@ -13,6 +13,7 @@
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
 #include "game/live/LiveCommands.h"
+#include "game/tasks/TasksCommands.h"
 
 namespace bw {
 
@@ -53,6 +54,7 @@ int RunHeadless(const CommandLine& options) {
   RegisterAdsScriptCommands(runner, app, std::cout);    // ads, dump ads
   RegisterStoreScriptCommands(runner, app, std::cout);  // iap, dump store
   RegisterLiveScriptCommands(runner, app, std::cout);   // dump config, dump analytics
+  RegisterTasksScriptCommands(runner, app, std::cout);  // dump tasks
   const ScriptRunner::Result result = runner.Run(script, options.Script);
   std::cout.flush();
   if (result.ExitCode != 0) std::fprintf(stderr, "brickwork: %s\n", result.Message.c_str());

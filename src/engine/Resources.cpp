@@ -127,6 +127,9 @@ std::filesystem::path Resources::FindDataRoot(std::optional<std::filesystem::pat
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    // Installed: the share folder under the executable's prefix (/usr/games -> /usr/share/games).
+    const auto installed = (exe.parent_path() / BRICKWORK_DATA_FROM_EXE).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed;
     for (const auto& folder : {exe.parent_path(), exe.parent_path().parent_path()}) {
       const auto candidate = folder / "data";
       if (std::filesystem::is_directory(candidate, ec)) return candidate;

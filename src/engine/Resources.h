@@ -25,7 +25,8 @@ class Resources final {
   // "<path>: invalid JSON at line L column C: <what went wrong>".
   std::optional<nlohmann::json> ReadJson(std::string_view relPath, std::string* error = nullptr) const;
 
-  // Where data/ is: `override` when given, else $BRICKWORK_DATA when set, else a data/
+  // Where data/ is: `override` when given, else $BRICKWORK_DATA when set, else the installed
+  // data under the executable's prefix (share/games/brickwork beside games/), else a data/
   // folder next to the executable or one level up, else the source tree's data/.
   static std::filesystem::path FindDataRoot(std::optional<std::filesystem::path> override = std::nullopt);
 

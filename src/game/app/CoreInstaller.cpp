@@ -9,7 +9,9 @@
 #include "game/level/GameStateController.h"
 #include "game/level/LevelSignals.h"
 #include "game/meta/MetaSignals.h"
+#include "game/tasks/TasksSystem.h"
 #include "game/ui/SceneFader.h"
+#include "game/ui/ToastService.h"
 #include "platform/DisplaySettings.h"
 
 namespace bw {
@@ -33,6 +35,11 @@ void CoreInstaller::Install(Container& project, const Resources& resources) {
   bus.DeclareSignal<LevelFailSignal>();
   bus.DeclareSignal<WatchFreeGoldSignal>();
   bus.DeclareSignal<CollectedDailyBonusSignal>();
+
+  // The tasks count from the signals above and announce what is reached with a toast.
+  project.BindSingle<ToastService>();
+  project.BindAlias<IToastService, ToastService>();
+  project.BindSingle<ITasksSystem, TasksSystem>(/*nonLazy=*/true);
 }
 
 void CoreInstaller::FadeIn(Container& scene) {

@@ -34,6 +34,7 @@ class Input;
 class RenderWorld;
 class SandboxStore;
 class ScriptedAdNetwork;
+class SdlGamepads;
 class UiSystem;
 
 struct GameAppOptions {
@@ -65,6 +66,9 @@ struct GameAppOptions {
   SheetEnd Sheets = SheetEnd::Player;
   // The store's catalogue file; empty = data/store/catalogue.json.
   std::optional<std::filesystem::path> StoreCatalogue;
+  // Open the gamepads plugged in now and later (the window). Headless runs start them only
+  // when a script uses a (virtual) pad.
+  bool Gamepads = false;
   // Live operations: where the remote configuration and the analytics collector are (empty
   // optional: data/settings.json decides; an empty text: none), and the certificate
   // authorities the HTTP client trusts (empty: the system's).
@@ -100,6 +104,11 @@ class GameApp final {
   IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
   SandboxStore& Purchasing() { return *_purchasing; }     // the store the game sells through
+  // The game controllers, started on the first call when they were not at construction; null
+  // when SDL's controller support cannot start. Polled at the start of every frame.
+  SdlGamepads* Gamepads();
+  // Takes the pads' events into Input now (the window does this before its own event loop).
+  void PollGamepads();
   IHttpClient& Http() { return *_http; }
   RemoteConfigService& RemoteConfig() { return *_remoteConfig; }
   AnalyticsSink& Analytics() { return *_analytics; }
@@ -125,9 +134,13 @@ class GameApp final {
   std::unique_ptr<IHttpClient> _http;
   std::unique_ptr<RemoteConfigService> _remoteConfig;
   std::unique_ptr<AnalyticsSink> _analytics;
-  std::unique_ptr<Engine> _engine;                     // its objects may use everything above
-  std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
+  std::unique_ptr<Engine> _engine;                      // its objects may use everything above
+  std::unique_ptr<LocalNotifications> _notifications;   // needs the engine's device clock
+  LocalNotifications* _notificationsView = nullptr;     // _notifications for the reminder presenter
+  std::unique_ptr<IStorePageOpener> _desktopStorePage;  // xdg-open, behind _storePage's notice
   std::unique_ptr<IStorePageOpener> _storePage;
+  std::unique_ptr<SdlGamepads> _gamepads;
+  bool _gamepadsTried = false;
 };
 
 }  // namespace bw

@@ -77,7 +77,7 @@ constexpr std::array Keys = {
              Returning, DateTime},
     SavedKey{"FreeGoldUsed", S::Fixed, T::Int, Plain, "0", "free-gold claims used in the current period", Returning},
     SavedKey{"FirstTimeFreeGold", S::Fixed, T::Int, Plain, "0", "1 after the first free-gold claim", Returning},
-    SavedKey{"Tasks", S::Fixed, T::Text, Plain, "empty: a new model",
+    SavedKey{"Tasks", S::Fixed, T::Text, Plain, "empty or unreadable: a new model",
              "task progress (JSON: TasksIndexes, TasksBalance)", Returning, Json},
 
     SavedKey{"SoundOn", S::Fixed, T::Int, Plain, "0", "1 = sound effects OFF (the name says the opposite)", Settings},
@@ -168,8 +168,9 @@ std::string SavedKey::Markdown() {
       "- Protected keys are stored encrypted under hashed names (see `ProtectedStore`).\n"
       "- Every value is on disk once it is set. Values that must change together are saved in one\n"
       "  batch (`KeyValueBatch`), kept all or not at all if the game is killed: a booster pack's\n"
-      "  gold and boosters, a won level's result, next level, `CurrentLevel` and `LastLevel`, and a\n"
-      "  store order's goods, `NoAds`, bundle count and its ledger entry.\n"
+      "  gold and boosters, a won level's result, next level, `CurrentLevel` and `LastLevel`, a\n"
+      "  store order's goods, `NoAds`, bundle count and its ledger entry, and a claimed task's gold\n"
+      "  with the `Tasks` progress that moves its slot on.\n"
       "- Store orders that are paid but not yet confirmed to the store wait in the sandbox store's\n"
       "  own folder (`sandbox-store/` in the save folder), as a phone's store keeps them on its server.\n";
   std::string_view group;

@@ -7,7 +7,11 @@
 //   tap NAME                   press and release the visible, enabled widget NAME (one scrolled
 //                              out of its list is scrolled into view first)
 //   touch down|move|up X Y     the pointer at screen pixel X, Y
-//   key back                   the back key
+//   key NAME [down|up]         a key (back, escape, left, right, up, down, a, d, space, enter,
+//                              tab, p, f11); without a phase a press and a release
+//   pad NAME [down|up]         a virtual gamepad's button (a, b, start, dpad_left, dpad_right,
+//                              dpad_up, dpad_down); pad stick X (-1 .. 1); pad plug|unplug
+//   pointer move|down|up X Y   the desktop mouse (a move with no button held is a hover)
 //   kv set KEY int|text|float VALUE / kv get KEY
 //   clock advance S            move the device clock forward S seconds
 //   dump ui | dump scene | dump kv   one JSON object on one line of stdout

@@ -24,6 +24,7 @@
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
 #include "game/store/BuyCoinsBar.h"
+#include "game/tasks/TasksIconView.h"
 #include "game/ui/SceneFader.h"
 #include "game/ui/UiKit.h"
 #include "platform/IKeyValueStore.h"
@@ -212,6 +213,12 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   UiButton& play = AddButton(engine, "MapPlay", bottom.Object(), "green", "LEVEL 1", 220, 40, 640);
   map._playButton = &play;
   map._playButtonText = ButtonLabel(play);
+  // The tasks button in the corner beside it; the level list steps aside while its popup is up.
+  TasksIconView& tasks = TasksIconView::Create(engine, services, bottom.Object(), {112, 118});
+  Ref<MapManager> mapRef(&map);
+  tasks.PopupShown = [mapRef](bool shown) {
+    if (mapRef) mapRef->ShowLevels(!shown);
+  };
 
   BuildSettingsPanel(engine, canvas, map);
 

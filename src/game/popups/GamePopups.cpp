@@ -9,6 +9,7 @@
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/store/InAppPurchasePopup.h"
+#include "game/tasks/TasksPopup.h"
 
 namespace bw {
 
@@ -21,6 +22,7 @@ void RegisterGamePopups(PopupTemplates& templates) {
   BoostersPurchasePopup::Register(templates);
   SelectLevelPopup::Register(templates);
   InAppPurchasePopup::Register(templates);
+  TasksPopup::Register(templates);
 }
 
 }  // namespace bw

@@ -243,13 +243,20 @@ TEST_F(MapTest, AfterAWinTheLevelSelectOpensByItselfExceptAtEveryFifthFromTen) {
   struct Case {
     int Reached;
     bool Opens;
+    bool TasksFirst;  // the level the tasks unlock at: they open first, the level select after
   };
-  for (const Case& c :
-       {Case{3, true}, Case{5, true}, Case{6, true}, Case{14, true}, Case{15, false}, Case{20, false}}) {
+  for (const Case& c : {Case{3, true, false}, Case{5, true, true}, Case{6, true, false}, Case{14, true, false},
+                        Case{15, false, false}, Case{20, false, false}}) {
     SCOPED_TRACE("reached " + std::to_string(c.Reached));
     std::filesystem::remove_all(_dir);
     Open({{"LastLevel", c.Reached}, {"CurrentLevel", c.Reached}}, /*returnFromWin=*/true);
     EXPECT_FALSE(Switches().IsReturnFromLevelComplete) << "a one-shot flag";
+    EXPECT_EQ(Popups().IsOpen(PopupType::Tasks), c.TasksFirst);
+    if (c.TasksFirst) {
+      EXPECT_EQ(LevelSelect(), nullptr);
+      Click("TasksClose");
+      Run(0.8f);
+    }
     ASSERT_EQ(LevelSelect() != nullptr, c.Opens);
     if (c.Opens) {
       EXPECT_EQ(LevelSelect()->GetLevel(), c.Reached);
