@@ -8,11 +8,11 @@
 
 #include "engine/Log.h"
 #include "game/ads/AdsCommands.h"
-#include "game/store/StoreCommands.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
 #include "game/live/LiveCommands.h"
+#include "game/store/StoreCommands.h"
 #include "game/tasks/TasksCommands.h"
 
 namespace bw {

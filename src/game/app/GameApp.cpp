@@ -23,21 +23,21 @@
 #include "game/sound/SoundManager.h"
 #include "game/store/StoreIAP.h"
 #include "game/store/StoreInstaller.h"
-#include "game/ui/NoticeBar.h"
 #include "game/tasks/ITasksSystem.h"
+#include "game/ui/NoticeBar.h"
 #include "game/ui/ToastService.h"
+#include "platform/Cultures.h"
 #include "platform/DeviceReachability.h"
 #include "platform/FixedReachability.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/StorePageOpener.h"
-#include "platform/Cultures.h"
 #include "platform/WriteKillSwitch.h"
 #include "platform/ads/ScriptedAdNetwork.h"
-#include "platform/purchasing/SandboxStore.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/RemoteConfigService.h"
+#include "platform/purchasing/SandboxStore.h"
 
 namespace bw {
 
@@ -135,7 +135,7 @@ GameApp::GameApp(GameAppOptions options)
   CoreInstaller::Install(project, *_resources);  // boosters, gold, economy, signals
   project.BindSingle<SoundManager>();
   project.Resolve<SoundManager>().StartMusic();  // registers itself, reads the sound and music switches
-  StoreInstaller::Install(project);  // the purchase ledger and its delivery
+  StoreInstaller::Install(project);              // the purchase ledger and its delivery
   PopupSettingsInstaller::Install(project, *_resources);
   project.BindSingle<PopupTemplates>();
   RegisterGamePopups(project.Resolve<PopupTemplates>());

@@ -18,8 +18,8 @@
 #include "platform/IKeyValueStore.h"
 #include "platform/ProtectedStore.h"
 #include "platform/ads/AdScript.h"
-#include "platform/purchasing/PaymentSheet.h"
 #include "platform/http/AnalyticsSink.h"
+#include "platform/purchasing/PaymentSheet.h"
 
 namespace bw {
 

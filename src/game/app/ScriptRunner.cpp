@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlGamepads.h"
 #include "engine/render/SdlRenderer.h"
-#include "engine/GameObject.h"
 #include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GameApp.h"

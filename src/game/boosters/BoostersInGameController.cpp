@@ -8,8 +8,6 @@
 #include "engine/GameObject.h"
 #include "engine/Lifetime.h"
 #include "engine/Log.h"
-#include "game/popups/IPopupService.h"
-#include "game/store/InAppPurchasePopup.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
@@ -26,6 +24,8 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/MessageBanner.h"
+#include "game/popups/IPopupService.h"
+#include "game/store/InAppPurchasePopup.h"
 
 namespace bw {
 
@@ -44,7 +44,11 @@ constexpr float FingerDelay = 0.7f;  // seconds after the first frame
 
 BoostersInGameController::BoostersInGameController(IBoosterSystem& boosterSystem, IGoldSystem& goldSystem,
                                                    IKeyValueStore& store, Camera& camera, Container& sceneServices)
-    : _boosterSystem(boosterSystem), _sceneServices(sceneServices), _goldSystem(goldSystem), _store(store), _camera(camera) {
+    : _boosterSystem(boosterSystem),
+      _sceneServices(sceneServices),
+      _goldSystem(goldSystem),
+      _store(store),
+      _camera(camera) {
   _gameFxController = sceneServices.TryResolve<GameFxController>();
   _audio = sceneServices.TryResolve<IAudio>();
   _messageController = sceneServices.TryResolve<MessageBanner>();
@@ -217,8 +221,8 @@ void BoostersInGameController::ClickBooster(BoosterType boosterType) {
   if (!TryToPurchaseBooster(boosterType)) {
     // Too little gold: the gold tab of the store; nothing else happens.
     if (auto* popups = _sceneServices.TryResolve<IPopupService>()) {
-      popups->OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase,
-                                            [](InAppPurchasePopup& store) { store.Setup("BoostersInGame", StoreType::Gold); });
+      popups->OpenPopup<InAppPurchasePopup>(
+          PopupType::InAppPurchase, [](InAppPurchasePopup& store) { store.Setup("BoostersInGame", StoreType::Gold); });
     } else {
       Log::Error("No popup service to open the store from the level's boosters");
     }

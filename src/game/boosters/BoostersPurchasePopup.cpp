@@ -158,7 +158,8 @@ void BoostersPurchasePopup::Buy() {
     if (BoostersPurchasePopup* popup = self.Get()) popup->PlayClip(PopupFrame::HideClip);
     store.Setup("BoostersPurchase", StoreType::Gold);
     store.onClose.push_back([self] {
-      if (BoostersPurchasePopup* popup = self.Get(); popup && !popup->IsClosing()) popup->PlayClip(PopupFrame::ShowClip);
+      if (BoostersPurchasePopup* popup = self.Get(); popup && !popup->IsClosing())
+        popup->PlayClip(PopupFrame::ShowClip);
     });
   });
 }

@@ -209,7 +209,8 @@ void TryToContinuePopup::OnClickBuy() {
     store.Setup("TryToContinue", StoreType::Gold);
     if (TryToContinuePopup* offer = self.Get()) offer->PlayClip(offer->_hideAnimationName);
     store.onClose.push_back([self] {
-      if (TryToContinuePopup* offer = self.Get(); offer && !offer->IsClosing()) offer->PlayClip(offer->_showAnimationName);
+      if (TryToContinuePopup* offer = self.Get(); offer && !offer->IsClosing())
+        offer->PlayClip(offer->_showAnimationName);
     });
   });
 }

@@ -165,8 +165,8 @@ BuyBundle& MakeBundle(Engine& engine, GameObject& parent, Container& services, c
   }
   UiRect& tag = AddRect(engine, "StoreAvailable_" + id, card.Object()).PlaceFromTopLeft(675, 24, {225, 64});
   AddImage(tag.Object(), "art/ui/pill.svg", false);
-  UiText& available = AddOutlinedText(AddRect(engine, "StoreAvailableText_" + id, tag.Object()).Stretch().Object(),
-                                      "", 30, OutlineDark);
+  UiText& available = AddOutlinedText(AddRect(engine, "StoreAvailableText_" + id, tag.Object()).Stretch().Object(), "",
+                                      30, OutlineDark);
   UiButton& buy = AddButton(engine, "StoreBuy_" + id, card.Object(), "green", "BUY", 670, 152, 230);
 
   auto& bundle = card.Object().AddInjectedComponent<BuyBundle>(services);
@@ -277,8 +277,8 @@ void InAppPurchasePopup::Register(PopupTemplates& templates) {
     bar.Object().GetComponent<UiRect>()->PlaceFromTopLeft(40, 137, {340, 110});
     popup._buyCoinsBar = &bar;
 
-    UiRect& area =
-        AddRect(engine, "StoreContent", panel).PlaceFromTopLeft(30, TopOfContent, {ContentWidth, panelHeight - TopOfContent - 70});
+    UiRect& area = AddRect(engine, "StoreContent", panel)
+                       .PlaceFromTopLeft(30, TopOfContent, {ContentWidth, panelHeight - TopOfContent - 70});
     UiRect& goldTab = AddRect(engine, "StoreGoldTab", area.Object()).Stretch();
     UiRect& paddlesTab = AddRect(engine, "StorePaddlesTab", area.Object()).Stretch();
 
@@ -307,9 +307,9 @@ void InAppPurchasePopup::Register(PopupTemplates& templates) {
     MakePaddleSets(engine, owned.Object(), b.Services);
 
     auto& tabs = panel.AddComponent<TabsController>();
-    tabs._tabViews = {&MakeTab(engine, panel, "StoreTabGold", "Gold", "art/ui/icon_coin.svg", 408, goldTab.Object()),
-                      &MakeTab(engine, panel, "StoreTabPaddles", "Paddles", "art/store/icon_paddle.svg", 690,
-                               paddlesTab.Object())};
+    tabs._tabViews = {
+        &MakeTab(engine, panel, "StoreTabGold", "Gold", "art/ui/icon_coin.svg", 408, goldTab.Object()),
+        &MakeTab(engine, panel, "StoreTabPaddles", "Paddles", "art/store/icon_paddle.svg", 690, paddlesTab.Object())};
     tabs.Init();
     for (TabView* tab : tabs._tabViews) tab->SetupTab(false);
     popup._tabsController = &tabs;

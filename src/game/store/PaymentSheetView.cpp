@@ -75,8 +75,8 @@ void PaymentSheetView::Build() {
   _title = &AddPlainText(engine, *_sheet, "PaymentSheetTitle", 90, 180, {620, 80}, 56, SheetText, true);
   AddPlainText(engine, *_sheet, "PaymentSheetGame", 90, 258, {620, 56}, 38, SheetGrey, false).Text =
       "Brickwork - one-time purchase";
-  _price = &AddPlainText(engine, *_sheet, "PaymentSheetPrice", 690, 180, {300, 80}, 56, SheetText, true,
-                         TextAlign::Right);
+  _price =
+      &AddPlainText(engine, *_sheet, "PaymentSheetPrice", 690, 180, {300, 80}, 56, SheetText, true, TextAlign::Right);
   UiRect& rule = UiKit::AddRect(engine, "PaymentSheetRule", *_sheet).PlaceFromTopLeft(90, 346, {900, 4});
   rule.Object().AddComponent<UiImage>().Color = {SheetGrey.r, SheetGrey.g, SheetGrey.b, 0.25f};
   _account = &AddPlainText(engine, *_sheet, "PaymentSheetAccount", 90, 372, {900, 56}, 38, SheetGrey, false);

@@ -14,9 +14,7 @@ PurchaseDelivery::PurchaseDelivery(IKeyValueStore& store, IGoldSystem& gold, IBo
                                    PurchaseLedger& ledger)
     : _store(store), _gold(gold), _boosters(boosters), _ledger(ledger) {}
 
-int PurchaseDelivery::BundleCount(InAppPurchaseType bundle) {
-  return std::max(0, _store.GetInt(EnumName(bundle), 0));
-}
+int PurchaseDelivery::BundleCount(InAppPurchaseType bundle) { return std::max(0, _store.GetInt(EnumName(bundle), 0)); }
 
 PurchaseDelivery::Result PurchaseDelivery::Deliver(const Product& product, bool doubleGold) {
   return Run(product, PurchaseGoods::Of(product.DefinitionId, doubleGold), {});

@@ -78,8 +78,8 @@ PurchaseLedger::Outcome PurchaseLedger::Deliver(const Entry& entry, const std::f
   delivered.Delivered = true;
   _store.SetString(KeyOf(entry.OrderId), Text(delivered));
   if (!batch.Commit()) {
-    Log::Error("Purchase ledger: order {} ({}) could not be saved with its goods; it is delivered later",
-               entry.OrderId, entry.ProductId);
+    Log::Error("Purchase ledger: order {} ({}) could not be saved with its goods; it is delivered later", entry.OrderId,
+               entry.ProductId);
     return Outcome::NotSaved;
   }
   return Outcome::Delivered;

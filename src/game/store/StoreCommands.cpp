@@ -49,26 +49,26 @@ std::string DumpStoreJson(GameApp& app) {
 }
 
 void RegisterStoreScriptCommands(ScriptRunner& runner, GameApp& app, std::ostream& out) {
-  runner.AddCommand("iap", {[](const ScriptRunner::Line& l) {
-                              if (l.Words.size() == 2 && SheetEndFromWord(l.Words[1])) return std::string();
-                              if (l.Words.size() == 3 && l.Words[1] == "settle" &&
-                                  (l.Words[2] == "approve" || l.Words[2] == "fail"))
-                                return std::string();
-                              if (l.Words.size() == 3 && l.Words[1] == "buy") return std::string();
-                              return std::string(Usage);
-                            },
-                            [&app](const ScriptRunner::Line& l) {
-                              SandboxStore& store = app.Purchasing();
-                              if (auto end = SheetEndFromWord(l.Words[1])) {
-                                store.SetSheets(*end);
-                                return std::string();
-                              }
-                              if (l.Words[1] == "settle") return store.Settle(l.Words[2] == "approve");
-                              StoreIAP* iap = StoreIAP::Instance();
-                              if (!iap) return std::string("there is no purchasing service");
-                              iap->BuyProductID(l.Words[2]);
-                              return std::string();
-                            }});
+  runner.AddCommand(
+      "iap", {[](const ScriptRunner::Line& l) {
+                if (l.Words.size() == 2 && SheetEndFromWord(l.Words[1])) return std::string();
+                if (l.Words.size() == 3 && l.Words[1] == "settle" && (l.Words[2] == "approve" || l.Words[2] == "fail"))
+                  return std::string();
+                if (l.Words.size() == 3 && l.Words[1] == "buy") return std::string();
+                return std::string(Usage);
+              },
+              [&app](const ScriptRunner::Line& l) {
+                SandboxStore& store = app.Purchasing();
+                if (auto end = SheetEndFromWord(l.Words[1])) {
+                  store.SetSheets(*end);
+                  return std::string();
+                }
+                if (l.Words[1] == "settle") return store.Settle(l.Words[2] == "approve");
+                StoreIAP* iap = StoreIAP::Instance();
+                if (!iap) return std::string("there is no purchasing service");
+                iap->BuyProductID(l.Words[2]);
+                return std::string();
+              }});
 
   // `dump store` joins the dump command registered before, which it wraps.
   const ScriptRunner::Command* builtIn = runner.FindCommand("dump");

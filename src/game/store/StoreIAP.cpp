@@ -162,8 +162,8 @@ void StoreIAP::OnPurchaseFailed(const std::string& productId, PurchaseFailureRea
 }
 
 void StoreIAP::OnPurchaseDeferred(const StorePurchase& purchase) {
-  Log::Info("Purchase of '{}' is pending (order {}): it is delivered when the payment goes through",
-            purchase.ProductId, purchase.OrderId);
+  Log::Info("Purchase of '{}' is pending (order {}): it is delivered when the payment goes through", purchase.ProductId,
+            purchase.OrderId);
   _ledger.RecordPending(purchase.OrderId, purchase.ProductId);
 }
 
@@ -177,8 +177,8 @@ Product StoreIAP::ProductOf(const StorePurchase& purchase) const {
   if (const StoreProduct* p = _service.FindProduct(purchase.ProductId)) {
     product.Metadata = {p->LocalizedPriceString, p->CurrencyCode, p->LocalizedPrice()};
   } else {
-    product.Metadata = {fmt::format("{:.2f}", static_cast<double>(purchase.PriceMicros) / 1e6),
-                        purchase.CurrencyCode, static_cast<double>(purchase.PriceMicros) / 1e6};
+    product.Metadata = {fmt::format("{:.2f}", static_cast<double>(purchase.PriceMicros) / 1e6), purchase.CurrencyCode,
+                        static_cast<double>(purchase.PriceMicros) / 1e6};
   }
   return product;
 }
@@ -194,8 +194,7 @@ PurchaseProcessingResult StoreIAP::ProcessPurchase(const StorePurchase& purchase
   if (!receipt || !why.empty() || !PurchaseLedger::IsValidOrderId(purchase.OrderId)) {
     if (why.empty()) why = "its order id is not one the game keeps";
     if (_refused.insert(purchase.OrderId).second)
-      Log::Error("Purchase of '{}' (order {}) refused, nothing granted: {}", purchase.ProductId, purchase.OrderId,
-                 why);
+      Log::Error("Purchase of '{}' (order {}) refused, nothing granted: {}", purchase.ProductId, purchase.OrderId, why);
     return PurchaseProcessingResult::Pending;
   }
 
@@ -209,8 +208,7 @@ PurchaseProcessingResult StoreIAP::ProcessPurchase(const StorePurchase& purchase
   const bool isKind = EnumFromName<InAppPurchaseType>(purchase.ProductId).has_value();
   if (!isKind) {
     // 3. Not something the game sells: recorded, confirmed, nothing granted.
-    Log::Warning("Purchase of unknown product '{}' (order {}): nothing granted", purchase.ProductId,
-                 purchase.OrderId);
+    Log::Warning("Purchase of unknown product '{}' (order {}): nothing granted", purchase.ProductId, purchase.OrderId);
   } else {
     // 4. The popups that sell it deliver it (through the ledger) and show it.
     OnPurchaseSuccess.OnNext(product);
@@ -232,9 +230,10 @@ PurchaseProcessingResult StoreIAP::ProcessPurchase(const StorePurchase& purchase
   if (deliveredNow) {
     const StoreProduct* p = _service.FindProduct(purchase.ProductId);
     const std::string title = p ? p->Title : purchase.ProductId;
-    Log::Info("Purchase of '{}' (order {}) delivered without the store open: {}", purchase.ProductId,
-              purchase.OrderId, GoodsText(background.Goods));
-    if (PurchaseBanner* banner = PurchaseBanner::Instance()) banner->Show(title + " arrived", GoodsText(background.Goods));
+    Log::Info("Purchase of '{}' (order {}) delivered without the store open: {}", purchase.ProductId, purchase.OrderId,
+              GoodsText(background.Goods));
+    if (PurchaseBanner* banner = PurchaseBanner::Instance())
+      banner->Show(title + " arrived", GoodsText(background.Goods));
   }
   if (AnalyticsManager* analytics = AnalyticsManager::Instance())
     analytics->SendInAppPurchase(purchase.ProductId, product.Metadata.LocalizedPriceString,

@@ -86,7 +86,6 @@ class StoreIAP final : public Component, public IPurchasingListener {
   void OnDestroyed() override;
 
  private:
-
   Product ProductOf(const StorePurchase& purchase) const;
   void RetryUnsaved();
 

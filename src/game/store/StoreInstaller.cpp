@@ -3,9 +3,9 @@
 #include "engine/Container.h"
 #include "game/boosters/IBoosterSystem.h"
 #include "game/economy/IGoldSystem.h"
-#include "platform/IKeyValueStore.h"
 #include "game/store/PurchaseDelivery.h"
 #include "game/store/PurchaseLedger.h"
+#include "platform/IKeyValueStore.h"
 
 namespace bw {
 

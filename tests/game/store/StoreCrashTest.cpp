@@ -36,8 +36,8 @@ struct Goods {
   int BoostersEach;
 };
 // What each product bought here delivers (double gold is off).
-const std::map<std::string, Goods> Delivers = {{"item1", {200, 0}},    {"item2", {500, 0}},    {"item3", {1100, 0}},
-                                               {"item4", {2300, 0}},   {"bundle2", {700, 2}},  {"bundle3", {1400, 3}},
+const std::map<std::string, Goods> Delivers = {{"item1", {200, 0}},   {"item2", {500, 0}},   {"item3", {1100, 0}},
+                                               {"item4", {2300, 0}},  {"bundle2", {700, 2}}, {"bundle3", {1400, 3}},
                                                {"bundle4", {3600, 6}}};
 constexpr const char* Bundled[] = {"Fireball", "Moves", "Paddle", "Aim", "Bomb", "Rocket"};
 
@@ -124,8 +124,7 @@ void ExpectGoodsMatchTheLedger(const test::SaveState& save, const std::map<std::
   }
   EXPECT_EQ(save.Int("Gold"), gold) << "the gold is the start gold plus the packs delivered";
   for (const char* booster : Bundled) EXPECT_EQ(save.Int(booster), boostersEach) << booster;
-  for (const char* bundle : {"bundle2", "bundle3", "bundle4"})
-    EXPECT_EQ(save.Int(bundle), bundles[bundle]) << bundle;
+  for (const char* bundle : {"bundle2", "bundle3", "bundle4"}) EXPECT_EQ(save.Int(bundle), bundles[bundle]) << bundle;
   EXPECT_EQ(save.Int("NoAds"), ledger.empty() ? 0 : 1);
 }
 

@@ -6,15 +6,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StoreSession.h"
 #include "engine/Log.h"
 #include "game/ads/AdsManager.h"
 #include "game/economy/EconomyEnumNames.h"
 #include "game/store/BuyBundle.h"
 #include "game/store/PurchaseGoods.h"
 #include "platform/StoreTestFolder.h"
-#include "platform/purchasing/IPurchasingListener.h"
 #include "platform/ads/ScriptedAdNetwork.h"
-#include "StoreSession.h"
+#include "platform/purchasing/IPurchasingListener.h"
 
 namespace bw {
 namespace {
@@ -33,10 +33,10 @@ struct DeliveryCase {
 };
 // The store's delivery table.
 constexpr DeliveryCase Deliveries[] = {
-    {"item1", 200, 400, 0},       {"item2", 500, 1000, 0},     {"item3", 1100, 2200, 0},   {"item4", 2300, 4600, 0},
-    {"item5", 4600, 9200, 0},     {"item6", 9000, 18000, 0},   {"bundle1", 250, 250, 1},   {"bundle2", 700, 700, 2},
-    {"bundle3", 1400, 1400, 3},   {"bundle4", 3600, 3600, 6},  {"offer1", 0, 0, 0},        {"offer2", 0, 0, 0},
-    {"offer3", 0, 0, 0},          {"offer4", 0, 0, 0},
+    {"item1", 200, 400, 0},     {"item2", 500, 1000, 0},    {"item3", 1100, 2200, 0}, {"item4", 2300, 4600, 0},
+    {"item5", 4600, 9200, 0},   {"item6", 9000, 18000, 0},  {"bundle1", 250, 250, 1}, {"bundle2", 700, 700, 2},
+    {"bundle3", 1400, 1400, 3}, {"bundle4", 3600, 3600, 6}, {"offer1", 0, 0, 0},      {"offer2", 0, 0, 0},
+    {"offer3", 0, 0, 0},        {"offer4", 0, 0, 0},
 };
 
 class StoreDeliveryTest : public ::testing::TestWithParam<bool> {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "StoreSession.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UiScrollView.h"
 #include "game/store/BuyBundle.h"
@@ -13,7 +14,6 @@
 #include "game/store/TabsController.h"
 #include "platform/StoreTestFolder.h"
 #include "platform/purchasing/StoreProduct.h"
-#include "StoreSession.h"
 
 namespace bw {
 namespace {
