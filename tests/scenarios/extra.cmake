@@ -47,6 +47,9 @@ add_test(NAME scenario.WholeLoopBestResultRandomBoosterSwitches
 # restart, and the continue offer sending the player to the store and then paying.
 add_test(NAME scenario.StoreFromTheGoldBarPendingPaymentAndContinue
   COMMAND bash ${BW_SCENARIOS}/store_scenarios.sh $<TARGET_FILE:brickwork>)
+# A new player's first six levels: the tasks unlock, a toast in play, the badge and a claim.
+add_test(NAME scenario.TasksFromAFreshSaveToAClaim
+  COMMAND bash ${BW_SCENARIOS}/tasks_scenario.sh $<TARGET_FILE:brickwork>)
 # game_tests runs the game itself as a child process (the long session killed at random moments).
 if(TARGET game_tests)
   add_dependencies(game_tests brickwork)

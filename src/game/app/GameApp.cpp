@@ -24,6 +24,7 @@
 #include "game/store/StoreIAP.h"
 #include "game/store/StoreInstaller.h"
 #include "game/tasks/ITasksSystem.h"
+#include "game/ui/AccessibilitySettings.h"
 #include "game/ui/NoticeBar.h"
 #include "game/ui/ToastService.h"
 #include "platform/Cultures.h"
@@ -139,6 +140,9 @@ GameApp::GameApp(GameAppOptions options)
   PopupSettingsInstaller::Install(project, *_resources);
   project.BindSingle<PopupTemplates>();
   RegisterGamePopups(project.Resolve<PopupTemplates>());
+
+  project.BindSingle<AccessibilitySettings>();
+  project.Resolve<AccessibilitySettings>();  // the palette the player chose, before anything is drawn
 
   // What the desktop cannot show by itself comes as a short notice in the game.
   NoticeBar& notices = NoticeBar::Create(*_engine);

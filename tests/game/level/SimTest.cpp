@@ -54,7 +54,7 @@ TEST(SimTest, TheBotWinsTheShippedLevelsWithinTheirMoves) {
 
 // A win's stars are one number: the level's result, what the win saved under the level's key,
 // and the targets the score the win screen ends on reaches. A sample across the campaign, with
-// level 56, whose blasted blocks lift it from one star to three.
+// level 56, whose three blasted blocks (60 points) lift it from one star to two.
 TEST(SimTest, TheStarsOfAWinAreTheStarsSaved) {
   const Resources resources(Resources::FindDataRoot());
   std::vector<int> sample = {56};
@@ -74,7 +74,8 @@ TEST(SimTest, TheStarsOfAWinAreTheStarsSaved) {
     EXPECT_EQ(r.Stars, r.SavedStars);
     EXPECT_EQ(r.Stars, LevelResult::StarsFor(r.Score, data->Target1, data->Target2, data->Target3));
     if (level == 56) {
-      EXPECT_EQ(r.Stars, 3);
+      EXPECT_EQ(r.Stars, 2);
+      EXPECT_LT(r.Score - 60, data->Target2);
     }
   }
   EXPECT_GE(wins, static_cast<int>(sample.size()) / 2) << "too few wins to compare";
