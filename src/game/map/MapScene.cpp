@@ -50,7 +50,7 @@ constexpr float ColumnSpacing = 250.0f;
 constexpr float StarSize = 62.0f;
 
 // One level button: background, number, lock, three empty and three earned stars.
-Level& MakeLevelButton(Engine& engine, GameObject& row, int column, IKeyValueStore& store) {
+Level& MakeLevelButton(Engine& engine, GameObject& row, int column, IKeyValueStore& store, MapManager& map) {
   const float centreX = 540.0f + (static_cast<float>(column) - 1.5f) * ColumnSpacing;
   UiRect& rect =
       AddRect(engine, "LevelButton", row).PlaceFromTopLeft(centreX - ButtonSize * 0.5f, 18, {ButtonSize, ButtonSize});
@@ -74,6 +74,7 @@ Level& MakeLevelButton(Engine& engine, GameObject& row, int column, IKeyValueSto
   level._levelText = &text;
   level._lockIcon = &lock;
   level._store = &store;
+  level._map = &map;
   UiImage* empties[3] = {};
   UiImage* earned[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -177,6 +178,7 @@ void BuildMapScene(Engine& engine, Scene& scene) {
 
   IKeyValueStore& store = services.Resolve<IKeyValueStore>();
   auto& map = canvas.AddInjectedComponent<MapManager>(services);
+  services.BindInstance<MapManager>(map);
   map.Version = BRICKWORK_VERSION;
 
   // The level list, slid sideways as a whole.
@@ -196,11 +198,12 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   const int perRow = map._numberItemsInRow;
   list.Setup(
       scroll, map.RowCount(),
-      [&engine, &store, perRow](GameObject& parent) -> GameObject& {
+      [&engine, &store, perRow, mapManager = &map](GameObject& parent) -> GameObject& {
         GameObject& row = engine.CreateObject("MapRow", &parent);
         row.AddComponent<UiRect>();
         auto& item = row.AddComponent<RowItem>();
-        for (int c = 0; c < perRow; ++c) item._levelsInRow.push_back(&MakeLevelButton(engine, row, c, store));
+        for (int c = 0; c < perRow; ++c)
+          item._levelsInRow.push_back(&MakeLevelButton(engine, row, c, store, *mapManager));
         return row;
       },
       [&list](GameObject& row, int index) {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
@@ -96,7 +97,8 @@ void BuyCoinsBar::OnCoinsChanged(double previousAmount, double newAmount) {
 }
 
 void BuyCoinsBar::TryShowHideLevels(bool show) {
-  if (MapManager* map = MapManager::Instance()) map->ShowLevels(show);
+  // Only on the map: its level list slides away while the store is up.
+  if (auto* map = GetEngine().CurrentScene().Services().TryResolve<MapManager>()) map->ShowLevels(show);
 }
 
 void BuyCoinsBar::OnBuyButtonPressed() {

@@ -1,6 +1,8 @@
 #include "game/store/OpenStorePopupButton.h"
 
 #include "engine/Animator.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/Lifetime.h"
 #include "engine/ui/UiButton.h"
 #include "game/map/MapManager.h"
@@ -20,7 +22,8 @@ void OpenStorePopupButton::OnStart() {
 }
 
 void OpenStorePopupButton::TryShowHideLevels(bool show) {
-  if (MapManager* map = MapManager::Instance()) map->ShowLevels(show);
+  // Only on the map: its level list slides away while the store is up.
+  if (auto* map = GetEngine().CurrentScene().Services().TryResolve<MapManager>()) map->ShowLevels(show);
 }
 
 void OpenStorePopupButton::OnClickOpen() {
