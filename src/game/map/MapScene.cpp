@@ -23,6 +23,7 @@
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
+#include "game/store/BuyCoinsBar.h"
 #include "game/tasks/TasksIconView.h"
 #include "game/ui/AccessibilitySettings.h"
 #include "game/ui/SceneFader.h"
@@ -213,8 +214,11 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   UiRect& top = AddRect(engine, "MapTopBar", canvas).SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1});
   top.SizeDelta = {0, TopBarHeight};
   AddImage(top.Object(), "art/ui/hud_top.svg", false);
-  UiRect& title = AddRect(engine, "MapTitle", top.Object()).PlaceFromTopLeft(200, 60, {680, 130});
-  AddOutlinedText(title.Object(), "BRICKWORK", 88);
+  // The player's gold on the left (a press opens the store), the title between it and the settings.
+  BuyCoinsBar& gold = BuyCoinsBar::Create(engine, top.Object(), services, /*listenToGoldChange=*/true);
+  gold.Object().GetComponent<UiRect>()->PlaceFromTopLeft(40, 70, {340, 110});
+  UiRect& title = AddRect(engine, "MapTitle", top.Object()).PlaceFromTopLeft(400, 60, {460, 130});
+  AddOutlinedText(title.Object(), "BRICKWORK", 72);
   map._settingsButton = &AddIconButton(engine, "MapSettings", top.Object(), "icon_settings", {1, 1}, {-110, -120}, 130);
 
   // The play button for the current level.
