@@ -77,3 +77,5 @@ add_test(NAME scenario.WinALevelWithTheKeyboard
 add_test(NAME scenario.WinALevelWithAVirtualGamepad
   COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/gamepad_win.script
           "\"CurrentGameState\":\"Won\"")
+add_test(NAME scenario.TheMouseSteersWithoutAPressAndAClickLaunches
+  COMMAND bash ${BW_SCENARIOS}/mouse_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/mouse_launch.script)
