@@ -43,6 +43,10 @@ add_test(NAME scenario.DeclineRetryThenBackToTheMap
 # the sound and music switches surviving a restart.
 add_test(NAME scenario.WholeLoopBestResultRandomBoosterSwitches
   COMMAND bash ${BW_SCENARIOS}/loop_scenarios.sh $<TARGET_FILE:brickwork>)
+# The store on a phone and a tablet: gold bar, a pack and a bundle, a payment settled after a
+# restart, and the continue offer sending the player to the store and then paying.
+add_test(NAME scenario.StoreFromTheGoldBarPendingPaymentAndContinue
+  COMMAND bash ${BW_SCENARIOS}/store_scenarios.sh $<TARGET_FILE:brickwork>)
 # A new player's first six levels: the tasks unlock, a toast in play, the badge and a claim.
 add_test(NAME scenario.TasksFromAFreshSaveToAClaim
   COMMAND bash ${BW_SCENARIOS}/tasks_scenario.sh $<TARGET_FILE:brickwork>)
@@ -73,3 +77,5 @@ add_test(NAME scenario.WinALevelWithTheKeyboard
 add_test(NAME scenario.WinALevelWithAVirtualGamepad
   COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/gamepad_win.script
           "\"CurrentGameState\":\"Won\"")
+add_test(NAME scenario.TheMouseSteersWithoutAPressAndAClickLaunches
+  COMMAND bash ${BW_SCENARIOS}/mouse_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/mouse_launch.script)

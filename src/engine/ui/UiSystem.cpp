@@ -431,6 +431,10 @@ void UiSystem::SetFocus(UiPointerHandler* widget) {
   _focusShown = widget != nullptr;
 }
 
+void UiSystem::AfterDispatch() {
+  if (_keyboardMode || _focused) UpdateFocus();
+}
+
 void UiSystem::SetKeyboardMode(bool on) {
   _keyboardMode = on;
   if (!on) _focusShown = false;

@@ -63,6 +63,7 @@ class UiSystem final : public IPointerRouter {
   bool RouteFocusMove(FocusMove move, bool directionsClaimed) override;
   bool RouteFocusPress(bool down, bool showFocus) override;
   void SetKeyboardMode(bool on) override;
+  void AfterDispatch() override;  // keyboard mode: the focus follows what is on screen
 
   // The focused widget while its focus shows, else null.
   UiPointerHandler* Focused() const;
