@@ -164,6 +164,22 @@ TEST(GoldBar, CountsToTheNewGoldAndPulsesItsCoinOnAGainOnly) {
   EXPECT_EQ(game.TextOf("GoldBarAmount"), "594");
 }
 
+TEST(GoldBar, OnTheLevelItShowsWhileTheBallWaitsAndOpensTheStore) {
+  storetest::StoreTestFolder save;
+  StoreSession game(save.Path(), {.Saved = {{"Gold", 500}, {"LastLevel", 12}, {"CurrentLevel", 12}}, .Scene = "Game"});
+  game.Run(2.5f);  // the ball comes down onto the paddle
+  EXPECT_EQ(game.TextOf("GoldBar"), "500");
+  game.Script("touch down 540 1400\ntouch up 540 1400\nwait 0.5");
+  EXPECT_FALSE(game.Visible("GoldBar")) << "no bar over the field while the ball is in play";
+  game.Script("level lose\nwait_for TryToContinueBuy 5\nwait 0.5");
+  EXPECT_FALSE(game.Visible("GoldBar")) << "the continue offer shows the gold itself";
+  game.Script("tap TryToContinueBuy\nwait 2.5");  // paid with gold: the ball waits again
+  ASSERT_TRUE(game.Visible("GoldBar"));
+  EXPECT_EQ(game.TextOf("GoldBar"), "380");
+  game.Script("tap GoldBar\nwait_for StoreClose 2");
+  EXPECT_TRUE(game.Popups().IsOpen(PopupType::InAppPurchase));
+}
+
 TEST(GoldBar, TheStoresOwnBarChangesOnlyWhenItsPopupSaysSo) {
   storetest::StoreTestFolder save;
   StoreSession game(save.Path(), {.Saved = {{"Gold", 100}}});
