@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -357,6 +361,12 @@ class FrameLoop final {
 }  // namespace
 
 int RunDesktop(const CommandLine& options) {
+#if defined(__GLIBC__)
+  // Pixel buffers (art being rasterised, text, surfaces) come and go in hundreds of kilobytes.
+  // Made outside the heap, they go back to the system when freed; inside, the heap keeps the
+  // peak of them for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   std::string script;
   if (!options.Script.empty() && !ReadScriptFile(options.Script, script)) return 2;
   // Without a display server SDL would fall back to drawing off screen and the window would
