@@ -299,7 +299,7 @@ class FrameLoop final {
       _app.GetEngine().Quit();
     }
     // Sleep out the rest of the frame instead of spinning. A screen that has stayed still for
-    // a while (and is not replaying a script at a fixed pace) runs fewer frames: the loop
+    // half a second (and is not replaying a script at a fixed pace) runs fewer frames: the loop
     // waits for input, which wakes it at once, or for the next still frame's time. A frame
     // that changes brings the full rate back.
     const bool still = !_scripted && _stillFrames >= StillFramesBeforeIdle;
@@ -348,9 +348,10 @@ class FrameLoop final {
   long _frames = 0;
   long _framesShown = 0;
   // Frames in a row that looked like the one on screen; from StillFramesBeforeIdle on, a
-  // frame every StillFrameSeconds is enough.
+  // frame every StillFrameSeconds is enough (under the 0.1 s a frame may advance the game, so
+  // game time keeps pace with the clock).
   static constexpr long StillFramesBeforeIdle = 30;
-  static constexpr double StillFrameSeconds = 1.0 / 15.0;
+  static constexpr double StillFrameSeconds = 1.0 / 12.0;
   long _stillFrames = 0;
   bool _scripted = false;  // a script's frames keep the full pace
   bool _devicesStarted = false;
