@@ -40,15 +40,20 @@ bool HasEnv(const char* name) {
   return v && *v;
 }
 
-// SDL's video start. The game takes no text input, so the X input method SDL opens on the way
-// needs no compose table: reading the locale's (thousands of lines) was a fifth of the time to
-// the first frame. A table the player names is used as always, and programs the game starts
-// later see the environment as it was.
+// SDL's video start, without two costs that show nothing. The game takes no text input, so
+// the X input method SDL opens on the way needs no compose table: reading the locale's
+// (thousands of lines) was a fifth of the time to the first frame. And SDL looks for the
+// desktop's session bus (input methods, keeping the screen on): where there is none, the bus
+// library would start one (dbus-launch) and wait for it. What the player set is used as
+// always, and programs the game starts later see the environment as it was.
 bool InitVideo() {
   const bool noTable = !HasEnv("XCOMPOSEFILE");
+  const bool noBus = !HasEnv("DBUS_SESSION_BUS_ADDRESS");
   if (noTable) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   const bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (noTable) unsetenv("XCOMPOSEFILE");
+  if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   return ok;
 }
 
