@@ -33,7 +33,7 @@ namespace {
 // Never logged.
 std::string ReadAdsAppKey(const Resources& resources) {
   std::string error;
-  auto settings = resources.ReadJson("settings.json", &error);
+  auto settings = resources.ReadJson("settings.json", &error, Resources::MaxSettingsBytes);
   if (!settings) {
     Log::Warning("Game settings could not be read ({}); adverts start without an application key", error);
     return {};

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -24,6 +25,11 @@ constexpr float GrowDuration = 0.5f;     // seconds each brick takes to grow in
 constexpr float GrowFirstDelay = 0.5f;   // seconds before the first brick grows
 constexpr float GrowDelayStep = 0.006f;  // seconds between two bricks
 constexpr float OutOfViewY = -15.0f;
+
+// The code's absolute value; the most negative code has none in an int and reads as the largest.
+int AbsCode(int code) {
+  return code == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(code);
+}
 
 BrickTemplate TemplateFor(int absCode) {
   if (absCode == 24) return BrickTemplate::Bomb;
@@ -51,7 +57,7 @@ bool LevelsManager::CountsToClear(int code) {
 }
 
 std::string_view LevelsManager::TemplateName(int code) {
-  switch (TemplateFor(std::abs(code))) {
+  switch (TemplateFor(AbsCode(code))) {
     case BrickTemplate::Bomb:
       return "bomb";
     case BrickTemplate::Tiny:
@@ -145,7 +151,7 @@ void LevelsManager::CreateLevel() {
       const int code = _currentLevel.Cell(r, c);
       if (IsEmptyCode(code)) continue;
       if (CountsToClear(code)) ++SumBricks;
-      const int absCode = std::abs(code);
+      const int absCode = AbsCode(code);
       const Vec2 position{startX + u, startY - v};
       GameObject& object = CreateBlock(absCode, position, _cellScale);
       BlockBase* block = object.GetComponent<BlockBase>();

@@ -176,7 +176,8 @@ TEST(BoardCommandTest, CommandsNameTheFileAndTheProblemAndExitWithOne) {
     int exit;
     std::string message;
   } cases[] = {
-      {false, {"--level-file", bad.string()}, 1, bad.string() + ": \"Board\" has 2 cells, fewer than Rows x Cols"},
+      {false, {"--level-file", bad.string()}, 1, bad.string() + ": \"Board\" has 2 cells, fewer than the 40"},
+      {false, {"--level-file", "/dev/zero"}, 1, "/dev/zero: not a regular file"},
       {true, {"--level-file", notJson.string(), "--runs", "2"}, 1, notJson.string() + ": invalid JSON at line 1"},
       {true, {"--level-file", (folder.Path() / "none.json").string()}, 1, "none.json: not found"},
       {false, {"--level", "3", "--screen", "wide"}, 1, "--screen takes WxH"},
