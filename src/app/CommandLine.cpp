@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "game/app/CliChecks.h"
 #include "game/app/GameApp.h"
 
 #include <CLI/CLI.hpp>
@@ -27,9 +28,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   app.add_option("--save-dir", out.SaveDir, "Folder of the player's saved data");
   app.add_option("--data-dir", out.DataDir, "Folder of the game's data files");
   app.add_option("--seed", out.Seed, "Seed of the random numbers");
-  app.add_option("--frame-dt", out.FrameDt, "Headless: seconds of game time per frame")
-      ->check(CLI::Range(0.001f, 1.0f));
-  app.add_option("--seconds", out.Seconds, "Headless: seconds of game time to run")->check(CLI::Range(0.0f, 86400.0f));
+  app.add_option("--frame-dt", out.FrameDt, "Headless: seconds of game time per frame")->check(FiniteRange(0.001, 1.0));
+  app.add_option("--seconds", out.Seconds, "Headless: seconds of game time to run")->check(FiniteRange(0.0, 86400.0));
   app.add_option("--script", out.Script, "Run this script (one command per line); in a window it plays in real time");
   app.add_option("--scene", out.Scene, "Start in this scene, e.g. Game or gallery");
   app.add_flag("--first-frame-exit", out.FirstFrameExit,
@@ -45,6 +45,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e);
     return code == 0 ? 0 : 2;
+  }
+  if (app.count("--save-dir") > 0 && out.SaveDir.empty()) {
+    std::fprintf(stderr, "brickwork: --save-dir needs a folder (got an empty path)\n");
+    return 2;
   }
   if (!ParseSize(screen, out.ScreenWidth, out.ScreenHeight)) {
     std::fprintf(stderr, "brickwork: --screen takes WxH, for example 1080x1920 (got '%s')\n", screen.c_str());

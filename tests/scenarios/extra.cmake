@@ -6,6 +6,17 @@ add_test(NAME scenario.FailingTapExitsOneNamingItsLine
 add_test(NAME scenario.UnknownCommandIsAUsageError
   COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/usage_error.script 2
           "usage_error.script:3: unknown command 'jump'" --scene gallery)
+# Odd options and script paths are usage errors, found before anything runs.
+add_test(NAME scenario.AFolderIsNotAScript
+  COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS} 2 "is a folder, not a file")
+add_test(NAME scenario.AnEmptySaveFolderIsAUsageError
+  COMMAND bash -c "$0 --headless --save-dir '' --script \"$1\"; echo \"exit $?\""
+          $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/usage_error.script)
+set_tests_properties(scenario.AnEmptySaveFolderIsAUsageError PROPERTIES
+  PASS_REGULAR_EXPRESSION "--save-dir needs a folder \\(got an empty path\\)\nexit 2")
+add_test(NAME scenario.NotANumberIsNoFrameLength
+  COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/usage_error.script 2
+          "--frame-dt: Value nan not in range" --frame-dt nan)
 add_test(NAME scenario.GalleryTourEndsCleanly
   COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/gallery_tour.script 0
           "{\"key\":\"SoundOn\",\"type\":\"int\",\"value\":1}" --scene gallery)

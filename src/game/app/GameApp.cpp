@@ -51,7 +51,9 @@ GameApp::GameApp(GameAppOptions options)
     : _saveDir(options.SaveDir.empty() ? SaveFolder::Default() : options.SaveDir),
       _screen(options.DeviceScreen),
       _camera(options.DeviceScreen, 5.0f) {
-  if (auto error = SaveFolder::Ensure(_saveDir)) Log::Error("Save folder {}: {}", _saveDir.string(), *error);
+  // A folder that cannot be made or written is reported by the store, in one line with what it
+  // does instead.
+  SaveFolder::Ensure(_saveDir);
   auto opened = SqliteKeyValueStore::Open(_saveDir);
   ArmWriteKillSwitch(*opened.Store);  // crash tests only: see WriteKillSwitch.h
   _store = std::move(opened.Store);

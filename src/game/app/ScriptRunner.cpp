@@ -17,6 +17,11 @@
 namespace bw {
 namespace {
 
+constexpr float MaxWaitSeconds = 86400.0f;  // a day of game time is more than any script needs
+// The device clock counts nanoseconds in 64 bits (some 292 years); a century either way keeps
+// every moment the game stores readable.
+constexpr float MaxClockAdvanceSeconds = 100.0f * 366.0f * 86400.0f;
+
 std::vector<std::string> SplitWords(std::string_view text) {
   std::vector<std::string> words;
   std::istringstream in{std::string(text)};
@@ -73,7 +78,10 @@ void ScriptRunner::RunFrames(int frames) {
 
 void ScriptRunner::RunFor(float seconds) {
   if (seconds <= 0.0f) return;
-  RunFrames(std::max(1, static_cast<int>(std::lround(seconds / _frameDt))));
+  // Counted in 64 bits: a long wait must not wrap into a short one.
+  const long long frames = std::max(1LL, std::llround(static_cast<double>(seconds) / static_cast<double>(_frameDt)));
+  Engine& engine = _app.GetEngine();
+  for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(_frameDt);
 }
 
 ScriptRunner::Result ScriptRunner::Run(std::string_view script, std::string_view scriptName) {
@@ -108,8 +116,8 @@ ScriptRunner::Result ScriptRunner::Run(std::string_view script, std::string_view
 void ScriptRunner::AddBuiltInCommands() {
   AddCommand("wait", {[](const Line& l) {
                         float s;
-                        if (l.Words.size() != 2 || !ParseFloat(l.Words[1], s) || s < 0)
-                          return std::string("usage: wait SECONDS");
+                        if (l.Words.size() != 2 || !ParseFloat(l.Words[1], s) || s < 0 || s > MaxWaitSeconds)
+                          return std::string("usage: wait SECONDS (0 to 86400)");
                         return std::string();
                       },
                       [this](const Line& l) {
@@ -122,16 +130,16 @@ void ScriptRunner::AddBuiltInCommands() {
   AddCommand("wait_for", {[](const Line& l) {
                             float s;
                             if (l.Words.size() < 2 || l.Words.size() > 3 ||
-                                (l.Words.size() == 3 && (!ParseFloat(l.Words[2], s) || s < 0)))
-                              return std::string("usage: wait_for NAME [SECONDS]");
+                                (l.Words.size() == 3 && (!ParseFloat(l.Words[2], s) || s < 0 || s > MaxWaitSeconds)))
+                              return std::string("usage: wait_for NAME [SECONDS (0 to 86400)]");
                             return std::string();
                           },
                           [this](const Line& l) {
                             float limit = 30.0f;
                             if (l.Words.size() == 3) ParseFloat(l.Words[2], limit);
                             UiSystem& ui = _app.Ui();
-                            const int frames = static_cast<int>(std::ceil(limit / _frameDt));
-                            for (int i = 0; i <= frames; ++i) {
+                            const auto frames = static_cast<long long>(std::ceil(limit / _frameDt));
+                            for (long long i = 0; i <= frames; ++i) {
                               if (ui.FindVisible(l.Words[1])) return std::string();
                               if (i < frames) RunFrames(1);
                             }
@@ -239,8 +247,9 @@ void ScriptRunner::AddBuiltInCommands() {
 
   AddCommand("clock", {[](const Line& l) {
                          float s;
-                         if (l.Words.size() != 3 || l.Words[1] != "advance" || !ParseFloat(l.Words[2], s))
-                           return std::string("usage: clock advance SECONDS");
+                         if (l.Words.size() != 3 || l.Words[1] != "advance" || !ParseFloat(l.Words[2], s) ||
+                             std::fabs(s) > MaxClockAdvanceSeconds)
+                           return std::string("usage: clock advance SECONDS (at most 100 years either way)");
                          return std::string();
                        },
                        [this](const Line& l) {

@@ -267,7 +267,7 @@ void BoostersInGameController::FlyBomb(float delay) {
   BlockBase* target = levels->BricksInGame[static_cast<std::size_t>(index)];
   target->IsExploded = true;  // never picked again, never counted when it leaves the board
   const Vec2 targetLocal = target->Object().LocalPosition();
-  Ref<GameObject> targetRef = &target->Object();
+  Ref<BlockBase> targetRef = target;
 
   const Vec2 cell = levels->GetBaseBrickScale();
   const Vec2 start = ButtonWorldPosition(BoosterType::Bomb) - levels->ParentBrick->Position();
@@ -288,7 +288,7 @@ void BoostersInGameController::FlyBomb(float delay) {
           _gameFxController->PlayBrickFx(fx);
         }
         bomb.SetLocalScale(cell);
-        if (GameObject* replaced = targetRef.Get()) replaced->SetLocalPosition(Vec2{0.0f, -15.0f});
+        if (BlockBase* replaced = targetRef.Get()) replaced->Park(Vec2{0.0f, -15.0f});
         PlaySound("bonus");
       });
 }

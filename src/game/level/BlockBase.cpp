@@ -28,6 +28,11 @@ void CollectPictures(const GameObject& object, std::vector<SpriteRenderer*>& out
   for (const GameObject* child : object.Children()) CollectPictures(*child, out);
 }
 
+void DisableColliders(GameObject& object) {
+  for (Collider* collider : object.GetComponents<Collider>()) collider->SetEnabled(false);
+  for (GameObject* child : object.Children()) DisableColliders(*child);
+}
+
 bool LevelWon() {
   const GameManager* gm = GameManager::Instance();
   return gm && gm->CurrentGameState.Value() == GameState::Won;
@@ -39,7 +44,7 @@ void BlockBase::OnCreated() { _spriteRenderer = Object().GetComponentInChildren<
 
 void BlockBase::PlayAnimation() {
   IsExploded = true;
-  if (!_gameFxController) return;
+  if (!_gameFxController || !_gameFxController->HasRoomForBrickFx()) return;
   GameObject& effect = _gameFxController->GetBrickFx(EffectKind());
   effect.SetPosition(Object().Position());
   const float s = Object().LocalScale().x * effect.LocalScale().x / EffectDivisor;
@@ -49,6 +54,17 @@ void BlockBase::PlayAnimation() {
 
 void BlockBase::SetOrderLayer(int orderLayer) {
   if (SpriteRenderer* picture = Picture()) picture->SetSortingOrder(orderLayer);
+}
+
+void BlockBase::Park(Vec2 localPosition) {
+  _parked = true;
+  if (_fading) {
+    StopAllRoutines();  // its fade would turn the collider on again
+    StopFadeTweens();
+    _fading = false;
+  }
+  DisableColliders(Object());
+  Object().SetLocalPosition(localPosition);
 }
 
 void BlockBase::SetTriggerCollider(bool trigger) {

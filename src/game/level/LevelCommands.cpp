@@ -20,6 +20,7 @@
 #include "engine/SignalBus.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/app/CliChecks.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/AutoplayBot.h"
@@ -227,7 +228,7 @@ int RunBoardCommand(int argc, char** argv) {
   levelOpt->excludes(fileOpt);
   app.add_option("--screen", screen, "Device screen in pixels, WxH");
   app.add_option("--dpi", options.Dpi, "Device screen density")->check(CLI::Range(50, 2000));
-  app.add_option("--ortho", options.Ortho, "Camera half-height, world units")->check(CLI::Range(0.5f, 100.0f));
+  app.add_option("--ortho", options.Ortho, "Camera half-height, world units")->check(FiniteRange(0.5, 100.0));
   app.add_option("--data-dir", dataDir, "Folder of the game's data files");
   try {
     app.parse(ReversedArgs(argc, argv));
@@ -305,6 +306,8 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
   auto& watcher = tools.AddComponent<RescueWatcher>();
 
   int winScore = -1;
+  const auto wallStart = std::chrono::steady_clock::now();
+  const auto wallLimit = std::chrono::duration<double>(options.MaxWallSeconds.value_or(options.MaxSeconds));
   while (true) {
     engine.Frame(SimFrameSeconds);
     game = GameManager::Instance();
@@ -324,6 +327,13 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
     }
     if (engine.Time().Time >= static_cast<double>(options.MaxSeconds)) {
       result.Result = Outcome::Timeout;
+      break;
+    }
+    if (std::chrono::steady_clock::now() - wallStart >= wallLimit) {
+      Log::Warning("Level {} seed {}: stopped after {:.0f} s of wall-clock time, at {:.1f} s of game time",
+                   options.Level, options.Seed, wallLimit.count(), engine.Time().Time);
+      result.Result = Outcome::Timeout;
+      result.WallTimeout = true;
       break;
     }
   }
@@ -372,8 +382,8 @@ int RunSimCommand(int argc, char** argv) {
   levelOpt->excludes(fileOpt);
   app.add_option("--runs", runs, "Runs, with seeds S, S+1, ...")->check(CLI::Range(1, 100000));
   app.add_option("--seed", seed, "Seed of the first run");
-  app.add_option("--max-seconds", maxSeconds, "Game seconds before a run is a Timeout")
-      ->check(CLI::Range(1.0f, 1.0e6f));
+  app.add_option("--max-seconds", maxSeconds, "Game seconds (and wall-clock seconds) before a run is a Timeout")
+      ->check(FiniteRange(1.0, 1.0e6));
   app.add_option("--data-dir", dataDir, "Folder of the game's data files");
   try {
     app.parse(ReversedArgs(argc, argv));

@@ -65,6 +65,11 @@ std::optional<LevelData> LevelData::FromJson(const nlohmann::json& json, std::st
          fmt::format("the board is {} x {}; Rows must be 1..{} and Cols 1..{}", d.Rows, d.Cols, MaxRows, MaxCols));
     return std::nullopt;
   }
+  if (d.Rows * d.Cols > MaxCells) {
+    Fail(error, name,
+         fmt::format("the board is {} x {} = {} cells; at most {}", d.Rows, d.Cols, d.Rows * d.Cols, MaxCells));
+    return std::nullopt;
+  }
   if (auto it = json.find("Board"); it != json.end() && !it->is_null()) {
     if (!it->is_array()) {
       Fail(error, name, fmt::format("\"Board\" must be an array of integers, not {}", DescribeJson(*it)));

@@ -2,7 +2,8 @@
 // One level file, "Levels/Level_<n>.json": board size, move limit, star targets and the cell
 // codes row by row (row 0 at the top). Missing keys read as 0 / false / an empty board.
 // A file that cannot be played (missing, larger than 4 MiB, not JSON, wrong types, a Board
-// shorter than the cells the board reads, a size outside 1..MaxRows x 1..MaxCols, moves or targets
+// shorter than the cells the board reads, a size outside 1..MaxRows x 1..MaxCols or larger than
+// MaxCells, moves or targets
 // below 0 or past their bounds) is refused with one line that names the file and the problem,
 // before anything is built. The size limits are safety bounds only: the game plays a board of
 // that size at full frame rate.
@@ -21,8 +22,11 @@ namespace bw {
 class Resources;
 
 struct LevelData {
-  static constexpr int MaxRows = 256;  // far beyond any designed board; guards against typos
+  // Far beyond any designed board (the campaign's are 14 x 10 at most); the game plays a board of
+  // this size at full frame rate (bench/LargeBoardBench.cpp), and a single row of 256 is legal.
+  static constexpr int MaxRows = 256;
   static constexpr int MaxCols = 256;
+  static constexpr int MaxCells = 2048;  // Rows x Cols: the area of 64 x 32
   static constexpr int MaxMoves = 99'999;
   static constexpr int MaxTarget = 1'000'000'000;
 

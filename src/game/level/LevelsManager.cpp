@@ -1,5 +1,6 @@
 #include "game/level/LevelsManager.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <limits>
@@ -24,6 +25,7 @@ namespace {
 constexpr float GrowDuration = 0.5f;     // seconds each brick takes to grow in
 constexpr float GrowFirstDelay = 0.5f;   // seconds before the first brick grows
 constexpr float GrowDelayStep = 0.006f;  // seconds between two bricks
+constexpr float GrowLongest = 3.0f;      // seconds from the first brick's start to the last's, at most
 constexpr float OutOfViewY = -15.0f;
 
 // The code's absolute value; the most negative code has none in an int and reads as the largest.
@@ -139,6 +141,12 @@ void LevelsManager::CreateLevel() {
   float v = -bh / 2.0f;
   float delay = GrowFirstDelay;
   const bool zigZag = _currentLevel.IsZigZag;
+  // A huge board grows in faster, rather than for minutes.
+  const std::size_t read = std::min(_currentLevel.Board.size(), _currentLevel.CellsRead());
+  const auto cells = static_cast<float>(std::count_if(_currentLevel.Board.begin(),
+                                                      _currentLevel.Board.begin() + static_cast<std::ptrdiff_t>(read),
+                                                      [](int code) { return !IsEmptyCode(code); }));
+  const float delayStep = cells > 1.0f ? std::min(GrowDelayStep, GrowLongest / (cells - 1.0f)) : GrowDelayStep;
 
   for (int r = 0; r < _row; ++r) {
     float u = -bw / 2.0f - g / 2.0f;
@@ -164,7 +172,7 @@ void LevelsManager::CreateLevel() {
       if (doAnimationCreateBrick) {
         object.SetLocalScale(Vec2{0.0f, 0.0f});
         Tweens::Scale(object, _cellScale, GrowDuration).SetDelay(delay);
-        delay += GrowDelayStep;
+        delay += delayStep;
       }
     }
   }

@@ -125,6 +125,7 @@ TEST(LevelDataTest, MissingKeysReadAsZeroAndBadFilesNameFileAndProblem) {
       {R"({"Rows": 5, "Cols": -1, "Board": []})", "\"Cols\" is -1, outside 0..2147483647"},
       {R"({"Rows": 257, "Cols": 10, "Board": []})", "Rows must be 1..256 and Cols 1..256"},
       {R"({"Rows": 100000, "Cols": 100000, "Board": []})", "Rows must be 1..256"},
+      {R"({"Rows": 64, "Cols": 33, "Board": []})", "the board is 64 x 33 = 2112 cells; at most 2048"},
       {R"({"Cols": 10})", "the board is 0 x 10"},
       // Numbers that do not fit are refused, never wrapped.
       {R"({"Rows": 1, "Cols": 1, "Board": [1], "Moves": 18446744073709551615})",

@@ -92,6 +92,32 @@ TEST(SimTest, ABallWedgedBetweenBricksIsLetOutAndTheLevelEnds) {
   EXPECT_NE(r.Result, LevelCommands::Outcome::Error);
 }
 
+// Boards as large as a level file may hold, of the kinds that once froze the game (broken bricks
+// piling up in the physics): one of bombs only, and a zig-zag one of bricks, bombs, both lasers
+// and target blocks. Both are played to the win, whose sequence stays short however many blocks
+// it has to blast.
+TEST(SimTest, TheLargestBoardsPlayToTheirEnd) {
+  LevelData bombs;
+  bombs.Rows = 64;
+  bombs.Cols = 32;
+  bombs.Moves = 999;
+  bombs.Board.assign(64 * 32, 24);
+  LevelData mixed = bombs;
+  mixed.IsZigZag = true;
+  const int codes[] = {10, 24, 61, 62, 63};
+  for (std::size_t i = 0; i < mixed.Board.size(); ++i) mixed.Board[i] = codes[(i * 7 + i / 32) % 5];
+  for (const LevelData& board : {bombs, mixed}) {
+    LevelCommands::SimOptions o;
+    o.Data = board;
+    o.MaxSeconds = 120.0f;
+    const auto r = LevelCommands::Simulate(o);
+    SCOPED_TRACE(LevelCommands::SimResultJson(r));
+    EXPECT_EQ(r.Result, LevelCommands::Outcome::Won);
+    EXPECT_FALSE(r.WallTimeout);
+    EXPECT_LT(r.GameSeconds, 60.0);
+  }
+}
+
 TEST(ShippedLevelsTest, TheLevelsTeachEveryKindOfCell) {
   const Resources data(Resources::FindDataRoot());
   std::set<std::string> families;
@@ -183,6 +209,8 @@ TEST(BoardCommandTest, CommandsNameTheFileAndTheProblemAndExitWithOne) {
       {false, {"--level", "3", "--screen", "wide"}, 1, "--screen takes WxH"},
       {true, {}, 1, "give --level N or --level-file FILE"},
       {false, {"--level", "9999"}, 1, "Levels/Level_9999.json: not found"},
+      {false, {"--level", "1", "--ortho", "nan"}, 1, "--ortho: Value nan not in range"},
+      {true, {"--level", "1", "--max-seconds", "inf"}, 1, "--max-seconds: Value inf not in range"},
   };
   for (auto& c : cases) {
     std::vector<char*> argv;
