@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Container.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -28,7 +29,6 @@
 #include "game/app/GameApp.h"
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
-#include "game/level/GameStateController.h"
 #include "game/level/LevelData.h"
 #include "game/level/LevelsManager.h"
 
@@ -55,7 +55,6 @@ LevelData Board(int rows, int cols, Mix mix) {
 
 void BM_LargeBoardFrame(benchmark::State& state) {
   Log::SetMinLevel(LogLevel::Error);
-  GameStateController::Reset();
   std::string save = (std::filesystem::temp_directory_path() / "bw-bench-XXXXXX").string();
   if (!::mkdtemp(save.data())) {
     state.SkipWithError("no temp folder");
@@ -74,11 +73,12 @@ void BM_LargeBoardFrame(benchmark::State& state) {
       return;
     }
     Engine& engine = app.GetEngine();
-    LevelsManager::Instance()->PresetLevel(
+    Container& level = engine.CurrentScene().Services();
+    level.Resolve<LevelsManager>().PresetLevel(
         Board(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<Mix>(state.range(2))));
     engine.CreateObject("Bot").AddInjectedComponent<AutoplayBot>(engine.CurrentScene().Services());
     // Past the appear animations and into play.
-    for (int i = 0; i < 2000 && GameManager::Instance()->CurrentGameState.Value() != GameState::Playing; ++i)
+    for (int i = 0; i < 2000 && level.Resolve<GameManager>().CurrentGameState.Value() != GameState::Playing; ++i)
       engine.Frame(1.0f / 60.0f);
     for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60.0f);
     std::vector<double> frames;
@@ -94,9 +94,8 @@ void BM_LargeBoardFrame(benchmark::State& state) {
     state.counters["p90_ms"] = frames[frames.size() * 9 / 10];
     state.counters["over_16ms"] =
         static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.7; }));
-    state.counters["bricks"] = static_cast<double>(LevelsManager::Instance()->BricksInGame.size());
+    state.counters["bricks"] = static_cast<double>(level.Resolve<LevelsManager>().BricksInGame.size());
   }
-  GameStateController::Reset();
   std::filesystem::remove_all(save);
   Log::SetMinLevel(LogLevel::Info);
 }

@@ -6,10 +6,12 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libbox2d-dev libsqlite3-dev libsodium-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
+  libcurl4-openssl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev openssl ca-certificates
   fonts-quicksand xvfb xauth
+  appstream desktop-file-utils debootstrap
 )
 
 missing=()

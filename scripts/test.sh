@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite twice: an optimised build,
 # then a build with AddressSanitizer and UndefinedBehaviorSanitizer (the game and its tests; the
-# data tools and their checks of the committed data run in the first build only).
+# data tools and their checks of the committed data run in the first build only), and the
+# Debian package in a fresh Debian 12 root where root and debootstrap are there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,6 +11,12 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# The Debian package in a fresh Debian 12 root (about a minute; needs root and debootstrap).
+if [ "$(id -u)" -eq 0 ] && command -v debootstrap >/dev/null; then
+  BRICKWORK_PACKAGE_TEST=1 ctest --test-dir build --output-on-failure -L package
+else
+  echo "test: the Debian package test needs root and debootstrap; skipped"
+fi
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKWORK_SANITIZE=ON -DBRICKWORK_BENCH=OFF -DBRICKWORK_TOOLS=OFF
 cmake --build build-asan -j"$jobs"

@@ -26,13 +26,24 @@ struct CommandLine {
   int Dpi = 400;
   int WindowWidth = 540;
   int WindowHeight = 960;
+  bool WindowSizeGiven = false;  // --window given: it wins over the size remembered from the last run
   // --ads fill|nofill|complete|close-early (several allowed, later words win), over the
   // window's fill + complete or the headless run's nofill + complete.
   std::vector<std::string> Ads;
+  std::string Storefront;  // --storefront CC: the store's country; empty = the player's locale
+  // Live operations, over data/settings.json: the remote configuration's address and the
+  // analytics collector's (https://, or http:// on this machine).
+  std::optional<std::string> RemoteConfigUrl;
+  std::optional<std::string> AnalyticsUrl;
 };
 
-// Parses argv. Returns the exit code to leave with on --help or a usage error (2).
+// Parses argv. Returns the exit code to leave with on --help, --version (0) or a usage error (2).
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+// What --help prints: the usage, every option on one line, the controls, files and environment.
+// The man page is made from it.
+std::string HelpText();
+std::string VersionText();  // "brickwork VERSION\n"
 
 // The game's options for these command-line options (no sound backend: the shell adds one).
 GameAppOptions ToGameAppOptions(const CommandLine& options);

@@ -1,5 +1,6 @@
 #include "app/DesktopShell.h"
 
+#include "app/GameWindow.h"
 #include "app/HeadlessShell.h"
 #include "app/StartupClock.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -22,6 +24,7 @@
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
 #include "platform/LocalNotifications.h"
+#include "platform/SaveFolder.h"
 
 namespace bw {
 namespace {
@@ -36,24 +39,67 @@ int NoDisplay() {
   return 1;
 }
 
-// Turns the window's events into the game's input: the mouse (or the first finger) is the
-// pointer, Esc (or the Android back key) is the back key, losing focus pauses.
+// The game's keys by SDL key: the letters that move the paddle by their place on the keyboard
+// (A and D sit left of and right of S on every layout), the others by what they say.
+bool ToKey(const SDL_Keysym& key, Key& out) {
+  if (key.scancode == SDL_SCANCODE_A) return out = Key::A, true;
+  if (key.scancode == SDL_SCANCODE_D) return out = Key::D, true;
+  switch (key.sym) {
+    case SDLK_LEFT:
+      return out = Key::Left, true;
+    case SDLK_RIGHT:
+      return out = Key::Right, true;
+    case SDLK_UP:
+      return out = Key::Up, true;
+    case SDLK_DOWN:
+      return out = Key::Down, true;
+    case SDLK_SPACE:
+      return out = Key::Space, true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return out = Key::Enter, true;
+    case SDLK_TAB:
+      return out = Key::Tab, true;
+    case SDLK_p:
+      return out = Key::P, true;
+    case SDLK_F11:
+      return out = Key::F11, true;
+    default:
+      return false;
+  }
+}
+
+// Turns the window's events into the game's input: the mouse is the pointer (it hovers and
+// clicks), the first finger is a touch, Esc (or the Android back key) is the back key, the game
+// keys and the gamepads go to Input, losing focus pauses.
 class EventPump final {
  public:
-  EventPump(SDL_Window* window, SdlRenderer& renderer, GameApp& app)
-      : _window(window), _renderer(renderer), _app(app) {}
+  EventPump(SDL_Window* window, SdlRenderer& renderer, GameApp& app, GameWindow& placement)
+      : _window(window), _renderer(renderer), _app(app), _placement(placement) {}
 
   void Poll() {
+    _app.PollGamepads();  // the controllers' events first: the loop below takes every other one
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
+  }
+  // After a frame: F11 (a key, or a script's) switches full screen.
+  void AfterFrame() {
+    _placement.AfterFrame();
+    if (_app.GetInput().KeyWentDown(Key::F11)) {
+      _placement.ToggleFullscreen();
+      _redraw = true;
+    }
   }
   // True once after the window was uncovered, resized or shown again: draw even if the game
   // looks the same.
   bool TakeRedraw() { return std::exchange(_redraw, false); }
 
  private:
-  void Pointer(PointerPhase phase, float windowX, float windowY) {
-    _app.GetInput().QueuePointer(phase, _renderer.WindowToScreen({windowX, windowY}));
+  void Pointer(PointerPhase phase, float windowX, float windowY, PointerSource source = PointerSource::Touch) {
+    _app.GetInput().QueuePointer(phase, _renderer.WindowToScreen({windowX, windowY}), source);
+  }
+  void Mouse(PointerPhase phase, int x, int y) {
+    Pointer(phase, static_cast<float>(x), static_cast<float>(y), PointerSource::Mouse);
   }
   void Finger(PointerPhase phase, const SDL_TouchFingerEvent& f) {
     int w = 0, h = 0;
@@ -70,26 +116,31 @@ class EventPump final {
         _app.GetEngine().Quit();
         break;
       case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) _app.GetInput().QueueBack();
-        if (e.key.keysym.sym == SDLK_F11) {
-          _fullscreen = !_fullscreen;
-          SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      case SDL_KEYUP: {
+        const bool down = e.type == SDL_KEYDOWN;
+        if (down && e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          if (down) _app.GetInput().QueueBack();
+          break;
         }
+        Key key;
+        if (ToKey(e.key.keysym, key)) _app.GetInput().QueueKey(key, down, (e.key.keysym.mod & KMOD_SHIFT) != 0);
         break;
+      }
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         _mouseDown = true;
-        Pointer(PointerPhase::Down, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        Mouse(PointerPhase::Down, e.button.x, e.button.y);
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) break;
-        Pointer(PointerPhase::Move, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        // With or without a button held: the paddle follows a hovering mouse.
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Mouse(PointerPhase::Move, e.motion.x, e.motion.y);
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !_mouseDown) break;
         _mouseDown = false;
-        Pointer(PointerPhase::Up, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        Mouse(PointerPhase::Up, e.button.x, e.button.y);
         break;
       case SDL_FINGERDOWN:
         if (_finger >= 0) break;
@@ -112,6 +163,7 @@ class EventPump final {
         break;
       case SDL_WINDOWEVENT:
         _redraw = true;
+        _placement.OnWindowEvent(e.window);
         switch (e.window.event) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
@@ -121,14 +173,14 @@ class EventPump final {
           case SDL_WINDOWEVENT_RESTORED:
             SetPaused(false);
             break;
-          case SDL_WINDOWEVENT_LEAVE:
-            if (_mouseDown) {
-              _mouseDown = false;
-              int x = 0, y = 0;
-              SDL_GetMouseState(&x, &y);
-              Pointer(PointerPhase::Exit, static_cast<float>(x), static_cast<float>(y));
-            }
+          case SDL_WINDOWEVENT_LEAVE: {
+            // The mouse left: a press ends there, and a hover stops steering.
+            _mouseDown = false;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            Mouse(PointerPhase::Exit, x, y);
             break;
+          }
           default:
             break;
         }
@@ -141,7 +193,7 @@ class EventPump final {
   SDL_Window* _window;
   SdlRenderer& _renderer;
   GameApp& _app;
-  bool _fullscreen = false;
+  GameWindow& _placement;
   bool _redraw = true;
   bool _mouseDown = false;
   SDL_FingerID _finger = -1;
@@ -198,6 +250,7 @@ class FrameLoop final {
 
   void AfterFrame() {
     ++_frames;
+    _events.AfterFrame();
     ApplyDisplaySettings();
     if (_frameStart >= _nextReminderCheck) {  // reminders that come due while the game runs
       _app.Notifications().Deliver();
@@ -282,15 +335,16 @@ int RunDesktop(const CommandLine& options) {
     SDL_Quit();
     return NoDisplay();
   }
+  const std::filesystem::path saveDir =
+      options.SaveDir.empty() ? SaveFolder::Default() : std::filesystem::path(options.SaveDir);
+  GameWindow placement;
   SDL_Window* window =
-      SDL_CreateWindow("Brickwork", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.WindowWidth,
-                       options.WindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+      GameWindow::Open(saveDir, options.WindowWidth, options.WindowHeight, options.WindowSizeGiven, placement);
   if (!window) {
     std::fprintf(stderr, "brickwork: the window could not be opened (%s).\n", SDL_GetError());
     SDL_Quit();
     return 1;
   }
-  SDL_SetWindowMinimumSize(window, 270, 480);
 
   int exitCode = 0;
   {
@@ -298,13 +352,14 @@ int RunDesktop(const CommandLine& options) {
     appOptions.MakeAudio = [](const Resources& data) { return SdlAudio::Create(data); };
     appOptions.DesktopNotifications = true;
     appOptions.DesktopStorePage = true;
+    appOptions.Gamepads = true;
     GameApp app(std::move(appOptions));
     auto renderer = SdlRenderer::CreateForWindow(window, app.GetScreen(), app.Data());
     if (!renderer) {
       std::fprintf(stderr, "brickwork: no renderer for the window (%s).\n", SDL_GetError());
       exitCode = 1;
     } else {
-      EventPump events(window, *renderer, app);
+      EventPump events(window, *renderer, app, placement);
       FrameLoop loop(app, *renderer, events, options.FirstFrameExit);
       if (script.empty()) {
         loop.Run();
@@ -313,6 +368,7 @@ int RunDesktop(const CommandLine& options) {
       }
     }
   }
+  placement.Save();
   SDL_DestroyWindow(window);
   SDL_Quit();
   return exitCode;

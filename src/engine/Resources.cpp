@@ -53,7 +53,8 @@ std::optional<std::string> Resources::ReadText(std::string_view relPath, std::st
     Fail(error, fmt::format("{}: {}", relPath, *why));
     return std::nullopt;
   }
-  const std::filesystem::path file = _root / std::filesystem::path(relPath);
+  std::filesystem::path file = VariantFile(relPath);
+  if (file.empty()) file = _root / std::filesystem::path(relPath);
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) {
@@ -119,6 +120,22 @@ std::optional<nlohmann::json> Resources::ReadJson(std::string_view relPath, std:
   return json;
 }
 
+void Resources::SetArtVariant(std::string name) {
+  if (name == _artVariant) return;
+  _artVariant = std::move(name);
+  ++_generation;
+}
+
+std::filesystem::path Resources::VariantFile(std::string_view relPath) const {
+  constexpr std::string_view art = "art/";
+  if (_artVariant.empty() || relPath.substr(0, art.size()) != art) return {};
+  // A variant is one folder name under art/variants.
+  if (_artVariant.find_first_of("/\\") != std::string::npos || _artVariant.front() == '.') return {};
+  const auto file = _root / "art" / "variants" / _artVariant / std::filesystem::path(relPath.substr(art.size()));
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path{};
+}
+
 std::filesystem::path Resources::FindDataRoot(std::optional<std::filesystem::path> override) {
   if (override) return *override;
   if (const char* env = std::getenv("BRICKWORK_DATA"); env && *env) return env;
@@ -126,6 +143,9 @@ std::filesystem::path Resources::FindDataRoot(std::optional<std::filesystem::pat
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
+    // Installed: the share folder under the executable's prefix (/usr/games -> /usr/share/games).
+    const auto installed = (exe.parent_path() / BRICKWORK_DATA_FROM_EXE).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed;
     for (const auto& folder : {exe.parent_path(), exe.parent_path().parent_path()}) {
       const auto candidate = folder / "data";
       if (std::filesystem::is_directory(candidate, ec)) return candidate;

@@ -24,6 +24,13 @@ class Resources final {
 
   const std::filesystem::path& Root() const { return _root; }
 
+  // An art variant (the colour-blind-safe palette): while set, a file under art/ that also
+  // exists as art/variants/NAME/... is read from there instead. "" = none. Every change bumps
+  // Generation(), so caches of decoded art know to read it again.
+  void SetArtVariant(std::string name);
+  const std::string& ArtVariant() const { return _artVariant; }
+  unsigned Generation() const { return _generation; }
+
   // The file's bytes, or nullopt with a one-line reason such as "Levels/Level_3.json: not found".
   // The reason goes to *error when given, otherwise it is logged as a warning. Only regular
   // files are read, and only up to maxBytes ("...: larger than 4 MiB").
@@ -34,12 +41,17 @@ class Resources final {
   std::optional<nlohmann::json> ReadJson(std::string_view relPath, std::string* error = nullptr,
                                          std::size_t maxBytes = MaxJsonBytes) const;
 
-  // Where data/ is: `override` when given, else $BRICKWORK_DATA when set, else a data/
+  // Where data/ is: `override` when given, else $BRICKWORK_DATA when set, else the installed
+  // data under the executable's prefix (share/games/brickwork beside games/), else a data/
   // folder next to the executable or one level up, else the source tree's data/.
   static std::filesystem::path FindDataRoot(std::optional<std::filesystem::path> override = std::nullopt);
 
  private:
+  std::filesystem::path VariantFile(std::string_view relPath) const;  // empty: no variant of it
+
   std::filesystem::path _root;
+  std::string _artVariant;
+  unsigned _generation = 0;
 };
 
 }  // namespace bw

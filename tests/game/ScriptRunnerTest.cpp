@@ -116,7 +116,10 @@ TEST(Runner, KvAndClockCommands) {
   EXPECT_EQ(lines[0], (nlohmann::json{{"key", "Gold"}, {"type", "int"}, {"value", 250}}));
   EXPECT_EQ(lines[1]["value"], "Ada Lovelace");
   EXPECT_TRUE(lines[2]["type"].is_null());
-  EXPECT_EQ(lines[3]["kv"].size(), 3u);
+  int set = 0;
+  for (const auto& entry : lines[3]["kv"])
+    set += entry["key"] == "Gold" || entry["key"] == "Name" || entry["key"] == "Camera";
+  EXPECT_EQ(set, 3);
   EXPECT_FALSE(s.app->Store().HasKey("Late"));  // after quit
   const auto advanced = std::chrono::duration_cast<std::chrono::hours>(s.app->GetEngine().DeviceClock().Now() - before);
   EXPECT_GE(advanced.count(), 24);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "CampaignChecker.h"
 #include "SimPool.h"
 #include "engine/Log.h"
 
@@ -73,11 +74,47 @@ int Calibration::RequiredWins(const LevelPlan& plan, int runs) {
   return (runs * 6 + 7) / 8;
 }
 
-double Calibration::TargetPercentile(int star, int level) {
-  // Later stars ask for a better run than early ones: the 3rd star from the 60th percentile of
-  // the wins at level 1 to the 85th at level 500, the 2nd from the 25th to the 50th.
+double Calibration::SecondStarPercentile(int level) {
+  // From the 25th percentile of the wins at level 1 to the 50th at level 500.
   const double t = std::clamp((level - 1) / 499.0, 0.0, 1.0);
-  return star == 3 ? 0.6 + 0.25 * t : 0.25 + 0.25 * t;
+  return 0.25 + 0.25 * t;
+}
+
+double Calibration::ThreeStarShare(int level) {
+  // Three runs in ten early on, a little over two in ten at the end of the map.
+  const double t = std::clamp((level - 1) / 499.0, 0.0, 1.0);
+  return 0.3 - 0.08 * t;
+}
+
+StarTargets Calibration::TargetsFor(std::vector<int> winScores, int runs, int level, int maxBrickScore) {
+  StarTargets t;
+  if (winScores.empty() || runs <= 0) return t;
+  std::sort(winScores.begin(), winScores.end());
+  const int low = winScores.front();
+  const double want = ThreeStarShare(level);
+  // Every distinct score above the lowest win is a candidate; ties make the shares jump, so
+  // the one closest to the wanted share wins (the higher score on a tie).
+  int t3 = -1;
+  double bestMiss = 2.0;
+  for (std::size_t i = 0; i < winScores.size(); ++i) {
+    const int v = winScores[i];
+    if (v <= low || (i > 0 && winScores[i - 1] == v)) continue;
+    const double share = static_cast<double>(winScores.size() - i) / runs;
+    const double miss = std::fabs(share - want);
+    if (miss <= bestMiss) bestMiss = miss, t3 = v;
+  }
+  if (t3 < 0) t3 = low + 100;  // no run beat a clean win: a caught star bonus more
+  t3 = RoundDown(t3, 10);
+  const int gap = RoundUp(CampaignChecker::MinTargetGap(t3, maxBrickScore), 10);
+  int t2 = std::min(RoundDown(Percentile(winScores, SecondStarPercentile(level)), 10), t3 - gap);
+  int t1 = std::min(RoundDown(low * 3 / 4, 50), t2 - 10);
+  t1 = std::max(10, t1);
+  t2 = std::max(t1 + 10, t2);
+  while (t3 - t2 < CampaignChecker::MinTargetGap(t3, maxBrickScore)) t3 += 10;
+  t.Target1 = t1;
+  t.Target2 = t2;
+  t.Target3 = t3;
+  return t;
 }
 
 std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, const std::vector<int>& numbers,
@@ -117,6 +154,8 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
   }
 
   // 2. Verify with the final moves; raise them where the bot falls short.
+  std::vector<std::vector<int>> winScores(static_cast<std::size_t>(n));
+  std::vector<int> targeted;
   for (int round = 0; round <= MaxRaises && !verify.empty(); ++round) {
     std::vector<LevelData> tried = levels;
     for (int i : verify) tried[static_cast<std::size_t>(i)].Moves = moves[static_cast<std::size_t>(i)];
@@ -131,7 +170,7 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
       int outOfMoves = 0, timeouts = 0;
       for (int k = 0; k < options.VerifyRuns; ++k) {
         const auto& s = runs[v * static_cast<std::size_t>(options.VerifyRuns) + static_cast<std::size_t>(k)];
-        if (s.Result == Outcome::Won) scores.push_back(s.FinalScore);
+        if (s.Result == Outcome::Won) scores.push_back(s.Score);
         if (s.Result == Outcome::Lose && s.Fail == FailType::OutOfMoves) ++outOfMoves;
         if (s.Result == Outcome::Timeout) timeouts++;
       }
@@ -156,24 +195,42 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
         }
         continue;
       }
-      std::sort(scores.begin(), scores.end());
-      int t3 = RoundDown(Percentile(scores, TargetPercentile(3, r.Level)), 10);
-      int t2 = std::min(RoundDown(Percentile(scores, TargetPercentile(2, r.Level)), 10), t3 - 10);
-      int t1 = std::min(RoundDown(scores.front() * 3 / 4, 50), t2 - 10);
-      t1 = std::max(10, t1);
-      t2 = std::max(t1 + 10, t2);
-      t3 = std::max(t2 + 10, t3);
-      LevelData& l = levels[static_cast<std::size_t>(i)];
-      l.Moves = moves[static_cast<std::size_t>(i)];
-      l.Target1 = t1;
-      l.Target2 = t2;
-      l.Target3 = t3;
-      r.Moves = l.Moves;
-      r.Target1 = t1;
-      r.Target2 = t2;
-      r.Target3 = t3;
+      r.Moves = moves[static_cast<std::size_t>(i)];
+      winScores[static_cast<std::size_t>(i)] = std::move(scores);
+      targeted.push_back(i);
     }
     verify = std::move(again);
+  }
+
+  // 3. Targets from the verify runs and more with the same moves.
+  std::vector<LevelData> calibrated = levels;
+  for (int i : targeted) calibrated[static_cast<std::size_t>(i)].Moves = out[static_cast<std::size_t>(i)].Moves;
+  std::fprintf(stderr, "calibration: setting the targets of %zu levels, %d more runs each\n", targeted.size(),
+               options.TargetRuns);
+  const auto more = RunSims(Jobs(calibrated, numbers, targeted, 2, options.TargetRuns, PlaySeconds), options.Workers);
+  for (std::size_t v = 0; v < targeted.size(); ++v) {
+    const int i = targeted[v];
+    auto& r = out[static_cast<std::size_t>(i)];
+    std::vector<int>& scores = winScores[static_cast<std::size_t>(i)];
+    int timeouts = 0;
+    for (int k = 0; k < options.TargetRuns; ++k) {
+      const auto& s = more[v * static_cast<std::size_t>(options.TargetRuns) + static_cast<std::size_t>(k)];
+      if (s.Result == Outcome::Won) scores.push_back(s.Score);
+      if (s.Result == Outcome::Timeout) ++timeouts;
+    }
+    if (timeouts > 0) {
+      r.Problem = fmt::format("{} of {} more runs ran out of time", timeouts, options.TargetRuns);
+      continue;
+    }
+    LevelData& l = levels[static_cast<std::size_t>(i)];
+    r.TargetRuns = r.VerifyRuns + options.TargetRuns;
+    const StarTargets t = TargetsFor(scores, r.TargetRuns, r.Level, CampaignChecker::MaxBrickScore(l));
+    r.ThreeStarRuns =
+        static_cast<int>(std::count_if(scores.begin(), scores.end(), [&](int s) { return s >= t.Target3; }));
+    l.Moves = r.Moves;
+    l.Target1 = r.Target1 = t.Target1;
+    l.Target2 = r.Target2 = t.Target2;
+    l.Target3 = r.Target3 = t.Target3;
   }
   return out;
 }

@@ -23,9 +23,9 @@ struct Device {
 constexpr Device Phone{"phone", 1080, 1920, 400};
 constexpr Device Tablet{"tablet", 1536, 2048, 264};
 
-// The board as the builder lays it out on the device, checked against the field: inside the
-// side walls, under the top line, and high enough over the paddle.
-void CheckFit(const LevelData& level, const std::string& name, const Device& device, std::vector<std::string>& out) {
+// The board as the builder lays it out on the device, or nullopt with *error set.
+std::optional<nlohmann::json> BuiltBoard(const LevelData& level, const std::string& name, const Device& device,
+                                         std::string* error) {
   LevelCommands::BoardOptions o;
   o.Data = level;
   o.Level = std::max(1, LevelCommands::LevelNumberFromFileName(name));
@@ -33,13 +33,14 @@ void CheckFit(const LevelData& level, const std::string& name, const Device& dev
   o.ScreenHeight = device.Height;
   o.Dpi = device.Dpi;
   o.Ortho = LevelSceneLayout::CameraHalfHeight;
-  std::string error;
-  const auto text = LevelCommands::BoardJson(o, &error);
-  if (!text) {
-    out.push_back(fmt::format("{}: the board cannot be built on a {}: {}", name, device.Name, error));
-    return;
-  }
-  const auto j = nlohmann::json::parse(*text);
+  const auto text = LevelCommands::BoardJson(o, error);
+  if (!text) return std::nullopt;
+  return nlohmann::json::parse(*text);
+}
+
+// The board checked against the field: inside the side walls, under the top line, and high
+// enough over the paddle.
+void CheckFit(const nlohmann::json& j, const std::string& name, const Device& device, std::vector<std::string>& out) {
   const float halfWidth = -j["startX"].get<float>();
   const float w = j["cellWidth"].get<float>(), h = j["cellHeight"].get<float>();
   const float lift = j["parentY"].get<float>() - LevelSceneLayout::BoardStartY;
@@ -64,6 +65,12 @@ void CheckFit(const LevelData& level, const std::string& name, const Device& dev
         fmt::format("{}: on a {} the lowest row reaches down to y {:.2f}, closer than {:.2f} units to the "
                     "paddle (at y {:.2f}): use fewer rows",
                     name, device.Name, lowest, CampaignChecker::PaddleClearance, LevelSceneLayout::PaddleY));
+}
+
+int MaxScoreOf(const nlohmann::json& board) {
+  int best = 0;
+  for (const auto& b : board["blocks"]) best = std::max(best, b["ScoreBrick"].get<int>());
+  return best;
 }
 
 }  // namespace
@@ -104,11 +111,38 @@ std::vector<std::string> CampaignChecker::CheckLevel(const LevelData& level, con
     out.push_back(fmt::format("{}: Target2 ({}) must be above Target1 ({})", name, level.Target2, level.Target1));
   if (level.Target3 <= level.Target2)
     out.push_back(fmt::format("{}: Target3 ({}) must be above Target2 ({})", name, level.Target3, level.Target2));
-  if (level.Rows > 0 && level.Cols > 0 && level.Board.size() >= cells) {
-    CheckFit(level, name, Phone, out);
-    CheckFit(level, name, Tablet, out);
+  if (level.Rows <= 0 || level.Cols <= 0 || level.Board.size() < cells) return out;
+  int maxScore = -1;
+  for (const Device& device : {Phone, Tablet}) {
+    std::string error;
+    const auto board = BuiltBoard(level, name, device, &error);
+    if (!board) {
+      out.push_back(fmt::format("{}: the board cannot be built on a {}: {}", name, device.Name, error));
+      continue;
+    }
+    CheckFit(*board, name, device, out);
+    if (maxScore < 0) maxScore = MaxScoreOf(*board);
+  }
+  // Two stars apart by a lucky brick or a few points make the third a coin toss.
+  if (maxScore >= 0 && level.Target3 > level.Target2 && level.Target2 > 0) {
+    const int gap = level.Target3 - level.Target2;
+    if (gap < MinTargetGap(level.Target3, maxScore))
+      out.push_back(fmt::format(
+          "{}: Target3 ({}) is only {} above Target2 ({}): the gap must be at least a twentieth of Target3 and more "
+          "than one brick's score ({})",
+          name, level.Target3, gap, level.Target2, maxScore));
   }
   return out;
+}
+
+int CampaignChecker::MinTargetGap(int target3, int maxBrickScore) {
+  return std::max((target3 + 19) / 20, maxBrickScore + 1);
+}
+
+int CampaignChecker::MaxBrickScore(const LevelData& level) {
+  std::string error;
+  const auto board = BuiltBoard(level, "", Phone, &error);
+  return board ? MaxScoreOf(*board) : 0;
 }
 
 std::vector<std::string> CampaignChecker::CheckFile(const std::filesystem::path& file) {
@@ -129,10 +163,28 @@ std::vector<std::string> CampaignChecker::CheckFolder(const std::filesystem::pat
   }
   for (int n = 1; n <= expected; ++n)
     if (!files.count(n)) out.push_back(fmt::format("{}: missing", (folder / LevelData::PathFor(n).substr(7)).string()));
+  std::map<int, std::string> shapes;
   for (const auto& [n, file] : files) {
-    auto faults = CheckFile(file);
+    std::string error;
+    const auto level = LevelData::ReadFile(file, &error);
+    if (!level) {
+      out.push_back(error);
+      continue;
+    }
+    auto faults = CheckLevel(*level, file.string());
     out.insert(out.end(), faults.begin(), faults.end());
+    shapes[n] = CampaignGenerator::ShapeOf(*level);
   }
+  for (const auto& [n, shape] : shapes)
+    for (auto it = shapes.lower_bound(n - CampaignGenerator::ShapeSpan); it->first < n; ++it)
+      if (CampaignGenerator::ShapesAlike(it->second, shape)) {
+        out.push_back(
+            fmt::format("{}: the board looks like level {}'s, {} levels before ({} cells differ): a shape "
+                        "comes back no sooner than {} levels later",
+                        files[n].string(), it->first, n - it->first,
+                        CampaignGenerator::ShapeDifference(it->second, shape), CampaignGenerator::ShapeSpan + 1));
+        break;
+      }
   return out;
 }
 

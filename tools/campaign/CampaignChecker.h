@@ -7,7 +7,9 @@
 // A file passes when it reads as a level (shape, types, Board long enough), has exactly
 // Rows x Cols cells, uses only known cell codes, has at least one brick to clear and none
 // walled in, fits the field on a phone (1080x1920) and a tablet (1536x2048) screen as the
-// board builder lays it out, has Moves > 0 and 0 < Target1 < Target2 < Target3.
+// board builder lays it out, has Moves > 0 and 0 < Target1 < Target2 < Target3, with the third
+// target clear of the second (MinTargetGap). CheckFolder also finds boards whose shape repeats
+// within CampaignGenerator::ShapeSpan levels.
 
 #include <filesystem>
 #include <optional>
@@ -30,6 +32,11 @@ class CampaignChecker final {
   static std::vector<std::string> CheckFolder(const std::filesystem::path& folder, int expected);
 
   static bool IsKnownCode(int code);
+  // The least Target3 - Target2 may be: a twentieth of Target3, and more than the score of the
+  // board's most valuable brick.
+  static int MinTargetGap(int target3, int maxBrickScore);
+  // The highest score one block of the board gives as the game builds it (0 when it cannot).
+  static int MaxBrickScore(const LevelData& level);
 };
 
 }  // namespace bw::campaign

@@ -698,6 +698,29 @@ std::vector<int> Dress(Context& ctx, const Drawing& d) {
   return out;
 }
 
+// A board filled edge to edge is a plain rectangle, and rectangles of one height look alike
+// however they are dressed: most get an outline of their own - a roof (the top corners cut in
+// steps), a keel (the bottom corners) or an arch under the middle. Only cells the dresser
+// colours are cut.
+void Outline(Context& ctx, Drawing& d) {
+  for (int r = 0; r < d.Rows; ++r)
+    for (int c = 0; c < d.Width(r); ++c)
+      if (d.Get(r, c) == 0) return;
+  if (d.Rows < 4 || !ctx.Rng.Chance(0.7)) return;
+  const int kind = ctx.Rng.Below(3), depth = std::clamp(d.Rows / 2, 2, 4);
+  auto cut = [&](int r, int c) {
+    if (r >= 0 && r < d.Rows && c >= 0 && c < d.Width(r) && IsRegion(d.Get(r, c))) d.SetPair(r, c, 0);
+  };
+  for (int k = 0; k < depth; ++k) {
+    const int bottom = d.Rows - 1 - k, middle = d.Width(bottom) / 2 - 1;
+    for (int j = 0; j < depth - k; ++j) {
+      if (kind == 0) cut(k, j);
+      if (kind == 1) cut(bottom, j);
+      if (kind == 2) cut(bottom, middle - j);
+    }
+  }
+}
+
 // Pictures grow harder along the map: their outline turns to metal.
 void HardenOutline(Context& ctx, LevelData& level) {
   if (!ctx.Has("bronze") || ctx.D() < 0.25 || ctx.Plan.Role == LevelRole::Breather || !ctx.Rng.Chance(ctx.D())) return;
@@ -935,6 +958,59 @@ int CampaignGenerator::MaxRows(int cols) {
   return 18;
 }
 
+std::string CampaignGenerator::ShapeOf(const LevelData& data) {
+  // One line per row: '>' for a shifted zig-zag row, then '#' for a block and '.' for none.
+  std::vector<std::string> rows;
+  for (int r = 0; r < data.Rows; ++r) {
+    std::string row = data.IsZigZag && r % 2 == 1 ? ">" : "|";
+    for (int c = 0; c < data.Cols; ++c) {
+      if (Skipped(data, r, c)) continue;
+      const std::size_t i = static_cast<std::size_t>(r * data.Cols + c);
+      row += i < data.Board.size() && !LevelsManager::IsEmptyCode(data.Board[i]) ? '#' : '.';
+    }
+    rows.push_back(std::move(row));
+  }
+  auto empty = [](const std::string& row) { return row.find('#') == std::string::npos; };
+  std::size_t top = 0, bottom = rows.size();
+  while (top < bottom && empty(rows[top])) ++top;
+  while (bottom > top && empty(rows[bottom - 1])) --bottom;
+  std::string shape = fmt::format("{}", data.Cols);
+  for (std::size_t r = top; r < bottom; ++r) shape += "\n" + rows[r];
+  return shape;
+}
+
+int CampaignGenerator::ShapeDifference(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return -1;
+  int differ = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    if ((a[i] != '#' && a[i] != '.') || (b[i] != '#' && b[i] != '.')) return -1;  // rows of other widths or shifts
+    ++differ;
+  }
+  return differ;
+}
+
+bool CampaignGenerator::ShapesAlike(const std::string& a, const std::string& b) {
+  const int differ = ShapeDifference(a, b);
+  if (differ < 0) return false;
+  const auto blocks = std::max(std::count(a.begin(), a.end(), '#'), std::count(b.begin(), b.end(), '#'));
+  return differ * 10 <= blocks;
+}
+
+int CampaignGenerator::VariantAvoiding(int level, std::uint64_t seed, int from,
+                                       const std::function<bool(const std::string&)>& taken, GeneratedLevel* out) {
+  for (int variant = std::max(0, from), tries = 0; tries < MaxVariantTries; ++variant, ++tries) {
+    GeneratedLevel g = Generate(level, seed, variant);
+    if (taken(ShapeOf(g.Data))) {
+      if (level == 1) break;  // one board whatever the variant
+      continue;
+    }
+    if (out) *out = std::move(g);
+    return variant;
+  }
+  return -1;
+}
+
 bool CampaignGenerator::AllBricksReachable(const LevelData& level) {
   const std::vector<char> seen = Reached(level);
   for (int r = 0; r < level.Rows; ++r)
@@ -982,19 +1058,34 @@ int FeatureCode(std::string_view kind, int plain) {
   return plain;
 }
 
-// Makes sure an introduction level shows its kind: the fullest row of plain bricks takes it.
+// The plain brick of a colour cell (tiny, switcher, fading or plain), or 0.
+int PlainOf(int v) {
+  const int a = std::abs(v);
+  if (a >= 10 && a <= 15) return a;
+  if (a >= 1 && a <= 6) return BrickCode[static_cast<std::size_t>(a - 1)];
+  if (a >= 41 && a <= 46) return BrickCode[static_cast<std::size_t>(a - 41)];
+  return 0;
+}
+
+// Makes sure an introduction level shows its kind: the fullest row of plain bricks takes it,
+// or on a board without plain bricks the fullest row of coloured ones.
 void EnsureFeature(const LevelPlan& plan, LevelData& level) {
   if (plan.Feature.empty() || HasKind(level, plan.Feature)) return;
-  int best = -1, bestCount = 0;
-  for (int r = 0; r < level.Rows; ++r) {
-    int n = 0;
-    for (int c = 0; c < level.Cols; ++c) n += level.Cell(r, c) >= 10 && level.Cell(r, c) <= 15;
-    if (n > bestCount) best = r, bestCount = n;
-  }
-  if (best < 0) return;
-  for (int c = 0; c < level.Cols; ++c) {
-    int& v = level.Board[static_cast<std::size_t>(best * level.Cols + c)];
-    if (v >= 10 && v <= 15) v = FeatureCode(plan.Feature, v);
+  auto plain = [](int v) { return v >= 10 && v <= 15; };
+  auto coloured = [](int v) { return PlainOf(v) != 0; };
+  for (const auto& takes : {std::function<bool(int)>(plain), std::function<bool(int)>(coloured)}) {
+    int best = -1, bestCount = 0;
+    for (int r = 0; r < level.Rows; ++r) {
+      int n = 0;
+      for (int c = 0; c < level.Cols; ++c) n += takes(level.Cell(r, c));
+      if (n > bestCount) best = r, bestCount = n;
+    }
+    if (best < 0) continue;
+    for (int c = 0; c < level.Cols; ++c) {
+      int& v = level.Board[static_cast<std::size_t>(best * level.Cols + c)];
+      if (takes(v)) v = FeatureCode(plan.Feature, PlainOf(v));
+    }
+    return;
   }
 }
 
@@ -1029,19 +1120,24 @@ const PatternEntry* ChoosePattern(Context& ctx) {
   return pool.back().second;
 }
 
+// Until calibration: 999 moves and targets from the clear score, the third kept clear of the second.
 void ProvisionalNumbers(LevelData& level) {
-  int bricks = 0, score = 0;
+  int score = 0, most = 0;
   for (int v : level.Board) {
     if (!LevelsManager::CountsToClear(v)) continue;
-    ++bricks;
     const int a = std::abs(v);
-    score += a == 21 || a == 48 ? 50 : a == 22 || a == 47 ? 100 : a == 23 || a == 49 ? 200 : a == 24 ? 250 : 20;
+    const int brick = a == 21 || a == 48   ? 50
+                      : a == 22 || a == 47 ? 100
+                      : a == 23 || a == 49 ? 200
+                      : a == 24            ? 250
+                                           : 20;
+    score += brick;
+    most = std::max(most, brick);
   }
   level.Moves = 999;
   level.Target1 = std::max(50, score * 3 / 4 / 50 * 50);
   level.Target2 = std::max(level.Target1 + 50, score / 50 * 50);
-  level.Target3 = level.Target2 + std::max(100, score / 10 / 50 * 50);
-  (void)bricks;
+  level.Target3 = level.Target2 + std::max({100, (score / 10 + 49) / 50 * 50, (most + 50) / 50 * 50});
 }
 
 }  // namespace
@@ -1065,6 +1161,7 @@ GeneratedLevel CampaignGenerator::Generate(int level, std::uint64_t seed, int va
     ctx.ForceZigZag = out.Plan.Feature == "zig-zag";
     const PatternEntry* pattern = ChoosePattern(ctx);
     Drawing d = pattern->Make(ctx);
+    Outline(ctx, d);
     // An empty first row gives the ball room above the board, as on most hand-made boards.
     if (!d.ZigZag && d.Rows + 1 < MaxRows(d.Cols) && rng.Chance(0.45)) {
       Drawing padded(d.Rows + 1, d.Cols, false);

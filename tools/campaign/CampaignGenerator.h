@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,6 +52,24 @@ class CampaignGenerator final {
   // for the next variant, recorded in the rerolls file.
   static GeneratedLevel Generate(int level, std::uint64_t seed, int variant = 0);
 
+  // No two boards at most this many levels apart look alike (ShapesAlike).
+  static constexpr int ShapeSpan = 50;
+  // A board's shape: which cells hold a block, whatever their colours or kinds, with the empty
+  // rows above and below left out (a picture one row lower is the same picture).
+  static std::string ShapeOf(const LevelData& data);
+  // Cells in which two shapes differ, or -1 when they are not the same size (columns, rows,
+  // zig-zag rows).
+  static int ShapeDifference(const std::string& a, const std::string& b);
+  // Two shapes look alike to a player when they are the same size and differ in at most a
+  // tenth of the blocks of the fuller one: the same board with a notch or a corner moved.
+  static bool ShapesAlike(const std::string& a, const std::string& b);
+  // The first variant from `from` on whose board's shape `taken` does not hold, and that
+  // board in *out; -1 (out untouched) when none of the next MaxVariantTries does. Level 1 has
+  // one board whatever the variant.
+  static constexpr int MaxVariantTries = 64;
+  static int VariantAvoiding(int level, std::uint64_t seed, int from,
+                             const std::function<bool(const std::string& shape)>& taken, GeneratedLevel* out);
+
   // Rows a board of `cols` columns may have so that it fits phone and tablet fields.
   static int MaxRows(int cols);
   // True when every brick to clear can be reached by a ball: no pocket walled in by blocks,
@@ -68,7 +87,12 @@ class Rerolls final {
   static Rerolls Load(const std::filesystem::path& file);
   bool Save(const std::filesystem::path& file) const;
   int VariantOf(int level) const;
-  void Bump(int level) { ++_variants[level]; }
+  void Set(int level, int variant) {
+    if (variant > 0)
+      _variants[level] = variant;
+    else
+      _variants.erase(level);
+  }
   const std::map<int, int>& All() const { return _variants; }
 
  private:

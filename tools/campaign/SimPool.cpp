@@ -22,7 +22,7 @@ using Outcome = LevelCommands::Outcome;
 
 std::string Line(std::size_t index, const Result& r) {
   return fmt::format("{} {} {} {} {} {} {} {} {} {} {}\n", index, static_cast<int>(r.Result), static_cast<int>(r.Fail),
-                     r.Score, r.FinalScore, r.Stars, r.MovesLeft, r.BricksLeft, r.PaddleHits, r.SafeAreaRescues,
+                     r.Score, r.SavedStars, r.Stars, r.MovesLeft, r.BricksLeft, r.PaddleHits, r.SafeAreaRescues,
                      r.GameSeconds);
 }
 
@@ -67,7 +67,7 @@ std::vector<Result> RunSims(const std::vector<SimJob>& jobs, int workers) {
     std::size_t index = 0;
     int outcome = 0, fail = 0;
     Result r;
-    while (in >> index >> outcome >> fail >> r.Score >> r.FinalScore >> r.Stars >> r.MovesLeft >> r.BricksLeft >>
+    while (in >> index >> outcome >> fail >> r.Score >> r.SavedStars >> r.Stars >> r.MovesLeft >> r.BricksLeft >>
            r.PaddleHits >> r.SafeAreaRescues >> r.GameSeconds) {
       if (index >= jobs.size()) continue;
       r.Result = static_cast<Outcome>(outcome);

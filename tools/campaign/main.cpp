@@ -34,6 +34,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The share of the bot's runs, in per cent, that should reach three stars in every band of levels.
+constexpr double ThreeStarBand[2] = {10.0, 40.0};
+
 fs::path FileOf(const fs::path& dir, int level) { return dir / fmt::format("Level_{}.json", level); }
 
 bool WriteText(const fs::path& file, const std::string& text) {
@@ -68,12 +71,62 @@ bool ReadRange(const fs::path& dir, int first, int last, std::vector<LevelData>*
   return ok;
 }
 
-int Generate(const fs::path& dir, std::uint64_t seed, int first, int last, const Rerolls& rerolls) {
+// The shapes of the boards in dir, by level; files that cannot be read are left out.
+std::map<int, std::string> ShapesIn(const fs::path& dir, int last) {
+  std::map<int, std::string> shapes;
+  for (int n = 1; n <= last; ++n) {
+    std::string error;
+    if (auto l = LevelData::ReadFile(FileOf(dir, n), &error)) shapes[n] = CampaignGenerator::ShapeOf(*l);
+  }
+  return shapes;
+}
+
+// True when a board of `shape` at `level` looks like another level's at most the span away.
+bool Repeats(const std::map<int, std::string>& shapes, int level, const std::string& shape) {
+  for (auto it = shapes.lower_bound(level - CampaignGenerator::ShapeSpan);
+       it != shapes.end() && it->first <= level + CampaignGenerator::ShapeSpan; ++it)
+    if (it->first != level && CampaignGenerator::ShapesAlike(it->second, shape)) return true;
+  return false;
+}
+
+// The board of level n: its variant, or the first one after it (from `from`) whose shape does
+// not repeat a level near it; the variant is recorded when it changes.
+GeneratedLevel FreshBoard(int n, std::uint64_t seed, int from, const std::map<int, std::string>& shapes,
+                          Rerolls& rerolls, bool* changed) {
+  GeneratedLevel g;
+  int variant = CampaignGenerator::VariantAvoiding(
+      n, seed, from, [&](const std::string& shape) { return Repeats(shapes, n, shape); }, &g);
+  if (variant < 0) {
+    variant = std::max(from, 0);
+    g = CampaignGenerator::Generate(n, seed, variant);
+    if (n > 1)
+      std::fprintf(stderr, "level %d: none of %d variants from %d has a shape of its own; variant %d kept\n", n,
+                   CampaignGenerator::MaxVariantTries, from, variant);
+  }
+  if (variant != rerolls.VariantOf(n)) {
+    if (variant > from)
+      std::fprintf(stderr, "level %d: variant %d (%s); the board of variant %d looks like a nearby level's\n", n,
+                   variant, g.Pattern.c_str(), from);
+    rerolls.Set(n, variant);
+    *changed = true;
+  }
+  return g;
+}
+
+int Generate(const fs::path& dir, std::uint64_t seed, int first, int last, Rerolls& rerolls,
+             const fs::path& rerollsFile) {
   std::error_code ec;
   fs::create_directories(dir, ec);
+  // Boards outside the range stay as their files hold them; inside it, each is checked
+  // against the ones before it and the files after the range.
+  std::map<int, std::string> shapes =
+      ShapesIn(dir, std::max(last + CampaignGenerator::ShapeSpan, CampaignGenerator::Levels));
+  shapes.erase(shapes.lower_bound(first), shapes.upper_bound(last));
   int written = 0, kept = 0;
+  bool changed = false;
   for (int n = first; n <= last; ++n) {
-    GeneratedLevel g = CampaignGenerator::Generate(n, seed, rerolls.VariantOf(n));
+    GeneratedLevel g = FreshBoard(n, seed, rerolls.VariantOf(n), shapes, rerolls, &changed);
+    shapes[n] = CampaignGenerator::ShapeOf(g.Data);
     // A board that did not change keeps its calibrated numbers.
     std::string error;
     if (auto old = LevelData::ReadFile(FileOf(dir, n), &error); old && SameBoard(*old, g.Data)) {
@@ -86,6 +139,7 @@ int Generate(const fs::path& dir, std::uint64_t seed, int first, int last, const
     if (!WriteText(FileOf(dir, n), LevelFileText(g.Data))) return 1;
     ++written;
   }
+  if (changed && !rerolls.Save(rerollsFile)) return 1;
   std::printf("%d levels written to %s (%d kept their calibrated numbers)\n", written, dir.string().c_str(), kept);
   return 0;
 }
@@ -100,6 +154,7 @@ int Calibrate(const fs::path& dir, int first, int last, int workers, std::uint64
   for (int n = first; n <= last; ++n) todo.push_back(n);
   CalibrationOptions options;
   options.Workers = workers;
+  std::vector<int> left;  // levels still without calibrated numbers when the rounds ran out
   for (int round = 0; !todo.empty(); ++round) {
     // Contiguous runs of levels share one batch of sims, so all workers stay busy.
     std::vector<LevelData> levels;
@@ -118,7 +173,7 @@ int Calibrate(const fs::path& dir, int first, int last, int workers, std::uint64
       const auto& r = results[i];
       if (!r.Problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", FileOf(dir, r.Level).string().c_str(), r.Problem.c_str());
-        if (round < rounds) again.push_back(r.Level);
+        (round < rounds ? again : left).push_back(r.Level);
         continue;
       }
       if (r.TooLong && round < rounds) {
@@ -128,21 +183,28 @@ int Calibrate(const fs::path& dir, int first, int last, int workers, std::uint64
         again.push_back(r.Level);
         continue;
       }
-      std::printf("level %3d  p90 hits %3d  moves %3d  targets %5d %5d %5d  verified %d/%d\n", r.Level, r.P90Hits,
-                  r.Moves, r.Target1, r.Target2, r.Target3, r.VerifyWins, r.VerifyRuns);
+      std::printf("level %3d  p90 hits %3d  moves %3d  targets %5d %5d %5d  verified %d/%d  3 stars %2d/%d\n", r.Level,
+                  r.P90Hits, r.Moves, r.Target1, r.Target2, r.Target3, r.VerifyWins, r.VerifyRuns, r.ThreeStarRuns,
+                  r.TargetRuns);
       if (!WriteText(FileOf(dir, r.Level), LevelFileText(levels[i]))) return 1;
     }
     if (again.empty() && round >= rounds) break;
+    std::map<int, std::string> shapes =
+        again.empty() ? std::map<int, std::string>{} : ShapesIn(dir, std::max(last, CampaignGenerator::Levels));
     for (int n : again) {
-      rerolls.Bump(n);
-      GeneratedLevel g = CampaignGenerator::Generate(n, seed, rerolls.VariantOf(n));
+      bool changed = false;
+      const GeneratedLevel g = FreshBoard(n, seed, rerolls.VariantOf(n) + 1, shapes, rerolls, &changed);
+      shapes[n] = CampaignGenerator::ShapeOf(g.Data);
       std::fprintf(stderr, "level %d: new board, variant %d (%s)\n", n, rerolls.VariantOf(n), g.Pattern.c_str());
       if (!WriteText(FileOf(dir, n), LevelFileText(g.Data))) return 1;
     }
     if (!again.empty() && !rerolls.Save(rerollsFile)) return 1;
     todo = std::move(again);
   }
-  return 0;
+  for (int n : left)
+    std::fprintf(stderr, "%s: not calibrated after %d new boards; its numbers are not the bot's (calibrate it again)\n",
+                 FileOf(dir, n).string().c_str(), rounds);
+  return left.empty() ? 0 : 1;
 }
 
 int Check(const fs::path& dir, int count) {
@@ -215,15 +277,16 @@ int Table(const fs::path& dir, int count, int seeds, int workers, int band) {
     }
   const auto results = RunSims(jobs, workers);
   std::printf(
-      "| Levels | Runs | Won | Win rate | Mean stars (all runs) | Mean stars (wins) | 3-star wins | Moves used "
+      "| Levels | Runs | Won | Win rate | Mean stars (all runs) | Mean stars (wins) | 3 stars (all runs) | Moves used "
       "(wins) | Levels never won | Timeouts |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
-  int neverTotal = 0, timeoutsTotal = 0, errors = 0;
+  int neverTotal = 0, timeoutsTotal = 0, errors = 0, offBands = 0;
   for (int b0 = 1; b0 <= count; b0 += band) {
     const int b1 = std::min(count, b0 + band - 1);
     int runs = 0, wins = 0, stars = 0, three = 0, never = 0, timeouts = 0;
     double used = 0.0;
     for (int n = b0; n <= b1; ++n) {
+      const LevelData& level = levels[static_cast<std::size_t>(n - 1)];
       int levelWins = 0;
       for (int k = 0; k < seeds; ++k) {
         const auto& r = results[static_cast<std::size_t>((n - 1) * seeds + k)];
@@ -235,10 +298,9 @@ int Table(const fs::path& dir, int count, int seeds, int workers, int band) {
         }
         if (r.Result != LevelCommands::Outcome::Won) continue;
         ++wins, ++levelWins;
-        stars += r.Stars;
+        stars += r.Stars;  // the level's result: counted on the score the win screen ends on
         three += r.Stars == 3;
-        used += static_cast<double>(levels[static_cast<std::size_t>(n - 1)].Moves - r.MovesLeft) /
-                levels[static_cast<std::size_t>(n - 1)].Moves;
+        used += static_cast<double>(level.Moves - r.MovesLeft) / level.Moves;
       }
       if (levelWins == 0) {
         ++never;
@@ -247,11 +309,35 @@ int Table(const fs::path& dir, int count, int seeds, int workers, int band) {
     }
     neverTotal += never;
     timeoutsTotal += timeouts;
+    const double threeShare = 100.0 * three / runs;
+    if (threeShare < ThreeStarBand[0] || threeShare > ThreeStarBand[1]) {
+      ++offBands;
+      std::fprintf(stderr, "levels %d-%d: three stars in %.0f %% of the runs, outside %.0f-%.0f %%\n", b0, b1,
+                   threeShare, ThreeStarBand[0], ThreeStarBand[1]);
+    }
     std::printf("| %d-%d | %d | %d | %.0f %% | %.2f | %.2f | %.0f %% | %.0f %% | %d | %d |\n", b0, b1, runs, wins,
                 100.0 * wins / runs, static_cast<double>(stars) / runs, wins ? static_cast<double>(stars) / wins : 0.0,
-                wins ? 100.0 * three / wins : 0.0, wins ? 100.0 * used / wins : 0.0, never, timeouts);
+                threeShare, wins ? 100.0 * used / wins : 0.0, never, timeouts);
   }
-  return neverTotal == 0 && timeoutsTotal == 0 && errors == 0 ? 0 : 1;
+
+  // How far the third star sits above the second, from the files alone.
+  std::printf("\n| Levels | Target3 - Target2: least | median | most | least share of Target3 |\n");
+  std::printf("|---|---|---|---|---|\n");
+  for (int b0 = 1; b0 <= count; b0 += band) {
+    const int b1 = std::min(count, b0 + band - 1);
+    std::vector<int> gaps;
+    double leastShare = 1.0;
+    for (int n = b0; n <= b1; ++n) {
+      const LevelData& level = levels[static_cast<std::size_t>(n - 1)];
+      gaps.push_back(level.Target3 - level.Target2);
+      if (level.Target3 > 0)
+        leastShare = std::min(leastShare, static_cast<double>(level.Target3 - level.Target2) / level.Target3);
+    }
+    std::sort(gaps.begin(), gaps.end());
+    std::printf("| %d-%d | %d | %d | %d | %.1f %% |\n", b0, b1, gaps.front(), gaps[gaps.size() / 2], gaps.back(),
+                100.0 * leastShare);
+  }
+  return neverTotal == 0 && timeoutsTotal == 0 && errors == 0 && offBands == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -308,8 +394,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   bw::Log::SetMinLevel(bw::LogLevel::Warning);
-  const Rerolls rerolls = Rerolls::Load(rerollsFile);
-  if (*gen) return Generate(dir, seed, first, last, rerolls);
+  Rerolls rerolls = Rerolls::Load(rerollsFile);
+  if (*gen) return Generate(dir, seed, first, last, rerolls, rerollsFile);
   if (*cal) return Calibrate(dir, first, last, workers, seed, rounds, rerollsFile);
   if (*check) return Check(dir, count);
   if (*same) return Same(dir, seed, count, rerolls);

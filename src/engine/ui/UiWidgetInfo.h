@@ -8,11 +8,12 @@
 namespace bw {
 
 struct UiWidgetInfo {
-  std::string Name;     // the GameObject's name
-  std::string Kind;     // "button", "toggle", "slider", "scroll", "text" or "image"
-  std::string Text;     // a text's string; a button's or toggle's first text below it; else ""
-  RectF Rect;           // device pixels: the part on screen, inside scroll viewports
-  bool Enabled = true;  // interactable, groups above included
+  std::string Name;      // the GameObject's name
+  std::string Kind;      // "button", "toggle", "slider", "scroll", "text" or "image"
+  std::string Text;      // a text's string; a button's or toggle's first text below it; else ""
+  RectF Rect;            // device pixels: the part on screen, inside scroll viewports
+  bool Enabled = true;   // interactable, groups above included
+  bool Focused = false;  // the keyboard's or gamepad's focus shows on it
 };
 
 }  // namespace bw

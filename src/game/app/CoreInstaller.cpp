@@ -6,9 +6,12 @@
 #include "game/boosters/BoosterSystem.h"
 #include "game/economy/GameEconomyInstaller.h"
 #include "game/economy/GoldSystem.h"
+#include "game/level/GameStateController.h"
 #include "game/level/LevelSignals.h"
 #include "game/meta/MetaSignals.h"
+#include "game/tasks/TasksSystem.h"
 #include "game/ui/SceneFader.h"
+#include "game/ui/ToastService.h"
 #include "platform/DisplaySettings.h"
 
 namespace bw {
@@ -19,6 +22,7 @@ void CoreInstaller::Install(Container& project, const Resources& resources) {
   else
     Log::Error("No display settings to switch vertical sync off in");
 
+  project.BindSingle<GameStateController>();  // the run's switches (the remote configuration writes some)
   project.BindSingle<IBoosterSystem, BoosterSystem>(/*nonLazy=*/true);
   project.BindAlias<IPreLevelBoosters, IBoosterSystem>();  // the level applies the boosters switched on before it
   project.BindSingle<IGoldSystem, GoldSystem>(/*nonLazy=*/true);
@@ -29,8 +33,14 @@ void CoreInstaller::Install(Container& project, const Resources& resources) {
   bus.DeclareSignal<LevelCompleteSignal>();
   bus.DeclareSignal<LevelStartSignal>();
   bus.DeclareSignal<LevelFailSignal>();
+  bus.DeclareSignal<BonusCaughtSignal>();
   bus.DeclareSignal<WatchFreeGoldSignal>();
   bus.DeclareSignal<CollectedDailyBonusSignal>();
+
+  // The tasks count from the signals above and announce what is reached with a toast.
+  project.BindSingle<ToastService>();
+  project.BindAlias<IToastService, ToastService>();
+  project.BindSingle<ITasksSystem, TasksSystem>(/*nonLazy=*/true);
 }
 
 void CoreInstaller::FadeIn(Container& scene) {

@@ -18,17 +18,23 @@
 #include "platform/IKeyValueStore.h"
 #include "platform/ProtectedStore.h"
 #include "platform/ads/AdScript.h"
+#include "platform/http/AnalyticsSink.h"
+#include "platform/purchasing/PaymentSheet.h"
 
 namespace bw {
 
 class IAudio;
+class IHttpClient;
 class IReachability;
+class RemoteConfigService;
 class IStorePageOpener;
 class LocalNotifications;
 class IRenderer;
 class Input;
 class RenderWorld;
+class SandboxStore;
 class ScriptedAdNetwork;
+class SdlGamepads;
 class UiSystem;
 
 struct GameAppOptions {
@@ -53,6 +59,23 @@ struct GameAppOptions {
   // Open the game's store page with the desktop's URL handler (the window); else the request
   // is only logged.
   bool DesktopStorePage = false;
+  // The sandbox store's storefront ("GB"); empty = the player's locale (LC_ALL, LC_MONETARY,
+  // LANG), else the catalogue's default.
+  std::string Storefront;
+  // How the store's payment sheets end (scripts and tests); the window waits for the player.
+  SheetEnd Sheets = SheetEnd::Player;
+  // The store's catalogue file; empty = data/store/catalogue.json.
+  std::optional<std::filesystem::path> StoreCatalogue;
+  // Open the gamepads plugged in now and later (the window). Headless runs start them only
+  // when a script uses a (virtual) pad.
+  bool Gamepads = false;
+  // Live operations: where the remote configuration and the analytics collector are (empty
+  // optional: data/settings.json decides; an empty text: none), and the certificate
+  // authorities the HTTP client trusts (empty: the system's).
+  std::optional<std::string> RemoteConfigUrl;
+  std::optional<std::string> AnalyticsUrl;
+  std::string HttpCaFile;
+  AnalyticsSinkOptions AnalyticsQueue;  // the queue's bounds, batch size and retry timings
 };
 
 class GameApp final {
@@ -80,6 +103,15 @@ class GameApp final {
   DisplaySettings& Display() { return _display; }
   IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
+  SandboxStore& Purchasing() { return *_purchasing; }     // the store the game sells through
+  // The game controllers, started on the first call when they were not at construction; null
+  // when SDL's controller support cannot start. Polled at the start of every frame.
+  SdlGamepads* Gamepads();
+  // Takes the pads' events into Input now (the window does this before its own event loop).
+  void PollGamepads();
+  IHttpClient& Http() { return *_http; }
+  RemoteConfigService& RemoteConfig() { return *_remoteConfig; }
+  AnalyticsSink& Analytics() { return *_analytics; }
 
   // Draws the current frame: the world through the main camera, then the UI.
   void Draw(IRenderer& renderer);
@@ -98,9 +130,17 @@ class GameApp final {
   std::unique_ptr<IReachability> _reachability;
   DisplaySettings _display;
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
-  std::unique_ptr<Engine> _engine;                     // its objects may use everything above
-  std::unique_ptr<LocalNotifications> _notifications;  // needs the engine's device clock
+  std::unique_ptr<SandboxStore> _purchasing;
+  std::unique_ptr<IHttpClient> _http;
+  std::unique_ptr<RemoteConfigService> _remoteConfig;
+  std::unique_ptr<AnalyticsSink> _analytics;
+  std::unique_ptr<Engine> _engine;                      // its objects may use everything above
+  std::unique_ptr<LocalNotifications> _notifications;   // needs the engine's device clock
+  LocalNotifications* _notificationsView = nullptr;     // _notifications for the reminder presenter
+  std::unique_ptr<IStorePageOpener> _desktopStorePage;  // xdg-open, behind _storePage's notice
   std::unique_ptr<IStorePageOpener> _storePage;
+  std::unique_ptr<SdlGamepads> _gamepads;
+  bool _gamepadsTried = false;
 };
 
 }  // namespace bw

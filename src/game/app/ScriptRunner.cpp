@@ -7,10 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlGamepads.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GameApp.h"
 
@@ -48,6 +51,54 @@ std::string Rest(const ScriptRunner::Line& line, std::size_t from) {
     text += line.Words[i];
   }
   return text;
+}
+
+// The script's key names: the back key (back, escape) and the game's keys.
+struct KeyName {
+  const char* Name;
+  bool Back;
+  Key Code;
+};
+constexpr KeyName KeyNames[] = {
+    {"back", true, Key::Count},   {"escape", true, Key::Count}, {"left", false, Key::Left},
+    {"right", false, Key::Right}, {"up", false, Key::Up},       {"down", false, Key::Down},
+    {"a", false, Key::A},         {"d", false, Key::D},         {"space", false, Key::Space},
+    {"enter", false, Key::Enter}, {"tab", false, Key::Tab},     {"p", false, Key::P},
+    {"f11", false, Key::F11},
+};
+const KeyName* FindKey(std::string_view name) {
+  for (const KeyName& k : KeyNames)
+    if (name == k.Name) return &k;
+  return nullptr;
+}
+
+struct PadName {
+  const char* Name;
+  PadButton Button;
+};
+constexpr PadName PadNames[] = {
+    {"a", PadButton::A},
+    {"b", PadButton::B},
+    {"start", PadButton::Start},
+    {"dpad_left", PadButton::DpadLeft},
+    {"dpad_right", PadButton::DpadRight},
+    {"dpad_up", PadButton::DpadUp},
+    {"dpad_down", PadButton::DpadDown},
+};
+const PadName* FindPad(std::string_view name) {
+  for (const PadName& p : PadNames)
+    if (name == p.Name) return &p;
+  return nullptr;
+}
+
+// "down" / "up" / none (a press and a release); false for anything else.
+bool ParsePhase(const ScriptRunner::Line& line, std::size_t at, bool& press, bool& release) {
+  press = release = true;
+  if (line.Words.size() <= at) return true;
+  if (line.Words.size() > at + 1) return false;
+  press = line.Words[at] == "down";
+  release = line.Words[at] == "up";
+  return press || release;
 }
 
 std::string ExpectCount(const ScriptRunner::Line& line, std::size_t min, std::size_t max, const char* usage) {
@@ -148,7 +199,9 @@ void ScriptRunner::AddBuiltInCommands() {
 
   AddCommand("tap", {[](const Line& l) { return ExpectCount(l, 1, 1, "tap NAME"); },
                      [this](const Line& l) {
-                       const auto widget = _app.Ui().FindVisible(l.Words[1]);
+                       auto widget = _app.Ui().FindVisible(l.Words[1]);
+                       // A widget scrolled out of its list is scrolled to first, as a finger would.
+                       if (!widget && ScrollIntoView(l.Words[1])) widget = _app.Ui().FindVisible(l.Words[1]);
                        if (!widget) return fmt::format("no visible widget named '{}'", l.Words[1]);
                        if (!widget->Enabled) return fmt::format("'{}' is disabled", l.Words[1]);
                        const Vec2 at = widget->Rect.Center();
@@ -179,15 +232,103 @@ void ScriptRunner::AddBuiltInCommands() {
                          return std::string();
                        }});
 
-  AddCommand("key", {[](const Line& l) {
-                       if (l.Words.size() != 2 || l.Words[1] != "back") return std::string("usage: key back");
-                       return std::string();
+  // A key: pressed and released (a frame each), or only its down or up. back and escape are
+  // the back key.
+  AddCommand("key",
+             {[](const Line& l) {
+                bool press, release;
+                if (l.Words.size() < 2 || !FindKey(l.Words[1]) || !ParsePhase(l, 2, press, release))
+                  return std::string("usage: key back|escape|left|right|up|down|a|d|space|enter|tab|p|f11 [down|up]");
+                return std::string();
+              },
+              [this](const Line& l) {
+                const KeyName& key = *FindKey(l.Words[1]);
+                bool press, release;
+                ParsePhase(l, 2, press, release);
+                Input& input = _app.GetInput();
+                if (press) {
+                  if (key.Back)
+                    input.QueueBack();
+                  else
+                    input.QueueKey(key.Code, true);
+                  RunFrames(1);
+                }
+                if (release && !key.Back) {
+                  input.QueueKey(key.Code, false);
+                  RunFrames(1);
+                }
+                return std::string();
+              }});
+
+  // A virtual game controller, plugged in by its first use: a button, the left stick's x, or
+  // the pad unplugged and plugged in again.
+  AddCommand("pad", {[](const Line& l) {
+                       float x;
+                       bool press, release;
+                       if (l.Words.size() == 3 && l.Words[1] == "stick" && ParseFloat(l.Words[2], x) && x >= -1.0f &&
+                           x <= 1.0f)
+                         return std::string();
+                       if (l.Words.size() == 2 && (l.Words[1] == "plug" || l.Words[1] == "unplug"))
+                         return std::string();
+                       if (l.Words.size() >= 2 && FindPad(l.Words[1]) && ParsePhase(l, 2, press, release))
+                         return std::string();
+                       return std::string(
+                           "usage: pad a|b|start|dpad_left|dpad_right|dpad_up|dpad_down [down|up], pad stick X "
+                           "(-1 .. 1), pad plug|unplug");
                      },
-                     [this](const Line&) {
-                       _app.GetInput().QueueBack();
-                       RunFrames(1);
+                     [this](const Line& l) {
+                       SdlGamepads* pads = _app.Gamepads();
+                       if (!pads) return std::string("no gamepad support (SDL's game controllers did not start)");
+                       if (l.Words[1] == "unplug") {
+                         pads->UnplugVirtual();
+                         RunFrames(1);
+                         return std::string();
+                       }
+                       if (!pads->VirtualPlugged() && !pads->PlugVirtual())
+                         return std::string("no virtual gamepad could be plugged in");
+                       if (l.Words[1] == "plug") {
+                         RunFrames(1);
+                       } else if (l.Words[1] == "stick") {
+                         float x = 0;
+                         ParseFloat(l.Words[2], x);
+                         pads->SetVirtualStick({x, 0.0f});
+                         RunFrames(1);
+                       } else {
+                         const PadButton button = FindPad(l.Words[1])->Button;
+                         bool press, release;
+                         ParsePhase(l, 2, press, release);
+                         if (press) {
+                           pads->SetVirtualButton(button, true);
+                           RunFrames(1);
+                         }
+                         if (release) {
+                           pads->SetVirtualButton(button, false);
+                           RunFrames(1);
+                         }
+                       }
                        return std::string();
                      }});
+
+  // The desktop mouse: a move (no button held unless a down came first), a press, a release.
+  AddCommand("pointer", {[](const Line& l) {
+                           float x, y;
+                           if (l.Words.size() != 4 ||
+                               (l.Words[1] != "move" && l.Words[1] != "down" && l.Words[1] != "up") ||
+                               !ParseFloat(l.Words[2], x) || !ParseFloat(l.Words[3], y))
+                             return std::string("usage: pointer move|down|up X Y");
+                           return std::string();
+                         },
+                         [this](const Line& l) {
+                           float x = 0, y = 0;
+                           ParseFloat(l.Words[2], x);
+                           ParseFloat(l.Words[3], y);
+                           const PointerPhase phase = l.Words[1] == "down"   ? PointerPhase::Down
+                                                      : l.Words[1] == "move" ? PointerPhase::Move
+                                                                             : PointerPhase::Up;
+                           _app.GetInput().QueuePointer(phase, {x, y}, PointerSource::Mouse);
+                           RunFrames(1);
+                           return std::string();
+                         }});
 
   AddCommand("kv", {[](const Line& l) {
                       if (l.Words.size() == 3 && l.Words[1] == "get") return std::string();
@@ -301,6 +442,20 @@ void ScriptRunner::AddBuiltInCommands() {
                       }});
 }
 
+bool ScriptRunner::ScrollIntoView(const std::string& name) {
+  for (const auto& o : _app.GetEngine().Objects()) {
+    if (o->Name != name || o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+    for (GameObject* up = o->Parent(); up; up = up->Parent()) {
+      auto* scroll = up->GetComponent<UiScrollView>();
+      if (!scroll || !scroll->IsActiveAndEnabled()) continue;
+      scroll->ScrollTo(*o);
+      RunFrames(1);
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string ScriptRunner::Screenshot(const std::string& file) {
   if (!_offscreen) {
     _offscreen = SdlRenderer::CreateOffscreen(_app.GetScreen(), _app.Data());
@@ -321,6 +476,7 @@ std::string ScriptRunner::DumpUi() const {
          {"text", w.Text},
          {"rect", {std::lround(w.Rect.X), std::lround(w.Rect.Y), std::lround(w.Rect.W), std::lround(w.Rect.H)}},
          {"enabled", w.Enabled}});
+    if (w.Focused) widgets.back()["focused"] = true;
   }
   return nlohmann::json{{"ui", widgets}}.dump();
 }

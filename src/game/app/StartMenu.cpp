@@ -32,18 +32,20 @@
 namespace bw {
 
 StartMenu::StartMenu(IGoldSystem& gold, IGameEconomyService& economy, IBoosterSystem& boosters, IKeyValueStore& store,
-                     ILocalNotifications& notifications, IReachability& reachability, DisplaySettings& display)
+                     ILocalNotifications& notifications, IReachability& reachability, DisplaySettings& display,
+                     GameStateController& switches)
     : _goldSystem(gold),
       _gameEconomyService(economy),
       _boosterSystem(boosters),
       _store(store),
       _notifications(notifications),
       _reachability(reachability),
-      _display(display) {}
+      _display(display),
+      _switches(switches) {}
 
 void StartMenu::OnStart() {
   _display.Sleep = SleepTimeout::NeverSleep;
-  GameStateController::IsReturnFromStart = true;
+  _switches.IsReturnFromStart = true;
   StartRoutine(AfterFirstFrame());  // the reminders
   _isNewPlayer = _store.GetInt("newPlayer", 0) == 0;
   StartLoading();

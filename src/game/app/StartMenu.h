@@ -21,6 +21,7 @@
 #include "engine/Routine.h"
 #include "engine/Subscription.h"
 #include "engine/Tween.h"
+#include "game/level/GameStateController.h"
 
 namespace bw {
 
@@ -50,9 +51,10 @@ class StartMenu final : public Component {
   static constexpr double ReminderMissYouMinutes = 1470.0;
 
   using Dependencies = Deps<IGoldSystem, IGameEconomyService, IBoosterSystem, IKeyValueStore, ILocalNotifications,
-                            IReachability, DisplaySettings>;
+                            IReachability, DisplaySettings, GameStateController>;
   StartMenu(IGoldSystem& gold, IGameEconomyService& economy, IBoosterSystem& boosters, IKeyValueStore& store,
-            ILocalNotifications& notifications, IReachability& reachability, DisplaySettings& display);
+            ILocalNotifications& notifications, IReachability& reachability, DisplaySettings& display,
+            GameStateController& switches);
 
   GameObject* View = nullptr;             // the screen's art; shown a frame after the logo when inactive
   UiImage* LoadingFill = nullptr;         // the bar: its fill amount 0..1
@@ -82,6 +84,7 @@ class StartMenu final : public Component {
   ILocalNotifications& _notifications;
   IReachability& _reachability;
   DisplaySettings& _display;
+  GameStateController& _switches;
   bool _isGoToMap = false;
   bool _isNewPlayer = false;
   Tween _fillTween;

@@ -13,6 +13,8 @@
 #include "game/boosters/IBoosterSystem.h"
 #include "game/economy/IGameEconomyService.h"
 #include "game/economy/IGoldSystem.h"
+#include "game/live/FetchEconomy.h"
+#include "game/live/RemoteManager.h"
 #include "game/ui/SceneFader.h"
 #include "game/ui/UiKit.h"
 #include "platform/DisplaySettings.h"
@@ -85,6 +87,10 @@ void BuildStartScene(Engine& engine, Scene& scene) {
   logoScreen.Object().AddComponent<LogoScript>();
   const bool logoShown = logoScreen.Object().ActiveSelf();
   view.Object().SetActive(!logoShown);
+
+  // The remote configuration: fetched once per run while the bar fills, applied to the economy.
+  RemoteManager::Create(engine, services);
+  FetchEconomy::Create(engine, services);
 
   GameObject& controller = engine.CreateObject("StartMenu");
   auto& menu = controller.AddInjectedComponent<StartMenu>(services);

@@ -1,4 +1,5 @@
 #include "game/boosters/BoostersPurchasePopup.h"
+#include "game/live/AnalyticsManager.h"
 
 #include <cctype>
 
@@ -18,6 +19,7 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
+#include "game/store/InAppPurchasePopup.h"
 #include "game/ui/UiKit.h"
 
 namespace bw {
@@ -124,7 +126,7 @@ void BoostersPurchasePopup::Setup(bw::BoosterType boosterType) {
   if (!info) Log::Error("Booster {} is not sold in the purchase popup", EnumName(boosterType));
   if (_nameText) _nameText->Text = info ? info->Title : std::string(EnumName(boosterType));
   if (_descriptionText) _descriptionText->Text = info ? info->Description : "";
-  // Analytics hook: "open_booster_purchase" with the kind's name goes here once analytics exists.
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendOpenBoosterPurchasePopup(boosterType);
 }
 
 void BoostersPurchasePopup::OnStart() {
@@ -144,15 +146,22 @@ void BoostersPurchasePopup::Buy() {
   if (_boosterSystem.BuyBooster(BoosterType, _goldSystem)) {
     IsPurchased = true;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayBuyBoost();
-    // Analytics hook: "booster_purchase" with the kind's name and the price goes here.
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendBoosterPurchase(BoosterType, price);
     Close();
     return;
   }
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
-  // The Buy button with too little gold leads to the gold tab of the store; until the store
-  // exists the request is dropped and the player keeps this popup.
-  Log::Info("Gold store is not available yet: {} gold short for {} (BoostersPurchase Buy)",
-            price - _goldSystem.Gold().Value(), EnumName(BoosterType));
+  // Too little gold: the gold tab of the store, this popup stepping aside until the store closes;
+  // the player may then buy again.
+  Ref<BoostersPurchasePopup> self = this;
+  _popupService.OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase, [self](InAppPurchasePopup& store) {
+    if (BoostersPurchasePopup* popup = self.Get()) popup->PlayClip(PopupFrame::HideClip);
+    store.Setup("BoostersPurchase", StoreType::Gold);
+    store.onClose.push_back([self] {
+      if (BoostersPurchasePopup* popup = self.Get(); popup && !popup->IsClosing())
+        popup->PlayClip(PopupFrame::ShowClip);
+    });
+  });
 }
 
 const std::string& BoostersPurchasePopup::PriceText() const { return _priceText ? _priceText->Text : kEmpty; }

@@ -1,4 +1,5 @@
 #include "game/hud/TryToContinuePopup.h"
+#include "game/live/AnalyticsManager.h"
 
 #include <algorithm>
 #include <string>
@@ -25,6 +26,7 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
+#include "game/store/InAppPurchasePopup.h"
 #include "game/ui/UiKit.h"
 
 namespace bw {
@@ -55,15 +57,19 @@ GameObject& AddHeading(Engine& engine, GameObject& panel, const std::string& nam
 }  // namespace
 
 TryToContinuePopup::TryToContinuePopup(IGoldSystem& goldSystem, IGameEconomyService& gameEconomyService,
-                                       IPopupService& popupService)
-    : _goldSystem(goldSystem), _gameEconomyService(gameEconomyService), _popupService(popupService) {}
+                                       IPopupService& popupService, GameStateController& switches, GameManager* game)
+    : _goldSystem(goldSystem),
+      _gameEconomyService(gameEconomyService),
+      _popupService(popupService),
+      _switches(switches),
+      _game(game) {}
 
 void TryToContinuePopup::Register(PopupTemplates& templates) {
   templates.Register(Path, [](const PopupBuild& b) -> Popup& {
     Engine& engine = b.GetEngine;
     PopupFrame f = PopupFrame::Create(b, "TryToContinue", PanelSize, "Continue?", /*withClose=*/true);
     GameObject& panel = *f.Panel;
-    auto& popup = f.Root->AddInjectedComponent<TryToContinuePopup>(b.Services);
+    auto& popup = f.Root->AddInjectedComponent<TryToContinuePopup>(b.Services, b.Services.TryResolve<GameManager>());
 
     // The player's gold, top-left under the ribbon.
     UiRect& pill = UiKit::AddRect(engine, "TryToContinueGold", panel).PlaceFromTopLeft(50, 150, {230, 72});
@@ -152,12 +158,11 @@ const ContinueData& TryToContinuePopup::Terms() const {
 bool TryToContinuePopup::CanContinueWithRv() const { return Terms().CanContinueWithRv; }
 
 bool TryToContinuePopup::IsFreeContinue() {
-  const LevelsManager* levels = LevelsManager::Instance();
-  if (levels && levels->LevelNumber <= _gameEconomy.FreeContinueUntilLevel) return true;
-  const GameManager* game = GameManager::Instance();
+  const GameManager* game = _game.Get();
+  if (game && game->LevelNumber() <= _gameEconomy.FreeContinueUntilLevel) return true;
   const double played = game ? game->TimeGameplay : 0.0;
   // A switch of 0 (the default) never makes a continue free, even after no play at all.
-  const double limit = GameStateController::MinimumTimeGamePlayToContinueFree;
+  const double limit = _switches.MinimumTimeGamePlayToContinueFree;
   _isFreeByTimeFail = limit > 0.0 && limit >= played;
   return _isFreeByTimeFail;
 }
@@ -177,7 +182,7 @@ void TryToContinuePopup::Setup(FailType failType) {
   _free->SetActive(free);
   _tutorial->SetActive(free && !_isFreeByTimeFail);
   if (free && _isFreeByTimeFail && failType == FailType::OutOfBalls) _outOfballsMovesText->Text = "A new ball";
-  _rvButton->Object().SetActive(!free && !GameStateController::IsWatchedRVtoContinue && CanContinueWithRv());
+  _rvButton->Object().SetActive(!free && !_switches.IsWatchedRVtoContinue && CanContinueWithRv());
 }
 
 void TryToContinuePopup::OnClickBuy() {
@@ -197,10 +202,17 @@ void TryToContinuePopup::OnClickBuy() {
     Close();
     return;
   }
-  // The continue button with too little gold would open the gold store (source
-  // "TryToContinue", gold tab), stepping this popup aside until the store closes.
-  Log::Info("Gold store is not available yet: the continue button needs {} gold, the player has {}", price,
-            _goldSystem.Gold().Value());
+  // Too little gold: the gold store, this offer stepping aside until the store closes. The
+  // offer stays open; after buying gold the player presses continue again.
+  Ref<TryToContinuePopup> self = this;
+  _popupService.OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase, [self](InAppPurchasePopup& store) {
+    store.Setup("TryToContinue", StoreType::Gold);
+    if (TryToContinuePopup* offer = self.Get()) offer->PlayClip(offer->_hideAnimationName);
+    store.onClose.push_back([self] {
+      if (TryToContinuePopup* offer = self.Get(); offer && !offer->IsClosing())
+        offer->PlayClip(offer->_showAnimationName);
+    });
+  });
 }
 
 void TryToContinuePopup::OnClickRewardedVideo() {
@@ -216,7 +228,7 @@ void TryToContinuePopup::OnClickRewardedVideo() {
       [self](bool watched) {
         TryToContinuePopup* popup = self.Get();
         if (!watched || !popup || popup->IsClosing()) return;  // the offer stays as it was
-        GameStateController::IsWatchedRVtoContinue = true;
+        popup->_switches.IsWatchedRVtoContinue = true;
         popup->HandleContinuePlay();
         popup->SendAnalytics("rv");
         popup->Close();
@@ -233,12 +245,12 @@ void TryToContinuePopup::OnClickClose() {
 }
 
 void TryToContinuePopup::HandleContinuePlay() {
-  GameManager* game = GameManager::Instance();
-  LevelsManager* levels = LevelsManager::Instance();
-  if (!game || !levels) {
+  GameManager* game = _game.Get();
+  if (!game) {
     Log::Error("Continue without a level; nothing to continue");
     return;
   }
+  LevelsManager* levels = &game->Levels();
   if (_failType == FailType::OutOfMoves) {
     levels->LimitLevel = _gameEconomy.OutOfMoves.Moves;
     game->RestBallPaddle();
@@ -250,9 +262,8 @@ void TryToContinuePopup::HandleContinuePlay() {
 }
 
 void TryToContinuePopup::SendAnalytics(const char* trigger) {
-  // The try-to-continue event (level number, fail reason, trigger) is sent here once the game has analytics.
-  Log::Info("Continue at level {} ({}): {}", LevelsManager::Instance() ? LevelsManager::Instance()->LevelNumber : 0,
-            EnumName(_failType), trigger);
+  AnalyticsManager* analytics = AnalyticsManager::Instance();
+  if (analytics && _game) analytics->SendTryToContinue(_game->LevelNumber(), _failType, trigger);
 }
 
 }  // namespace bw

@@ -12,12 +12,15 @@
 // open (the store does not exist yet: the request is logged and dropped).
 
 #include "engine/Container.h"
+#include "engine/Lifetime.h"
 #include "game/economy/GameEconomy.h"
 #include "game/level/GameEnums.h"
+#include "game/level/GameStateController.h"
 #include "game/popups/Popup.h"
 
 namespace bw {
 
+class GameManager;
 class GameObject;
 class IGameEconomyService;
 class IGoldSystem;
@@ -31,8 +34,11 @@ class TryToContinuePopup final : public Popup {
   static constexpr const char* Path = "Popups/TryToContinue";
   static void Register(PopupTemplates& templates);
 
-  using Dependencies = Deps<IGoldSystem, IGameEconomyService, IPopupService>;
-  TryToContinuePopup(IGoldSystem& goldSystem, IGameEconomyService& gameEconomyService, IPopupService& popupService);
+  using Dependencies = Deps<IGoldSystem, IGameEconomyService, IPopupService, GameStateController>;
+  // game: the level's rules the continue goes to (not owned; null outside a level, when the
+  // offer continues nothing).
+  TryToContinuePopup(IGoldSystem& goldSystem, IGameEconomyService& gameEconomyService, IPopupService& popupService,
+                     GameStateController& switches, GameManager* game);
 
   // Fills the popup for the reason; called once right after it opens.
   void Setup(FailType failType);
@@ -74,6 +80,8 @@ class TryToContinuePopup final : public Popup {
   IGoldSystem& _goldSystem;
   IGameEconomyService& _gameEconomyService;
   IPopupService& _popupService;
+  GameStateController& _switches;
+  Ref<GameManager> _game;
   FailType _failType = FailType::OutOfMoves;
   GameEconomy _gameEconomy;  // the terms, copied at Setup
   bool _isFreeByTimeFail = false;

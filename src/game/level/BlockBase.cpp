@@ -7,7 +7,6 @@
 #include "engine/Tweens.h"
 #include "engine/audio/IAudio.h"
 #include "game/level/GameFxController.h"
-#include "game/level/GameManager.h"
 
 namespace bw {
 namespace {
@@ -31,11 +30,6 @@ void CollectPictures(const GameObject& object, std::vector<SpriteRenderer*>& out
 void DisableColliders(GameObject& object) {
   for (Collider* collider : object.GetComponents<Collider>()) collider->SetEnabled(false);
   for (GameObject* child : object.Children()) DisableColliders(*child);
-}
-
-bool LevelWon() {
-  const GameManager* gm = GameManager::Instance();
-  return gm && gm->CurrentGameState.Value() == GameState::Won;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Observable.h"
 #include "engine/Tween.h"
 #include "game/level/GameEnums.h"
 
@@ -25,6 +26,7 @@ class BlockBase : public Component {
   int BlockId = 0;              // running number given by the board builder
   int ScoreBrick = 20;          // points when it breaks
   bool IsSpecialBrick = false;  // Block, lasers, target: not counted, never picked at random
+  bool CountsToClear = true;    // breaking it counts off one of the bricks to clear (its cell code says)
   bool IsExploded = false;      // its break effect has played
 
   BrickType CurrentBrickType() const { return _currentBrickType; }
@@ -49,6 +51,13 @@ class BlockBase : public Component {
   void SetFader();
   bool IsFading() const { return _fading; }
 
+  // The level it is part of: its state and its moves left, given by the board builder (either
+  // may be null: a board without a level, built by the tools or a bare test).
+  void FollowLevel(Observable<GameState>* state, Observable<int>* moves) {
+    _levelState = state;
+    _levelMoves = moves;
+  }
+
  protected:
   void OnCreated() override;
 
@@ -57,7 +66,11 @@ class BlockBase : public Component {
   // One-shot effect through the project's IAudio, when one is bound.
   void PlaySound(std::string_view name, float volume = 1.0f) const;
 
+  bool LevelWon() const { return _levelState && _levelState->Value() == GameState::Won; }
+
   GameFxController* _gameFxController = nullptr;  // not owned; null = no effects
+  Observable<GameState>* _levelState = nullptr;   // not owned; null = no level
+  Observable<int>* _levelMoves = nullptr;         // not owned; null = no level
   BrickType _currentBrickType = BrickType::Other;
   bool _isAnimate = false;  // a hit pulse is running
 

@@ -1,4 +1,5 @@
 #include "game/level/GameManager.h"
+#include "game/live/AnalyticsManager.h"
 
 #include "game/level/MessageBanner.h"
 
@@ -18,13 +19,12 @@
 #include "engine/TweenManager.h"
 #include "engine/TweenSequence.h"
 #include "engine/Tweens.h"
-#include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "game/hud/UiManager.h"
 #include "game/level/BallFactory.h"
 #include "game/level/BallScript.h"
 #include "game/level/BlockBase.h"
+#include "game/level/BonusFactory.h"
 #include "game/level/BrickBlockSwitcher.h"
 #include "game/level/GameStateController.h"
 #include "game/level/HandleBallCollider.h"
@@ -36,6 +36,7 @@
 #include "game/level/PaddleScript.h"
 #include "game/level/PaddlesSetsManager.h"
 #include "game/level/ScorePopups.h"
+#include "game/sound/SoundManager.h"
 #include "platform/IKeyValueStore.h"
 #include "platform/ILocalNotifications.h"
 #include "platform/KeyValueBatch.h"
@@ -51,7 +52,7 @@ constexpr float BlastStep = 0.15f;
 constexpr float BlastLongest = 6.0f;
 constexpr float BurstStep = 0.06f;
 constexpr float BurstLongest = 9.0f;
-constexpr float ShortestWait = 0.02f;      // shorter waits are added up
+constexpr float ShortestWait = 0.02f;  // shorter waits are added up
 constexpr float BallRise = 1.25f;          // ball above its anchor, in the ball's vertical scales
 constexpr float BallAppearDelay = 0.5f;    // seconds
 constexpr float BallAppearSeconds = 1.5f;  // seconds
@@ -61,6 +62,7 @@ constexpr float FireBonusSeconds = 8.0f;
 constexpr float LargeBonusSeconds = 20.0f;
 constexpr float AimOffDelay = 0.3f;
 constexpr float WinAnimSeconds = 0.85f;
+constexpr int LiveBonusMoves = 5;
 constexpr const char* NotificationTitle = "Brickwork";
 
 struct Reminder {
@@ -85,9 +87,16 @@ std::string ReminderText(int id, int level) {
 }  // namespace
 
 GameManager::GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKeyValueStore& store,
-                         Container& sceneContainer)
-    : _bonusManager(bonusManager), _signalBus(signalBus), _store(store), _container(sceneContainer) {
-  _audio = _container.TryResolve<IAudio>();
+                         GameStateController& switches, LevelsManager& levels, Container& sceneContainer)
+    : _bonusManager(bonusManager),
+      _signalBus(signalBus),
+      _store(store),
+      _switches(switches),
+      _levels(levels),
+      _container(sceneContainer) {
+  _sound = _container.TryResolve<SoundManager>();
+  _paddleSets = _container.TryResolve<PaddlesSetsManager>();
+  _levels.LevelState = &CurrentGameState;  // the bricks follow the level's state
   _notifications = _container.TryResolve<ILocalNotifications>();
   _preLevelBoosters = _container.TryResolve<IPreLevelBoosters>();
   if (!_preLevelBoosters) {
@@ -98,28 +107,33 @@ GameManager::GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKey
 
 GameManager::~GameManager() = default;
 
-void GameManager::OnCreated() { TryClaimInstance(*this); }
+void GameManager::OnCreated() { SetBallColliderHandler(_container.TryResolve<HandleBallCollider>()); }
 
-void GameManager::OnDestroyed() { _clickSubscription = {}; }
-
-int GameManager::LevelNumber() const {
-  const LevelsManager* levels = LevelsManager::Instance();
-  return levels ? levels->LevelNumber : 0;
+void GameManager::SetBallColliderHandler(HandleBallCollider* handler) {
+  _handleBallCollider = handler;
+  _breaks = {};
+  // What the collision handler breaks, the rules count, for as long as both live.
+  if (handler)
+    _breaks = handler->Breaks.Subscribe([this](GameObject* brick) {
+      if (brick) BlastBrick(*brick);
+    });
 }
+
+void GameManager::OnDestroyed() {
+  _clickSubscription = {};
+  _breaks = {};
+}
+
+int GameManager::LevelNumber() const { return _levels.LevelNumber; }
 
 PaddleScript* GameManager::PaddleComponent() const { return Paddle ? Paddle->GetComponent<PaddleScript>() : nullptr; }
-
-void GameManager::PlaySound(const char* effect) {
-  if (_audio) _audio->PlayEffect(effect);
-}
 
 // ---- Level start ---------------------------------------------------------------------------
 
 void GameManager::OnStart() {
   assert(Paddle && "GameManager::Paddle must be set by the scene builder");
-  LevelsManager* levels = LevelsManager::Instance();
-  assert(levels && "the level scene needs a LevelsManager");
-  if (!BallColliderHandler) BallColliderHandler = _container.TryResolve<HandleBallCollider>();
+  LevelsManager* levels = &_levels;
+  _input = _container.TryResolve<InputDetect>();
 
   const int current = _store.GetInt("CurrentLevel");
   if (current == 0) _store.SetInt("CurrentLevel", 1);
@@ -147,23 +161,24 @@ void GameManager::OnStart() {
   if (last >= 3 && TutorialFinger) TutorialFinger->SetActive(false);
 
   bricksNumber = startBricks = levels->SumBricks;
-  if (uiManager) uiManager->OnBricksChange(startBricks, startBricks);
   BricksChanged.OnNext(bricksNumber);
 
   _usedBoosters.clear();
   CreatePaddleAndBall();
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance(); analytics && last == level)
+    analytics->SendLevelStart(last);  // replays of lower levels send nothing
   ActiveOutGameBoosters();
 
   const int countFailed = _store.GetInt("CountFailed");
   if (countFailed >= 2 && level <= 5) HelpToWeakPlayers(countFailed);
 
-  GameStateController::IsReturnFromLevelComplete = false;
-  GameStateController::IsWatchedRVtoContinue = false;
+  _switches.IsReturnFromLevelComplete = false;
+  _switches.IsWatchedRVtoContinue = false;
 
   _bonusManager.InitGenerator(level, countFailed);
 
-  if (InputDetect* input = InputDetect::Instance())
-    _clickSubscription = input->ClickButton.Subscribe([this](const PointerEvent&) { ClickToGameStart(); });
+  if (_input)
+    _clickSubscription = _input->ClickButton.Subscribe([this](const PointerEvent&) { ClickToGameStart(); });
   else
     Log::Warning("GameManager: no InputDetect in the level scene; the ball cannot be launched");
 }
@@ -173,7 +188,7 @@ void GameManager::CreatePaddleAndBall() {
   assert(paddle && paddle->BallPosition() && "the paddle needs a PaddleScript with its BallPosition anchor");
 
   const int set = PaddlesSetsManager::ChooseSetForPlay(_store);
-  if (PaddlesSetsManager* sets = PaddlesSetsManager::Instance()) sets->SetPaddle(set);
+  if (_paddleSets) _paddleSets->SetPaddle(set);
 
   CountBalls = 1;
   GameObject& ball = BallFactory::CreateBall(GetEngine(), _container, set, Paddle->Position());
@@ -197,6 +212,7 @@ void GameManager::ActiveOutGameBoosters() {
     if (auto* banner = _container.TryResolve<MessageBanner>()) banner->ShowMessage("", message, false);
     _preLevelBoosters->ActiveBooster(type, false);
     _usedBoosters.push_back(type);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendUsedBooster(LevelNumber(), type);
   };
   if (_preLevelBoosters->IsBoosterActive(BoosterType::Paddle)) {
     if (paddle) paddle->PaddleExtraLarge();
@@ -211,7 +227,7 @@ void GameManager::ActiveOutGameBoosters() {
     applied(BoosterType::Fireball, "Active fireball");
   }
   if (_preLevelBoosters->IsBoosterActive(BoosterType::Moves)) {
-    if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() + 10;
+    _levels.LimitLevel = _levels.LimitLevel.Value() + 10;
     applied(BoosterType::Moves, "Active +10 moves");
   }
 }
@@ -228,8 +244,7 @@ void GameManager::HelpToWeakPlayers(int countFailed) {
 
 void GameManager::ClickToGameStart() {
   if (CurrentGameState.Value() != GameState::Start) return;
-  InputDetect* input = InputDetect::Instance();
-  if (!input || !input->InputUpActive) return;
+  if (!_input || !_input->InputUpActive) return;
   StartGame();
 }
 
@@ -241,7 +256,7 @@ void GameManager::StartGame() {
       if (paddle && paddle->AimIsActive) {
         Vec2 target{0.0f, 1.0f};
         if (auto* camera = _container.TryResolve<Camera>())
-          if (InputDetect* input = InputDetect::Instance()) target = camera->ScreenToWorld(input->PointerPosition());
+          if (_input) target = camera->ScreenToWorld(_input->PointerPosition());
         script->StartBall(target);
         Invoke("ActiveAimBall", AimOffDelay, [this] {
           if (PaddleScript* p = PaddleComponent()) p->ActiveAimBall(false);
@@ -266,13 +281,10 @@ void GameManager::OnUpdate(float dt) {
   if (CurrentGameState.Value() != GameState::Playing) return;
   TimeGameplay += dt;
   if (bricksNumber <= 0) {
-    SendSignalLevelComplete();
-    SaveLevel();
-    StartRoutine(LevelComplete(WinAnimSeconds));
+    Win();
     return;  // won: a move spent in the same frame no longer loses the level
   }
-  LevelsManager* levels = LevelsManager::Instance();
-  if (levels && levels->LimitLevel.Value() < 0) {
+  if (_levels.LimitLevel.Value() < 0) {
     DestroyAllBalls();
     LevelFail();
   }
@@ -280,24 +292,52 @@ void GameManager::OnUpdate(float dt) {
 
 // ---- Win, loss, progress -------------------------------------------------------------------
 
+LevelResult GameManager::ResultWithScore(int score) const {
+  LevelResult r;
+  r.Level = LevelNumber();
+  r.Score = score;
+  r.BricksLeft = std::max(0, bricksNumber);
+  r.MovesLeft = _levels.LimitLevel.Value();
+  r.TimeGameplay = TimeGameplay;
+  r.Stars = _levels.GetStarsLevel(score);
+  return r;
+}
+
+LevelResult GameManager::Result() const { return _won ? *_won : ResultWithScore(Score.Value()); }
+
+void GameManager::AddMoves(int moves) {
+  if (_won) return;  // the result is fixed
+  _levels.LimitLevel = _levels.LimitLevel.Value() + moves;
+}
+
+void GameManager::Win() {
+  // The win sequence blasts the special blocks still standing and scores them: the result
+  // counts them now, so what is saved is what the win screen will end on.
+  int specials = 0;
+  for (const BlockBase* block : _levels.BricksInGame)
+    if (block->IsSpecialBrick && !block->IsExploded) specials += block->ScoreBrick;
+  _won = ResultWithScore(Score.Value() + specials);
+  SendSignalLevelComplete();
+  SaveLevel();
+  StartRoutine(LevelComplete(WinAnimSeconds));
+}
+
 void GameManager::SendSignalLevelComplete() {
-  LevelsManager* levels = LevelsManager::Instance();
-  const int level = LevelNumber();
-  const int stored = _store.GetInt(std::to_string(level));
+  const LevelResult result = Result();
+  const int stored = _store.GetInt(std::to_string(result.Level));
   const int storedStars = stored > 0 ? stored - 1 : 0;
-  const int stars = levels ? levels->GetStarsLevel() : 0;
   LevelCompleteSignal signal;
-  signal.Level = level;
-  if (levels) signal.Bricks = levels->BricksInGame;
-  signal.Score = Score.Value();
-  signal.StarCollected = std::max(0, stars - storedStars);
+  signal.Level = result.Level;
+  signal.Bricks = _levels.BricksInGame;
+  signal.Score = result.Score;
+  signal.StarCollected = std::max(0, result.Stars - storedStars);
   _signalBus.Fire(signal);
 }
 
 void GameManager::SaveLevel() {
-  LevelsManager* levels = LevelsManager::Instance();
-  const int level = LevelNumber();
-  const int stars = levels ? levels->GetStarsLevel() : 0;
+  const LevelResult result = Result();
+  const int level = result.Level;
+  const int stars = result.Stars;
   const std::string key = std::to_string(level);
   // Saved as one: a game killed while saving never has the next level unlocked without the
   // result, or "CurrentLevel" moved without "LastLevel".
@@ -314,10 +354,17 @@ void GameManager::SaveLevel() {
     if (_store.GetInt("LastLevel") < next) {
       _store.SetInt("LastLevel", next);
       SendNotificationLevel(next);
+      if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->SendLevelEnd(level, TimeGameplay, MovesLeft());
     }
+  } else if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
+    analytics->SendGameEnd();
   }
+  _store.SetInt("CountFailed", 0);  // a win ends the run of losses, with the win itself
   batch.Commit();
 }
+
+int GameManager::MovesLeft() const { return _levels.LimitLevel.Value(); }
 
 void GameManager::SendNotificationLevel(int level) {
   if (!_notifications) return;
@@ -329,10 +376,9 @@ void GameManager::SendNotificationLevel(int level) {
 Routine GameManager::LevelComplete(float timeAnim) {
   CurrentGameState = GameState::PreWin;
   DestroyAllBalls();
-  LevelsManager* levels = LevelsManager::Instance();
   // A copy: the list is not expected to change now, but a routine must not hold an iterator
   // across its waits.
-  const std::vector<BlockBase*> blocks = levels ? levels->BricksInGame : std::vector<BlockBase*>{};
+  const std::vector<BlockBase*> blocks = _levels.BricksInGame;
   std::vector<Ref<BlockBase>> refs(blocks.begin(), blocks.end());
 
   // One special block blasts every 0.15 s, then one brick bursts out every 0.06 s; a huge board
@@ -349,7 +395,7 @@ Routine GameManager::LevelComplete(float timeAnim) {
       co_await WaitSeconds{owed};
       owed = 0.0f;
     }
-    if (ref) BlastBrick(ref->Object());
+    if (ref) BreakBrick(ref->Object());  // counted in the result already
   }
   owed = 0.0f;
   for (auto& ref : refs) {
@@ -376,14 +422,20 @@ Routine GameManager::LevelComplete(float timeAnim) {
 }
 
 void GameManager::FinishLevelComplete() {
+  if (_won && Score.Value() != _won->Score)
+    Log::Warning("Level {}: the win sequence ended on {} points, the result saved {}", _won->Level, Score.Value(),
+                 _won->Score);
   CurrentGameState = GameState::Won;
-  _store.SetInt("CountFailed", 0);
-  GameStateController::IsReturnFromLevelComplete = true;
+  _switches.IsReturnFromLevelComplete = true;
 }
 
 void GameManager::LevelFail() {
   CurrentGameState = GameState::Lose;
-  if (_store.GetInt("LastLevel") == LevelNumber()) _store.SetInt("CountFailed", _store.GetInt("CountFailed") + 1);
+  if (_store.GetInt("LastLevel") == LevelNumber()) {
+    _store.SetInt("CountFailed", _store.GetInt("CountFailed") + 1);
+    if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+      analytics->SendLevelFail(LevelNumber(), MovesLeft(), bricksNumber);
+  }
 }
 
 void GameManager::RestBallPaddle() {
@@ -426,7 +478,7 @@ void GameManager::ActiveAim() {
 // ---- Contact rules -------------------------------------------------------------------------
 
 void GameManager::BallCollider(GameObject& col) {
-  if (BallColliderHandler) BallColliderHandler->BallCollider(col);
+  if (_handleBallCollider) _handleBallCollider->BallCollider(col);  // what breaks comes back on Breaks
 }
 
 void GameManager::ShootScorePopup(Vec2 worldPosition, int score) {
@@ -436,10 +488,16 @@ void GameManager::ShootScorePopup(Vec2 worldPosition, int score) {
 void GameManager::PaddleCollider(GameObject& col) {
   if (col.IsDestroyed()) return;  // already handled (a caught bonus touching again this frame)
   const std::string& tag = col.Tag;
+  if (_won && tag != BallTag) {
+    col.Destroy();  // a bonus still falling at the win: the result is fixed
+    return;
+  }
+  // What the paddle catches, for the tasks that count bonuses.
+  if (const std::optional<BonusType> bonus = BonusFactory::TypeOfTag(tag)) _signalBus.Fire(BonusCaughtSignal{*bonus});
   if (tag == BallTag) {
-    PlaySound("paddle");
+    if (_sound) _sound->PaddleSound();
     ++PaddleHits;
-    if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() - 1;
+    _levels.LimitLevel = _levels.LimitLevel.Value() - 1;
   } else if (tag == "Star") {
     Score = Score.Value() + 100;
     ShootScorePopup(col.Position(), 100);
@@ -451,12 +509,12 @@ void GameManager::PaddleCollider(GameObject& col) {
   } else if (tag == "Live") {
     CollectBonus(col);
   } else if (tag == "LargePaddle") {
-    PlaySound("bonus");
+    if (_sound) _sound->BonusSound();
     if (!paddleIsLarge) Invoke("ReturnPaddleScale", LargeBonusSeconds, [this] { ReturnPaddleScale(); });
     PaddleLarge();
     col.Destroy();
   } else if (tag == "FireBall") {
-    PlaySound("paddle");
+    if (_sound) _sound->PaddleSound();
     if (!_ballCreated || _ballCreated->IsDestroyed()) {
       CheckBallExistOrFind();
       if (GameObject* ball = _ballCreated.Get())
@@ -474,17 +532,12 @@ void GameManager::PaddleCollider(GameObject& col) {
 }
 
 void GameManager::CollectBonus(GameObject& bonus) {
-  if (uiManager) {
-    uiManager->CollectBonus(bonus);  // it flies the bonus to its counter and ends it
-    return;
-  }
   if (BonusCollected.SubscriberCount() > 0) {
     BonusCollected.OnNext(&bonus);  // the interface flies it to its counter and ends it
     return;
   }
   // No interface to fly it: its effect at once.
-  if (bonus.Tag == "Live")
-    if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() + 5;
+  if (bonus.Tag == "Live") AddMoves(LiveBonusMoves);
   bonus.Destroy();
 }
 
@@ -494,11 +547,9 @@ void GameManager::FlyBombToBrick(GameObject& bonus) {
     body->SetVelocity(Vec2{});
     body->SetType(Rigidbody::BodyType::Kinematic);
   }
-  LevelsManager* levels = LevelsManager::Instance();
   std::vector<BlockBase*> candidates;
-  if (levels)
-    for (BlockBase* b : levels->BricksInGame)
-      if (!b->IsExploded && b->CurrentBrickType() != BrickType::Bomb && !b->IsSpecialBrick) candidates.push_back(b);
+  for (BlockBase* b : _levels.BricksInGame)
+    if (!b->IsExploded && b->CurrentBrickType() != BrickType::Bomb && !b->IsSpecialBrick) candidates.push_back(b);
   if (candidates.empty()) {
     bonus.Destroy();
     return;
@@ -511,12 +562,13 @@ void GameManager::FlyBombToBrick(GameObject& bonus) {
   TweenSequence grow = GetEngine().Tweens().Sequence();
   grow.Append(Tweens::Scale(bonus, 1.6f, 0.3f).SetDelay(0.1f)).Append(Tweens::Scale(bonus, 1.0f, 0.2f));
   grow.SetLink(bonus);
-  Tweens::Move(bonus, target->Object().Position(), 0.6f).OnComplete([targetRef, bonusRef] {
+  LevelsManager* board = &_levels;
+  Tweens::Move(bonus, target->Object().Position(), 0.6f).OnComplete([targetRef, bonusRef, board] {
     // A brick broken while the bomb flew is not replaced: its bomb would be counted twice.
     if (BlockBase* brick = targetRef.Get(); brick && !brick->IsExploded) {
       brick->IsExploded = true;
       GameObject& object = brick->Object();
-      if (LevelsManager* lm = LevelsManager::Instance()) lm->GenerateBomb(object.LocalPosition(), object.LocalScale());
+      board->GenerateBomb(object.LocalPosition(), object.LocalScale());
       brick->Park(Vec2{0.0f, OutOfViewY});
     }
     if (GameObject* b = bonusRef.Get()) b->Destroy();
@@ -532,7 +584,7 @@ void GameManager::FloorCollider(GameObject& col) {
   --CountBalls;
   col.Destroy();
   if (CountBalls <= 0) {
-    PlaySound("lose");
+    if (_sound) _sound->PlayLoseSound();
     LevelFail();
     CountBalls = 1;
   } else {
@@ -542,15 +594,23 @@ void GameManager::FloorCollider(GameObject& col) {
 }
 
 void GameManager::BlastBrick(GameObject& brick) {
+  if (_won) {
+    // A spark or a booster landing after the win: the result is fixed, the brick only goes.
+    if (auto* block = brick.GetComponent<BlockBase>()) block->Park(Vec2{0.0f, OutOfViewY});
+    return;
+  }
+  BreakBrick(brick);
+}
+
+void GameManager::BreakBrick(GameObject& brick) {
   BlockBase* block = brick.GetComponent<BlockBase>();
   if (!block) return;
   if (!block->IsExploded) {
     const Vec2 at = brick.Position();
     _bonusManager.TryGenerateBonus(at);
     ShootScorePopup(at, block->ScoreBrick);
-    --bricksNumber;
+    if (block->CountsToClear) --bricksNumber;  // special blocks were never counted
     block->PlayAnimation();
-    if (uiManager) uiManager->OnBricksChange(startBricks, bricksNumber);
     BricksChanged.OnNext(bricksNumber);
     Score = Score.Value() + block->ScoreBrick;
   }
@@ -567,9 +627,7 @@ void GameManager::ChangeFireBalls() {
 }
 
 void GameManager::becomeBrickToTrigger(bool flag) {
-  LevelsManager* levels = LevelsManager::Instance();
-  if (!levels) return;
-  for (BlockBase* block : levels->BricksInGame) {
+  for (BlockBase* block : _levels.BricksInGame) {
     if (block->IsExploded) continue;
     const BrickType type = block->CurrentBrickType();
     if (type == BrickType::HorizontalLaser || type == BrickType::VerticalLaser) continue;

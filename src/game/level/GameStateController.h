@@ -1,28 +1,23 @@
 #pragma once
-// Process-wide switches: they live as long as the process and are never saved.
+// The process-wide switches: one instance in the project container, living as long as the
+// run and never saved. The level, the map, the start screen, the continue offer and the
+// remote configuration share them through the container (each new game starts from these
+// values, so tests need no resets).
 
 namespace bw {
 
-struct GameStateController {
-  static inline bool IsReturnFromLevelComplete = false;
-  static inline bool IsReturnFromStart = false;
-  static inline bool IsWatchedRVtoContinue = false;
-  static inline int SkipMapUntilLvl = 0;
-  static inline bool ItemPurchaseX2 = false;
-  static inline bool EnableAnalytics = true;
-  static inline double MinimumTimeGamePlayToContinueFree = 0.0;  // seconds
-  static constexpr int MaxLevel = 500;
+class GameStateController final {
+ public:
+  static constexpr int MaxLevel = 500;  // the last level of the map; never changes
 
-  // Back to the values a fresh process starts with (tests run many games in one process).
-  static void Reset() {
-    IsReturnFromLevelComplete = false;
-    IsReturnFromStart = false;
-    IsWatchedRVtoContinue = false;
-    SkipMapUntilLvl = 0;
-    ItemPurchaseX2 = false;
-    EnableAnalytics = true;
-    MinimumTimeGamePlayToContinueFree = 0.0;
-  }
+  bool IsReturnFromLevelComplete = false;  // the map has a win to celebrate
+  bool IsReturnFromStart = false;          // the map was entered from the start screen
+  bool IsWatchedRVtoContinue = false;      // a rewarded video bought a continue in this level
+  // Remote switches (the remote configuration writes them; the defaults are the shipped ones).
+  int SkipMapUntilLvl = 0;                         // below this level "next" skips the map
+  bool ItemPurchaseX2 = false;                     // store packs deliver twice
+  bool EnableAnalytics = true;                     // analytics events are sent
+  double MinimumTimeGamePlayToContinueFree = 0.0;  // seconds of play under which a continue is free
 };
 
 }  // namespace bw

@@ -50,9 +50,9 @@ class LevelCommands final {
     std::uint64_t Seed = 0;
     Outcome Result = Outcome::Error;
     FailType Fail = FailType::OutOfMoves;  // meaningful when Result is Lose
-    int Score = 0;                         // when the last brick to clear broke (a win), else at the end
-    int FinalScore = 0;  // at the end of the win sequence, which scores the special blocks: the stars' score
-    int Stars = 0;
+    int Score = 0;                         // the level's result: a win's counts the special blocks its sequence blasts
+    int Stars = 0;                         // of the level's result (a win), else 0
+    int SavedStars = 0;                    // what the win saved under the level's key (stars + 1 there)
     int MovesLeft = 0;
     int BricksLeft = 0;
     float TimeGameplay = 0.0f;

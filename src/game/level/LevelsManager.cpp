@@ -16,7 +16,7 @@
 #include "game/level/BlockBase.h"
 #include "game/level/BrickFactory.h"
 #include "game/level/GameConsts.h"
-#include "game/level/GameManager.h"
+#include "game/level/LevelResult.h"
 #include "platform/IKeyValueStore.h"
 
 namespace bw {
@@ -47,10 +47,6 @@ BrickTemplate TemplateFor(int absCode) {
 
 LevelsManager::LevelsManager(Resources& resources, IKeyValueStore& store, Camera& camera, Container& sceneContainer)
     : _resources(resources), _store(store), _camera(camera), _container(sceneContainer) {}
-
-void LevelsManager::OnCreated() {
-  if (TryClaimInstance(*this)) isReady = false;
-}
 
 bool LevelsManager::CountsToClear(int code) {
   if (IsEmptyCode(code)) return false;
@@ -166,6 +162,8 @@ void LevelsManager::CreateLevel() {
       assert(block && "BrickFactory::Create must give every brick a BlockBase component");
       ++_blocksCountId;
       SetBlock(*block, absCode, _blocksCountId);
+      block->CountsToClear = CountsToClear(code);
+      FollowLevel(*block);
       object.Tag = "Brick";
       if (code < 0) block->SetFader();
       _built.push_back({block, code, object.LocalPosition()});
@@ -250,10 +248,10 @@ void LevelsManager::SetBlock(BlockBase& block, int index, int id) {
   BricksInGame.push_back(&block);
 }
 
-int LevelsManager::GetStarsLevel() const {
-  const GameManager* game = GameManager::Instance();
-  const int score = game ? game->Score.Value() : 0;
-  return (score >= TargetStar1 ? 1 : 0) + (score >= TargetStar2 ? 1 : 0) + (score >= TargetStar3 ? 1 : 0);
+void LevelsManager::FollowLevel(BlockBase& block) { block.FollowLevel(LevelState, &LimitLevel); }
+
+int LevelsManager::GetStarsLevel(int score) const {
+  return LevelResult::StarsFor(score, TargetStar1, TargetStar2, TargetStar3);
 }
 
 GameObject& LevelsManager::GenerateBomb(Vec2 localPosition, Vec2 localScale) {
@@ -264,6 +262,7 @@ GameObject& LevelsManager::GenerateBomb(Vec2 localPosition, Vec2 localScale) {
   assert(block && "BrickFactory::Create must give every brick a BlockBase component");
   ++_blocksCountId;
   SetBlock(*block, 24, _blocksCountId);
+  FollowLevel(*block);
   object.SetLocalPosition(localPosition);
   object.SetLocalScale(localScale);
   object.Tag = "Brick";

@@ -10,11 +10,13 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiToggle.h"
 #include "game/ads/AdsManager.h"
 #include "game/economy/IGameEconomyService.h"
 #include "game/economy/TasksEconomy.h"
 #include "game/hud/StorePage.h"
 #include "game/level/GameStateController.h"
+#include "game/live/AnalyticsManager.h"
 #include "game/map/Level.h"
 #include "game/map/RecyclingListView.h"
 #include "game/map/SelectLevelPopup.h"
@@ -36,14 +38,13 @@ void Click() {
 }  // namespace
 
 MapManager::MapManager(IKeyValueStore& store, IPopupService& popupService, IGameEconomyService& gameEconomyService,
-                       PopupTemplates& templates, PopupsSettings& popupsSettings)
+                       PopupTemplates& templates, PopupsSettings& popupsSettings, GameStateController& switches)
     : _store(store),
       _popupService(popupService),
       _gameEconomyService(gameEconomyService),
       _templates(templates),
-      _popupsSettings(popupsSettings) {}
-
-void MapManager::OnCreated() { TryClaimInstance(*this); }
+      _popupsSettings(popupsSettings),
+      _switches(switches) {}
 
 int MapManager::RowCount() const { return GameStateController::MaxLevel / std::max(1, _numberItemsInRow) + 3; }
 
@@ -83,9 +84,19 @@ void MapManager::OnStart() {
   if (_musicButton) _subscriptions += _musicButton->OnClick.Subscribe([this](const UiClick&) { MusicClick(); });
   if (_startButton) _subscriptions += _startButton->OnClick.Subscribe([this](const UiClick&) { GoToStart(); });
   if (_rateButton) _subscriptions += _rateButton->OnClick.Subscribe([this](const UiClick&) { RateUs(); });
+  if (_shareUsageToggle) {
+    _shareUsageToggle->IsOn = AnalyticsManager::ShareUsageData(_store);
+    _subscriptions += _shareUsageToggle->IsOn.SubscribeChanges([this](const bool& on) {
+      if (AnalyticsManager* analytics = AnalyticsManager::Instance())
+        analytics->SetShareUsageData(on);
+      else
+        _store.SetInt(AnalyticsManager::ShareUsageDataKey, on ? 1 : 0);
+      Click();
+    });
+  }
 
-  if (GameStateController::IsReturnFromStart) {
-    GameStateController::IsReturnFromStart = false;
+  if (_switches.IsReturnFromStart) {
+    _switches.IsReturnFromStart = false;
     // Back from the loading screen: from level 7 on the daily-bonus button shows the daily
     // bonus when it is ready. The daily bonus is not in the game yet, so nothing opens here.
   }
@@ -100,9 +111,9 @@ void MapManager::OnStart() {
 }
 
 void MapManager::CheckLevelReturnFromLevelComplete(int last) {
-  if (!GameStateController::IsReturnFromLevelComplete) return;
+  if (!_switches.IsReturnFromLevelComplete) return;
   const int reached = _store.GetInt("LastLevel");
-  GameStateController::IsReturnFromLevelComplete = false;
+  _switches.IsReturnFromLevelComplete = false;
 
   const TasksEconomy* tasks = _gameEconomyService.GetEconomy<TasksEconomy>();
   if (tasks && reached == tasks->UnlockAtLevel) {

@@ -14,9 +14,9 @@
 
 #include "engine/Component.h"
 #include "engine/Container.h"
-#include "engine/Singleton.h"
 #include "engine/Subscription.h"
 #include "engine/Tween.h"
+#include "game/level/GameStateController.h"
 #include "game/popups/PopupType.h"
 
 namespace bw {
@@ -31,14 +31,16 @@ class PopupsSettings;
 class RecyclingListView;
 class SceneFader;
 class UiButton;
+class UiToggle;
 class UiImage;
 class UiText;
 
-class MapManager final : public Component, public Singleton<MapManager> {
+class MapManager final : public Component {
  public:
-  using Dependencies = Deps<IKeyValueStore, IPopupService, IGameEconomyService, PopupTemplates, PopupsSettings>;
+  using Dependencies =
+      Deps<IKeyValueStore, IPopupService, IGameEconomyService, PopupTemplates, PopupsSettings, GameStateController>;
   MapManager(IKeyValueStore& store, IPopupService& popupService, IGameEconomyService& gameEconomyService,
-             PopupTemplates& templates, PopupsSettings& popupsSettings);
+             PopupTemplates& templates, PopupsSettings& popupsSettings, GameStateController& switches);
 
   static constexpr int DAILY_BONUS_UNLOCK_LEVEL = 6;
   static constexpr int NewPlayerMovesLevel1 = 30;  // the moves of level 1
@@ -69,6 +71,7 @@ class MapManager final : public Component, public Singleton<MapManager> {
   UiButton* _settingsClose = nullptr;   // closes it
   UiButton* _startButton = nullptr;     // back to the start screen
   UiButton* _rateButton = nullptr;
+  UiToggle* _shareUsageToggle = nullptr;  // "Share usage data" (analytics)
   RecyclingListView* _levelsScrollView = nullptr;
   int _numberItemsInRow = 4;
   std::string Version;  // "0.1.0": shown as "v0.1.0"
@@ -91,7 +94,6 @@ class MapManager final : public Component, public Singleton<MapManager> {
   bool SettingsOpen() const;  // the panel shows
 
  protected:
-  void OnCreated() override;
   void OnStart() override;
 
  private:
@@ -104,6 +106,7 @@ class MapManager final : public Component, public Singleton<MapManager> {
   IGameEconomyService& _gameEconomyService;
   PopupTemplates& _templates;
   PopupsSettings& _popupsSettings;
+  GameStateController& _switches;
   SceneFader* _sceneFader = nullptr;
   Tween _slide;
   SubscriptionBag _subscriptions;

@@ -113,9 +113,17 @@ void ChestRewardPopup::OnStart() {
 }
 
 void ChestRewardPopup::Setup(int amount, RewardType rewardType) {
+  if (Show(amount, rewardType)) Invoke(ClaimCall, _waitBeforeClaim, [this] { ClaimReward(); });
+}
+
+void ChestRewardPopup::ShowPaid(int amount, RewardType rewardType) {
+  if (Show(amount, rewardType)) _claimed = true;
+}
+
+bool ChestRewardPopup::Show(int amount, RewardType rewardType) {
   if (_hasReward) {
     Log::Error("The chest already holds a reward; {} {} is not shown", amount, EnumName(rewardType));
-    return;
+    return false;
   }
   if (amount < 0) {
     Log::Error("A chest reward of {} {} is not a reward; it pays nothing", amount, EnumName(rewardType));
@@ -132,7 +140,7 @@ void ChestRewardPopup::Setup(int amount, RewardType rewardType) {
   _amount = amount;
   _rewardType = rewardType;
   _hasReward = true;
-  Invoke(ClaimCall, _waitBeforeClaim, [this] { ClaimReward(); });
+  return true;
 }
 
 ItemReward* ChestRewardPopup::Shown() const {

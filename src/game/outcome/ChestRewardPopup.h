@@ -2,7 +2,7 @@
 // The chest that pays one reward: gold or a booster pack, shown over an opened chest with a
 // turning burst of light. The reward is credited _waitBeforeClaim seconds after Setup; a player
 // who taps on before then (or leaves the screen) is credited at the close instead, so a reward
-// is always paid exactly once.
+// is always paid exactly once. ShowPaid shows a reward that was credited already.
 
 #include <map>
 #include <optional>
@@ -32,6 +32,9 @@ class ChestRewardPopup final : public Popup {
 
   // Shows the kind's view with the amount in "N0" and schedules the credit.
   void Setup(int amount, RewardType rewardType);
+  // Shows a reward its giver has already credited (saved together with what it was for, a
+  // claimed task): the same chest, no credit.
+  void ShowPaid(int amount, RewardType rewardType);
   bool IsClaimed() const { return _claimed; }
   ItemReward* Shown() const;  // the view on show, null before Setup
 
@@ -44,6 +47,7 @@ class ChestRewardPopup final : public Popup {
   void OnDestroyed() override;
 
  private:
+  bool Show(int amount, RewardType rewardType);
   void ClaimReward();
 
   IGoldSystem& _goldSystem;

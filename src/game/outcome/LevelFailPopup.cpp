@@ -43,6 +43,8 @@ GameObject& AddHeading(Engine& engine, GameObject& panel, const std::string& nam
 
 }  // namespace
 
+LevelFailPopup::LevelFailPopup(GameStateController& switches, GameManager* game) : _switches(switches), _game(game) {}
+
 void LevelFailPopup::Register(PopupTemplates& templates) {
   templates.Register(Path, [](const PopupBuild& b) -> Popup& {
     Engine& engine = b.GetEngine;
@@ -63,7 +65,7 @@ void LevelFailPopup::Register(PopupTemplates& templates) {
     UiButton& menu = UiKit::AddButton(engine, "LoseMap", panel, "blue", "Map", 70, 860, 360);
     UiButton& retry = UiKit::AddButton(engine, "LoseRetry", panel, "green", "Retry", 470, 860, 360);
 
-    auto& popup = f.Root->AddComponent<LevelFailPopup>();
+    auto& popup = f.Root->AddInjectedComponent<LevelFailPopup>(b.Services, b.Services.TryResolve<GameManager>());
     popup._buyBoostersBar = &bar;
     popup._retryButton = &retry;
     popup._menuButton = &menu;
@@ -103,16 +105,18 @@ void LevelFailPopup::AgainLevel() {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
   AdsManager* ads = AdsManager::Instance();
   if (ads) ads->ShowInterstitial();
-  if (!ads || !ads->Result || GameStateController::IsWatchedRVtoContinue) {
+  if (!ads || !ads->Result || _switches.IsWatchedRVtoContinue) {
     LeaveTo("Game");
     return;
   }
   // A rewarded video has paid out and no video continue was used: play on in place.
-  if (GameManager* game = GameManager::Instance()) game->RestBallPaddle();
-  if (LevelsManager* levels = LevelsManager::Instance())
-    levels->LimitLevel.SetValue(std::max(levels->LimitLevel.Value(), 0) + SecondChanceMoves);
+  if (GameManager* game = _game.Get()) {
+    game->RestBallPaddle();
+    LevelsManager& levels = game->Levels();
+    levels.LimitLevel.SetValue(std::max(levels.LimitLevel.Value(), 0) + SecondChanceMoves);
+  }
   ads->Result = false;
-  GameStateController::IsWatchedRVtoContinue = true;
+  _switches.IsWatchedRVtoContinue = true;
   Close();
 }
 

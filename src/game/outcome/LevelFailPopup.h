@@ -8,13 +8,16 @@
 // interstitial first (its own rules decide whether one shows). The popup steps aside while the
 // bar's purchase popup is up.
 
+#include "engine/Container.h"
 #include "engine/Lifetime.h"
 #include "game/level/GameEnums.h"
+#include "game/level/GameStateController.h"
 #include "game/popups/Popup.h"
 
 namespace bw {
 
 class BuyBoostersBar;
+class GameManager;
 class GameObject;
 class PopupTemplates;
 class SceneFader;
@@ -25,6 +28,10 @@ class LevelFailPopup final : public Popup {
   static constexpr const char* Path = "Popups/Lose";
   static constexpr int SecondChanceMoves = 3;
   static void Register(PopupTemplates& templates);
+
+  using Dependencies = Deps<GameStateController>;
+  // game: the level's rules a second chance goes to (not owned; null outside a level).
+  LevelFailPopup(GameStateController& switches, GameManager* game);
 
   void Setup(FailType failType);
   FailType GetFailType() const { return _failType; }
@@ -47,6 +54,8 @@ class LevelFailPopup final : public Popup {
   // Fades out, then closes and loads the scene.
   void LeaveTo(const char* scene);
 
+  GameStateController& _switches;
+  Ref<GameManager> _game;
   FailType _failType = FailType::OutOfMoves;
   bool _leaving = false;  // a retry or map tap already started: later taps are ignored
 };

@@ -8,6 +8,8 @@
 #include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
+#include "game/store/InAppPurchasePopup.h"
+#include "game/tasks/TasksPopup.h"
 
 namespace bw {
 
@@ -19,6 +21,8 @@ void RegisterGamePopups(PopupTemplates& templates) {
   ChestRewardPopup::Register(templates);
   BoostersPurchasePopup::Register(templates);
   SelectLevelPopup::Register(templates);
+  InAppPurchasePopup::Register(templates);
+  TasksPopup::Register(templates);
 }
 
 }  // namespace bw

@@ -61,6 +61,8 @@ TEST(KillHarness, ProgressGoingBackFailsTheTest) {
   plan.NewSave = [](IKeyValueStore& store) {
     store.SetInt("3", 4);
     store.SetInt("LastLevel", 4);
+    // Task progress already saved: the game then writes nothing before the script's first line.
+    store.SetString("Tasks", R"({"TasksIndexes":[0,0,0,0,0],"TasksBalance":{}})");
   };
   plan.Steps = {step};
 

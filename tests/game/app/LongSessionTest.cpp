@@ -20,7 +20,6 @@ namespace {
 TEST(LongSession, EveryKeyTheGameWritesIsInTheIndex) {
   storetest::StoreTestFolder folder;
   test::SaveLongSessionStart(folder.Path());
-  GameStateController::Reset();
   std::vector<KeyValueEntry> entries;
   {
     GameAppOptions options;
@@ -36,7 +35,6 @@ TEST(LongSession, EveryKeyTheGameWritesIsInTheIndex) {
     EXPECT_NE(out.str().find("\"scene\":\"Map\""), std::string::npos) << "the session ends on the map";
     entries = app.Store().Entries();
   }
-  GameStateController::Reset();
 
   test::ExpectEveryRowInTheIndex(entries);
 

@@ -38,8 +38,7 @@ class FakeOffers final : public IOffersReady {
 
 class StartSceneTest : public ::testing::Test {
  protected:
-  StartSceneTest() : clock(Start()) { GameStateController::Reset(); }
-  ~StartSceneTest() override { GameStateController::Reset(); }
+  StartSceneTest() : clock(Start()) {}
 
   static IDeviceClock::TimePoint Start() {
     IDeviceClock::TimePoint t;
@@ -99,7 +98,7 @@ TEST_F(StartSceneTest, FirstStartShowsTheLogoGivesTheGiftsAndGoesIntoALevel) {
   Launch(/*online=*/true);
   RunUntil(0.1f);
   EXPECT_TRUE(LogoShown());
-  EXPECT_TRUE(GameStateController::IsReturnFromStart);
+  EXPECT_TRUE(app->GetEngine().ProjectContainer().Resolve<GameStateController>().IsReturnFromStart);
   EXPECT_EQ(app->Display().FrameRate(), 60);
   EXPECT_EQ(app->Display().Sleep, SleepTimeout::NeverSleep);
   EXPECT_FALSE(app->Display().VSync);

@@ -48,9 +48,8 @@ TEST_F(ContinueOfferTest, FreePaidAndPlayTimeContinuesGiveTheirMoves) {
     SCOPED_TRACE(c.Name);
     _app.reset();
     std::filesystem::remove_all(_dir);
-    GameStateController::Reset();
     Open(c.Level, SmallBoard(), /*gold=*/500);
-    GameStateController::MinimumTimeGamePlayToContinueFree = c.FreeBelow;
+    Switches().MinimumTimeGamePlayToContinueFree = c.FreeBelow;
     GameEconomy& terms = Economy();
     terms.FreeContinueUntilLevel = 10;
     terms.OutOfMoves = {7, 300, true};
@@ -97,7 +96,7 @@ TEST_F(ContinueOfferTest, AfterAVideoContinueTheNextOfferHasNoVideoButton) {
   Economy().OutOfMoves = {5, 100, true};
   LoseByMoves();
   EXPECT_TRUE(Offer()._rvButton->Object().ActiveSelf());
-  GameStateController::IsWatchedRVtoContinue = true;  // what a video that paid out for a continue sets
+  Switches().IsWatchedRVtoContinue = true;  // what a video that paid out for a continue sets
   Click(Offer()._buyButton);
   WaitForBallOnPaddle();
   LoseByMoves();

@@ -40,7 +40,6 @@ class LevelHudTest : public ::testing::Test {
   }
   void TearDown() override {
     _app.reset();
-    GameStateController::Reset();
     std::filesystem::remove_all(_dir);
   }
 
@@ -70,8 +69,8 @@ class LevelHudTest : public ::testing::Test {
     _app = std::make_unique<GameApp>(std::move(options));
     Engine& engine = _app->GetEngine();
     engine.RegisterScene("Map", [](Engine&, Scene&) {});
-    LevelsManager::Instance()->PresetLevel(data);
-    LevelsManager::Instance()->doAnimationCreateBrick = false;
+    Levels()->PresetLevel(data);
+    Levels()->doAnimationCreateBrick = false;
     WaitForBallOnPaddle();
   }
   void WaitForBallOnPaddle() {
@@ -137,8 +136,8 @@ class LevelHudTest : public ::testing::Test {
     return OpenView<T>();
   }
 
-  GameManager* Game() { return GameManager::Instance(); }
-  LevelsManager* Levels() { return LevelsManager::Instance(); }
+  GameManager* Game() { return _app->GetEngine().CurrentScene().Services().TryResolve<GameManager>(); }
+  LevelsManager* Levels() { return _app->GetEngine().CurrentScene().Services().TryResolve<LevelsManager>(); }
   UiManager& Ui() {
     GameObject* o = _app->GetEngine().Find("LevelInterface");
     EXPECT_TRUE(o);
@@ -146,6 +145,7 @@ class LevelHudTest : public ::testing::Test {
   }
   PopupService& Popups() { return _app->GetEngine().CurrentScene().Services().Resolve<PopupService>(); }
   IKeyValueStore& Store() { return _app->Store(); }
+  GameStateController& Switches() { return _app->GetEngine().ProjectContainer().Resolve<GameStateController>(); }
   IGoldSystem& Gold() { return _app->GetEngine().ProjectContainer().Resolve<IGoldSystem>(); }
   GameEconomy& Economy() {
     return *_app->GetEngine().ProjectContainer().Resolve<IGameEconomyService>().GetEconomy<GameEconomy>();

@@ -184,6 +184,28 @@ TEST_F(LevelInterfaceTest, TheWinScoreCountsUpAndLandsEveryStarEarned) {
   }
 }
 
+// Two bricks make 40 points, one star; the two unbreakable blocks the win sequence blasts
+// make 60, the second star. The win screen ends on the stars saved.
+TEST_F(LevelInterfaceTest, TheWinScreenShowsTheStarsSavedWithTheBlockBlastsCounted) {
+  LevelData board = Board(4, {10, 10, 20, 20});
+  board.Target1 = 40;
+  board.Target2 = 60;
+  board.Target3 = 100;
+  Open(26, board);
+  Launch();
+  for (int i = 0; i < 2; ++i) Game()->BlastBrick(Levels()->BricksInGame[static_cast<std::size_t>(i)]->Object());
+  RunUntil([this] { return Game()->CurrentGameState.Value() == GameState::Won; }, 10.0f);
+  ASSERT_EQ(Game()->CurrentGameState.Value(), GameState::Won);
+  Run(3.0f);
+  EXPECT_EQ(Store().GetInt("26"), 3);
+  EXPECT_EQ(Ui().WinScoreText(), "60");
+  EXPECT_TRUE(Ui().WinStarShown(1));
+  EXPECT_TRUE(Ui().WinStarShown(2));
+  EXPECT_FALSE(Ui().WinStarShown(3));
+  EXPECT_TRUE(Ui().StarShown(2)) << "the bar follows the blasts too";
+  EXPECT_EQ(Ui().BricksText(), "2/2");
+}
+
 TEST_F(LevelInterfaceTest, TheBackKeyPausesAndResumesButNotOverTheOfferTheWinOrTheWinSequence) {
   Open(26, SmallBoard());
   UiManager& ui = Ui();
@@ -239,7 +261,7 @@ TEST_F(LevelInterfaceTest, NextLevelSkipsTheMapBelowSkipMapUntilLvl) {
     _app.reset();
     std::filesystem::remove_all(_dir);
     Open(c.Level, SmallBoard());
-    GameStateController::SkipMapUntilLvl = c.Skip;
+    Switches().SkipMapUntilLvl = c.Skip;
     WinWithScore(120);
     Ui().NextLevel();
     Run(0.5f);

@@ -26,7 +26,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/GameStateController.h"
 #include "game/level/IPreLevelBoosters.h"
-#include "game/level/LevelScene.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LevelSignals.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/PaddleScript.h"
@@ -55,73 +55,35 @@ using test::Board;
 
 class LevelTest : public ::testing::Test {
  protected:
-  LevelTest()
-      : _resources(Resources::FindDataRoot()),
-        _store(SqliteKeyValueStore::Open(_saves.Path()).Store),
-        camera(Screen{}, 5.0f),
-        clock(std::chrono::system_clock::time_point{std::chrono::hours(24 * 365 * 55)}),
-        notifications(*_store, clock, [](const LocalNotifications::Notice&) { return true; }),
-        engine(Options()) {
-    Container& project = engine.ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*_store);
-    project.BindInstance<Resources>(_resources);
-    project.BindInstance<Camera>(camera);
-    project.BindInstance<Input>(input);
-    project.BindInstance<ILocalNotifications>(notifications);
-    project.BindInstance<IPreLevelBoosters>(boosters);
-    project.BindSingle<SignalBus>();
-    engine.SetBeforeFrame([this](float) { input.Dispatch(); });
-    engine.RegisterScene("Start", [](Engine&, Scene&) {});
-    engine.RegisterScene("Game", BuildLevelScene);
-  }
-  ~LevelTest() override { GameStateController::Reset(); }
+  LevelTest() { level.Project().BindInstance<IPreLevelBoosters>(boosters); }
 
-  EngineOptions Options() {
-    EngineOptions o;
+  static LevelHarnessOptions Options(const std::filesystem::path& saves) {
+    LevelHarnessOptions o;
+    o.SaveDir = saves;
     o.Seed = 7;
-    o.DeviceClock = &clock;
     return o;
   }
 
-  // Loads the level scene on `data` as level `level` and waits for the ball on the paddle.
-  void Open(const LevelData& data, int level = 1) {
-    if (level > 0) Store().SetInt("CurrentLevel", level);
-    engine.LoadScene("Game");
+  // Loads the level scene on `data` as level `number` and waits for the ball on the paddle.
+  void Open(const LevelData& data, int number = 1) {
+    ASSERT_TRUE(level.Load(data, number));
     SignalBus& bus = engine.ProjectContainer().Resolve<SignalBus>();
     _subs.push_back(bus.Subscribe<LevelStartSignal>([this](const LevelStartSignal& s) { starts.push_back(s); }));
     _subs.push_back(
         bus.Subscribe<LevelCompleteSignal>([this](const LevelCompleteSignal& s) { completes.push_back(s); }));
-    levels = LevelsManager::Instance();
-    gm = GameManager::Instance();
-    ASSERT_TRUE(levels && gm);
-    levels->PresetLevel(data);
-    levels->doAnimationCreateBrick = false;
+    levels = level.Levels();
+    gm = level.Game();
     RunUntil([this] { return gm->CurrentGameState.Value() == GameState::Start; }, 5.0f);
     ASSERT_EQ(gm->CurrentGameState.Value(), GameState::Start);
   }
-  void Tap() {
-    const Vec2 at = camera.WorldToScreen({0.0f, -2.0f});
-    input.QueuePointer(PointerPhase::Down, at);
-    input.QueuePointer(PointerPhase::Up, at);
-    engine.Frame(Dt);
-  }
-  void Launch() {
-    Tap();
-    ASSERT_EQ(gm->CurrentGameState.Value(), GameState::Playing);
-  }
-  void Run(float seconds) {
-    const int frames = static_cast<int>(seconds / Dt + 0.5f);
-    for (int i = 0; i < frames; ++i) engine.Frame(Dt);
-  }
+  void Tap() { level.Tap(); }
+  void Launch() { ASSERT_TRUE(level.Launch()); }
+  void Run(float seconds) { level.Run(seconds); }
   template <class F>
   void RunUntil(F done, float maxSeconds) {
-    for (float t = 0.0f; t < maxSeconds && !done(); t += Dt) engine.Frame(Dt);
+    level.RunUntil(done, maxSeconds);
   }
-  std::vector<GameObject*> Balls() {
-    auto balls = engine.FindAllWithTag("Ball");
-    std::erase_if(balls, [](GameObject* b) { return b->IsDestroyed(); });
-    return balls;
-  }
+  std::vector<GameObject*> Balls() { return level.Balls(); }
   GameObject& Bonus(const char* tag) {
     GameObject& b = engine.CreateObject(tag);
     b.Tag = tag;
@@ -130,17 +92,16 @@ class LevelTest : public ::testing::Test {
   }
   BlockBase& Block(int i) { return *levels->BricksInGame[static_cast<std::size_t>(i)]; }
   PaddleScript& Paddle() { return *gm->Paddle->GetComponent<PaddleScript>(); }
-  IKeyValueStore& Store() { return *_store; }
+  IKeyValueStore& Store() { return level.Store(); }
 
   storetest::StoreTestFolder _saves;
-  Resources _resources;
-  std::unique_ptr<IKeyValueStore> _store;
-  Camera camera;
-  Input input;
-  ManualDeviceClock clock;
-  LocalNotifications notifications;
   ChosenBoosters boosters;
-  Engine engine;
+  LevelHarness level{Options(_saves.Path())};
+  Engine& engine = level.GetEngine();
+  Camera& camera = level.MainCamera();
+  Input& input = level.GetInput();
+  ManualDeviceClock& clock = level.DeviceClock();
+  LocalNotifications& notifications = level.Notifications();
   LevelsManager* levels = nullptr;
   GameManager* gm = nullptr;
   std::vector<LevelStartSignal> starts;
@@ -223,7 +184,7 @@ struct WinCase {
   const char* name;
   int level;
   int currentLevel, lastLevel, stored;  // store before the level
-  int bricks;                           // plain bricks on the board (20 points each)
+  int bricks;                           // plain bricks on the board (20 points each) beside one target block (20)
   int target1, target2, target3;
   int wantStored, wantNextKey, wantCurrent, wantLast, wantStarCollected;
   bool wantReminders;
@@ -252,16 +213,19 @@ TEST_P(WinTest, TheLastBrickSavesProgressAndPlaysTheWin) {
   EXPECT_EQ(gm->CurrentGameState.Value(), GameState::Playing);
   Run(Dt);
 
+  // Saved in the frame of the win, the target block the sequence will blast already counted.
+  const int finalScore = 20 * c.bricks + 20;
   EXPECT_EQ(gm->CurrentGameState.Value(), GameState::PreWin);
   ASSERT_EQ(completes.size(), 1u);
   EXPECT_EQ(completes[0].Level, c.level);
-  EXPECT_EQ(completes[0].Score, 20 * c.bricks);
+  EXPECT_EQ(completes[0].Score, finalScore);
   EXPECT_EQ(completes[0].StarCollected, c.wantStarCollected);
   EXPECT_EQ(completes[0].Bricks.size(), static_cast<std::size_t>(c.bricks + 1));
   EXPECT_EQ(Store().GetInt(std::to_string(c.level)), c.wantStored);
   EXPECT_EQ(Store().GetInt(std::to_string(c.level + 1)), c.wantNextKey);
   EXPECT_EQ(Store().GetInt("CurrentLevel"), c.wantCurrent);
   EXPECT_EQ(Store().GetInt("LastLevel"), c.wantLast);
+  EXPECT_EQ(Store().GetInt("CountFailed"), 0);
   EXPECT_TRUE(Balls().empty());
 
   const auto scheduled = notifications.Scheduled();
@@ -289,12 +253,10 @@ TEST_P(WinTest, TheLastBrickSavesProgressAndPlaysTheWin) {
   // out of the paddle 0.06 s apart, then 0.85 s later the level is won.
   Run(0.16f);
   EXPECT_TRUE(Block(c.bricks).IsExploded);
-  EXPECT_EQ(gm->Score.Value(), 20 * c.bricks + 20);
-  EXPECT_EQ(Store().GetInt("CountFailed"), 3);
+  EXPECT_EQ(gm->Score.Value(), finalScore);
   RunUntil([&] { return gm->CurrentGameState.Value() == GameState::Won; }, 5.0f);
   EXPECT_EQ(gm->CurrentGameState.Value(), GameState::Won);
-  EXPECT_EQ(Store().GetInt("CountFailed"), 0);
-  EXPECT_TRUE(GameStateController::IsReturnFromLevelComplete);
+  EXPECT_TRUE(engine.ProjectContainer().Resolve<GameStateController>().IsReturnFromLevelComplete);
   for (int i = 0; i <= c.bricks; ++i) EXPECT_TRUE(NearlyEqual(Block(i).Object().LocalPosition(), Vec2{0.0f, -15.0f}));
 }
 
@@ -302,14 +264,127 @@ INSTANTIATE_TEST_SUITE_P(
     Progress, WinTest,
     ::testing::Values(
         // Level 1 for the first time with 2 stars: 3 under "1", level 2 reached and reminded.
-        WinCase{"FirstWinTwoStars", 1, 1, 1, 0, 2, 20, 40, 1000, 3, 1, 2, 2, 2, true},
+        WinCase{.name = "FirstWinTwoStars",
+                .level = 1,
+                .currentLevel = 1,
+                .lastLevel = 1,
+                .stored = 0,
+                .bricks = 2,
+                .target1 = 20,
+                .target2 = 40,
+                .target3 = 1000,
+                .wantStored = 3,
+                .wantNextKey = 1,
+                .wantCurrent = 2,
+                .wantLast = 2,
+                .wantStarCollected = 2,
+                .wantReminders = true},
         // Replaying level 3 below the best (3 stars stored as 4): stars kept, only CurrentLevel moves.
-        WinCase{"ReplayBelowBest", 3, 3, 8, 4, 1, 20, 40, 60, 4, 1, 4, 8, 0, false},
+        WinCase{.name = "ReplayBelowBest",
+                .level = 3,
+                .currentLevel = 3,
+                .lastLevel = 8,
+                .stored = 4,
+                .bricks = 1,
+                .target1 = 20,
+                .target2 = 40,
+                .target3 = 60,
+                .wantStored = 4,
+                .wantNextKey = 1,
+                .wantCurrent = 4,
+                .wantLast = 8,
+                .wantStarCollected = 0,
+                .wantReminders = false},
         // A better replay raises the stored result but reminds of nothing.
-        WinCase{"BetterReplay", 3, 3, 8, 2, 3, 20, 40, 60, 4, 1, 4, 8, 2, false},
+        WinCase{.name = "BetterReplay",
+                .level = 3,
+                .currentLevel = 3,
+                .lastLevel = 8,
+                .stored = 2,
+                .bricks = 3,
+                .target1 = 20,
+                .target2 = 40,
+                .target3 = 60,
+                .wantStored = 4,
+                .wantNextKey = 1,
+                .wantCurrent = 4,
+                .wantLast = 8,
+                .wantStarCollected = 2,
+                .wantReminders = false},
+        // The target block's 20 points lift 40 to the second star: saved, sent and shown as 2.
+        WinCase{.name = "TheBlastCrossesATarget",
+                .level = 5,
+                .currentLevel = 5,
+                .lastLevel = 5,
+                .stored = 1,
+                .bricks = 2,
+                .target1 = 40,
+                .target2 = 60,
+                .target3 = 100,
+                .wantStored = 3,
+                .wantNextKey = 1,
+                .wantCurrent = 6,
+                .wantLast = 6,
+                .wantStarCollected = 2,
+                .wantReminders = true},
         // The last level keeps "CurrentLevel" and "LastLevel".
-        WinCase{"MaxLevel", 500, 500, 500, 1, 1, 0, 0, 0, 4, 1, 500, 500, 3, false}),
+        WinCase{.name = "MaxLevel",
+                .level = 500,
+                .currentLevel = 500,
+                .lastLevel = 500,
+                .stored = 1,
+                .bricks = 1,
+                .target1 = 0,
+                .target2 = 0,
+                .target3 = 0,
+                .wantStored = 4,
+                .wantNextKey = 1,
+                .wantCurrent = 500,
+                .wantLast = 500,
+                .wantStarCollected = 3,
+                .wantReminders = false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Unbreakable blocks (10 points), lasers and a target block (20) stand when the last brick
+// goes; the win sequence blasts them. The one result counts them from the frame of the win:
+// what a game killed during the sequence has saved is what the win screen ends on, and the
+// blasted blocks, never counted to clear, leave the brick counter at 0.
+TEST_F(LevelTest, TheSpecialBlocksTheWinBlastsAreInTheResultSavedAtTheWin) {
+  LevelData d = Board(4, {10, 10, 20, 20, 61, 62, 63, 20});
+  d.Target1 = 40;   // reached by the two bricks
+  d.Target2 = 100;  // reached only with the blocks: 40 + 3 x 10 + 3 x 20
+  d.Target3 = 200;
+  Store().SetInt("5", 1);
+  Open(d, /*level=*/5);
+  Launch();
+  gm->BlastBrick(Block(0).Object());
+  gm->BlastBrick(Block(1).Object());
+  Run(Dt);
+  ASSERT_EQ(gm->CurrentGameState.Value(), GameState::PreWin);
+
+  const LevelResult won = gm->Result();
+  EXPECT_EQ(won.Score, 130);
+  EXPECT_EQ(won.Stars, 2);
+  EXPECT_EQ(won.BricksLeft, 0);
+  EXPECT_EQ(gm->Score.Value(), 40) << "the blocks score while the sequence blasts them";
+  EXPECT_EQ(Store().GetInt("5"), 3) << "2 stars saved before the sequence has blasted anything";
+  ASSERT_EQ(completes.size(), 1u);
+  EXPECT_EQ(completes[0].Score, 130);
+  EXPECT_EQ(completes[0].StarCollected, 2);
+
+  RunUntil([&] { return gm->CurrentGameState.Value() == GameState::Won; }, 5.0f);
+  ASSERT_EQ(gm->CurrentGameState.Value(), GameState::Won);
+  EXPECT_EQ(gm->Score.Value(), 130);
+  EXPECT_EQ(gm->bricksNumber, 0);
+  EXPECT_EQ(gm->Result().Stars, 2);
+  EXPECT_EQ(Store().GetInt("5"), 3);
+
+  // A bonus still falling and a spark landing after the win change nothing.
+  gm->PaddleCollider(Bonus("Star"));
+  gm->BlastBrick(Block(0).Object());
+  EXPECT_EQ(gm->Score.Value(), 130);
+  EXPECT_EQ(gm->Result().Score, 130);
+}
 
 TEST_F(LevelTest, ABoardWithNothingToClearIsWonAtTheFirstFrameOfPlay) {
   Open(Board(2, {20, 61}));
@@ -420,6 +495,7 @@ TEST_F(LevelTest, BoostersChosenBeforeTheLevelApplyAndEndOnTheirTimers) {
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].UsedBoosters,
             (std::vector<BoosterType>{BoosterType::Paddle, BoosterType::Fireball, BoosterType::Moves}));
+  for (GameObject* ball : Balls()) ball->Destroy();  // only the timers play on: no win, no loss
 
   Run(9.9f);
   EXPECT_TRUE(gm->IsFireball);
@@ -464,12 +540,12 @@ TEST_F(LevelTest, ATrialPaddleSetLastsUntilTheNextBall) {
   Store().SetInt("PaddleSet", 1);
   Store().SetInt("TryingPaddleSet", 4);
   Open(Board(2, {10, 11}));
-  EXPECT_EQ(PaddlesSetsManager::Instance()->CurrentPaddleId, 3);
+  EXPECT_EQ(level.Services().Resolve<PaddlesSetsManager>().CurrentPaddleId, 3);
   EXPECT_EQ(Store().GetInt("TryingPaddleSet"), 0);
   Launch();
   gm->FloorCollider(*gm->CurrentBall());
   gm->RestBallPaddle();
-  EXPECT_EQ(PaddlesSetsManager::Instance()->CurrentPaddleId, 1);
+  EXPECT_EQ(level.Services().Resolve<PaddlesSetsManager>().CurrentPaddleId, 1);
 }
 
 // ---- Bonuses caught by the paddle ----------------------------------------------------------

@@ -45,7 +45,6 @@ TEST(SimScriptTest, AutoplayWinsTheFirstLevelAndTheDumpFollowsIt) {
   EXPECT_GT(level["Score"].get<int>(), 0);
   EXPECT_GT(level["TimeGameplay"].get<double>(), 10.0);
   EXPECT_EQ(app.Store().GetInt("LastLevel"), 2);
-  GameStateController::Reset();
 }
 
 }  // namespace

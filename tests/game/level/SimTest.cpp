@@ -16,6 +16,7 @@
 #include "engine/Resources.h"
 #include "game/level/LevelCommands.h"
 #include "game/level/LevelData.h"
+#include "game/level/LevelResult.h"
 #include "game/level/LevelsManager.h"
 #include "platform/StoreTestFolder.h"
 
@@ -49,6 +50,35 @@ TEST(SimTest, TheBotWinsTheShippedLevelsWithinTheirMoves) {
     }
   }
   EXPECT_GE(wins * 10, runs * 9) << wins << " of " << runs;
+}
+
+// A win's stars are one number: the level's result, what the win saved under the level's key,
+// and the targets the score the win screen ends on reaches. A sample across the campaign, with
+// level 56, whose three blasted blocks (60 points) lift it from one star to two.
+TEST(SimTest, TheStarsOfAWinAreTheStarsSaved) {
+  const Resources resources(Resources::FindDataRoot());
+  std::vector<int> sample = {56};
+  for (int level = 25; level <= ShippedLevels; level += 25) sample.push_back(level);
+  int wins = 0;
+  for (int level : sample) {
+    LevelCommands::SimOptions o;
+    o.Level = level;
+    const auto r = LevelCommands::Simulate(o);
+    SCOPED_TRACE(LevelCommands::SimResultJson(r));
+    ASSERT_NE(r.Result, LevelCommands::Outcome::Error) << r.Error;
+    if (r.Result != LevelCommands::Outcome::Won) continue;
+    ++wins;
+    std::string error;
+    const auto data = LevelData::Read(resources, level, &error);
+    ASSERT_TRUE(data) << error;
+    EXPECT_EQ(r.Stars, r.SavedStars);
+    EXPECT_EQ(r.Stars, LevelResult::StarsFor(r.Score, data->Target1, data->Target2, data->Target3));
+    if (level == 56) {
+      EXPECT_EQ(r.Stars, 2);
+      EXPECT_LT(r.Score - 60, data->Target2);
+    }
+  }
+  EXPECT_GE(wins, static_cast<int>(sample.size()) / 2) << "too few wins to compare";
 }
 
 TEST(SimTest, TheSameSeedPlaysTheSameGame) {

@@ -40,18 +40,22 @@ constexpr float Dt = 1.0f / 60.0f;
 class MapTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameStateController::Reset();
     _dir = std::filesystem::temp_directory_path() / ("brickwork-map-" + std::to_string(::getpid()) + "-" +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(_dir);
   }
   void TearDown() override {
     _app.reset();
-    GameStateController::Reset();
     std::filesystem::remove_all(_dir);
   }
-  // The saved values, then the game opened on the map and its first frames run.
-  void Open(const std::map<std::string, int>& saved) {
+  // A new save: the game that used the last one goes first (it may still be writing there).
+  void StartOver() {
+    _app.reset();
+    std::filesystem::remove_all(_dir);
+  }
+  // The saved values, then the game opened on the map (back from a win when said) and its
+  // first frames run.
+  void Open(const std::map<std::string, int>& saved, bool returnFromWin = false) {
     _app.reset();
     {
       auto opened = SqliteKeyValueStore::Open(_dir);
@@ -62,14 +66,16 @@ class MapTest : public ::testing::Test {
     options.SaveDir = _dir;
     options.StartScene = "Map";
     _app = std::make_unique<GameApp>(std::move(options));
+    Switches().IsReturnFromLevelComplete = returnFromWin;
     Run(0.5f);
   }
   void Run(float seconds) {
     for (float t = 0.0f; t < seconds; t += Dt) _app->GetEngine().Frame(Dt);
   }
   IKeyValueStore& Store() { return _app->Store(); }
+  GameStateController& Switches() { return _app->GetEngine().ProjectContainer().Resolve<GameStateController>(); }
   MapManager& Map() {
-    MapManager* map = MapManager::Instance();
+    MapManager* map = _app->GetEngine().CurrentScene().Services().TryResolve<MapManager>();
     EXPECT_TRUE(map);
     return *map;
   }
@@ -143,7 +149,7 @@ TEST_F(MapTest, LevelButtonsShowTheSavedProgress) {
   };
   for (const ProgressCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::filesystem::remove_all(_dir);
+    StartOver();
     Open(c.Saved);
     EXPECT_EQ(Map().UserLevel, c.UserLevel);
     EXPECT_EQ(Store().GetInt("LastLevel"), c.StoredLastLevel);
@@ -166,7 +172,7 @@ TEST_F(MapTest, ANewPlayerGetsLevelOneOpenWithItsMoves) {
   Open({});
   EXPECT_EQ(Store().GetInt("1"), 1);
   EXPECT_EQ(Store().GetInt("TargetLevel1"), 30);
-  std::filesystem::remove_all(_dir);
+  StartOver();
   Open({{"LastLevel", 5}, {"CurrentLevel", 5}});
   EXPECT_EQ(Store().GetInt("TargetLevel1"), 0) << "only for a player at level 1";
 }
@@ -178,7 +184,7 @@ TEST_F(MapTest, TheListJumpsToTheCurrentLevelAndEndsAtTheLastLevel) {
   };
   for (const Case& c : {Case{1, 0}, Case{12, 0}, Case{13, 1}, Case{40, 7}, Case{500, 122}}) {
     SCOPED_TRACE("last level " + std::to_string(c.Last));
-    std::filesystem::remove_all(_dir);
+    StartOver();
     Open({{"LastLevel", c.Last}, {"CurrentLevel", c.Last}});
     RecyclingListView& list = *Map()._levelsScrollView;
     EXPECT_EQ(Map().EntryRow(), c.Row);
@@ -242,21 +248,27 @@ TEST_F(MapTest, AfterAWinTheLevelSelectOpensByItselfExceptAtEveryFifthFromTen) {
   struct Case {
     int Reached;
     bool Opens;
+    bool TasksFirst;  // the level the tasks unlock at: they open first, the level select after
   };
-  for (const Case& c :
-       {Case{3, true}, Case{5, true}, Case{6, true}, Case{14, true}, Case{15, false}, Case{20, false}}) {
+  for (const Case& c : {Case{3, true, false}, Case{5, true, true}, Case{6, true, false}, Case{14, true, false},
+                        Case{15, false, false}, Case{20, false, false}}) {
     SCOPED_TRACE("reached " + std::to_string(c.Reached));
-    std::filesystem::remove_all(_dir);
-    GameStateController::IsReturnFromLevelComplete = true;
-    Open({{"LastLevel", c.Reached}, {"CurrentLevel", c.Reached}});
-    EXPECT_FALSE(GameStateController::IsReturnFromLevelComplete) << "a one-shot flag";
+    StartOver();
+    Open({{"LastLevel", c.Reached}, {"CurrentLevel", c.Reached}}, /*returnFromWin=*/true);
+    EXPECT_FALSE(Switches().IsReturnFromLevelComplete) << "a one-shot flag";
+    EXPECT_EQ(Popups().IsOpen(PopupType::Tasks), c.TasksFirst);
+    if (c.TasksFirst) {
+      EXPECT_EQ(LevelSelect(), nullptr);
+      Click("TasksClose");
+      Run(0.8f);
+    }
     ASSERT_EQ(LevelSelect() != nullptr, c.Opens);
     if (c.Opens) {
       EXPECT_EQ(LevelSelect()->GetLevel(), c.Reached);
     }
   }
   // Without a win nothing opens by itself.
-  std::filesystem::remove_all(_dir);
+  StartOver();
   Open({{"LastLevel", 14}, {"CurrentLevel", 14}});
   EXPECT_FALSE(Popups().HasPopupOpen());
 }

@@ -44,7 +44,6 @@ class OutcomeSession {
       opened.Store->SetInt("CurrentLevel", 3);
       for (const auto& [key, value] : saved) opened.Store->SetInt(key, value);
     }
-    GameStateController::Reset();
     GameAppOptions options;
     options.SaveDir = _dir;
     _app = std::make_unique<GameApp>(std::move(options));
@@ -64,7 +63,6 @@ class OutcomeSession {
     _runner.reset();
     _app.reset();
     std::filesystem::remove_all(_dir);
-    GameStateController::Reset();
   }
 
   static constexpr float Dt = 1.0f / 60.0f;

@@ -70,8 +70,6 @@ TEST(CampaignGeneratorTest, EveryBoardCanBeClearedAndFits) {
   std::map<LevelRole, int> roles;
   for (int level = 1; level <= CampaignGenerator::Levels; ++level) {
     auto g = CampaignGenerator::Generate(level, Seed);
-    g.Data.Moves = 50;  // the provisional numbers are not under test here
-    g.Data.Target1 = 100, g.Data.Target2 = 200, g.Data.Target3 = 300;
     const auto faults = CampaignChecker::CheckLevel(g.Data, "Level_" + std::to_string(level) + ".json");
     EXPECT_TRUE(faults.empty()) << faults.front();
     ++roles[g.Plan.Role];
@@ -102,6 +100,70 @@ TEST(CampaignGeneratorTest, DifficultyRisesAlongTheMapWithRestsAndBosses) {
     EXPECT_LT(CampaignGenerator::PlanFor(boss + 1).Difficulty, CampaignGenerator::PlanFor(boss).Difficulty);
     EXPECT_LT(CampaignGenerator::PlanFor(boss - 1).Difficulty, CampaignGenerator::PlanFor(boss).Difficulty);
   }
+}
+
+TEST(CampaignGeneratorTest, AShapeIsWhereTheBlocksAreAndNearCopiesLookAlike) {
+  LevelData base;  // 28 blocks
+  base.Rows = 3;
+  base.Cols = 10;
+  base.Board.assign(30, 10);
+  base.Board[0] = base.Board[9] = 0;
+  struct Case {
+    const char* What;
+    void (*Change)(LevelData&);
+    bool Same, Alike;
+  } cases[] = {
+      {"other colours and kinds",
+       [](LevelData& d) {
+         for (int& v : d.Board)
+           if (v) v = 13;
+         d.Board[12] = 23, d.Board[14] = -24, d.Board[15] = 20;
+       },
+       true, true},
+      {"empty rows above and below",
+       [](LevelData& d) {
+         d.Rows = 6;
+         d.Board.insert(d.Board.begin(), 20, 99);
+         d.Board.insert(d.Board.end(), 10, 0);
+       },
+       true, true},
+      {"one cell moved",
+       [](LevelData& d) {
+         d.Board[0] = 10;
+         d.Board[1] = 0;
+       },
+       false, true},
+      {"the bottom corners cut", [](LevelData& d) { d.Board[20] = d.Board[21] = d.Board[28] = d.Board[29] = 0; }, false,
+       false},
+      {"zig-zag rows",
+       [](LevelData& d) {
+         d.IsZigZag = true;
+         d.Board[19] = 0;  // never read
+       },
+       false, false},
+      {"wider cells", [](LevelData& d) { d.Cols = 8, d.Board.resize(24); }, false, false},
+  };
+  const std::string shape = CampaignGenerator::ShapeOf(base);
+  for (const auto& c : cases) {
+    LevelData d = base;
+    c.Change(d);
+    EXPECT_EQ(CampaignGenerator::ShapeOf(d) == shape, c.Same) << c.What;
+    EXPECT_EQ(CampaignGenerator::ShapesAlike(CampaignGenerator::ShapeOf(d), shape), c.Alike) << c.What;
+  }
+}
+
+TEST(CampaignGeneratorTest, AVariantIsDrawnUntilItsShapeIsFree) {
+  const std::string first = CampaignGenerator::ShapeOf(CampaignGenerator::Generate(42, Seed, 0).Data);
+  GeneratedLevel g;
+  const int v = CampaignGenerator::VariantAvoiding(
+      42, Seed, 0, [&](const std::string& shape) { return shape == first; }, &g);
+  ASSERT_GE(v, 1);
+  EXPECT_NE(CampaignGenerator::ShapeOf(g.Data), first);
+  EXPECT_EQ(g.Data.Board, CampaignGenerator::Generate(42, Seed, v).Data.Board);
+  // Level 1 has one board: when its shape is taken there is no way out.
+  EXPECT_EQ(CampaignGenerator::VariantAvoiding(
+                1, Seed, 0, [](const std::string&) { return true; }, &g),
+            -1);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(SimPoolTest, WorkersReturnTheSameResultsInJobOrder) {
     EXPECT_EQ(spread[i].Level, jobs[i].Options.Level);
     EXPECT_EQ(spread[i].Seed, jobs[i].Options.Seed);
     EXPECT_EQ(spread[i].Result, here[i].Result);
-    EXPECT_EQ(spread[i].FinalScore, here[i].FinalScore);
+    EXPECT_EQ(spread[i].Score, here[i].Score);
     EXPECT_EQ(spread[i].PaddleHits, here[i].PaddleHits);
     EXPECT_EQ(spread[i].MovesLeft, here[i].MovesLeft);
   }

@@ -1,0 +1,354 @@
+#include "platform/http/CurlHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <mutex>
+
+#include "engine/Log.h"
+#include "platform/http/UrlPolicy.h"
+
+namespace bw {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+HttpError ErrorOf(CURLcode code) {
+  switch (code) {
+    case CURLE_OK:
+      return HttpError::None;
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpError::Timeout;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+      return HttpError::Connect;
+    case CURLE_FILESIZE_EXCEEDED:
+      return HttpError::TooLarge;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR:
+      return HttpError::Tls;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return HttpError::Refused;
+    default:
+      return HttpError::Transfer;
+  }
+}
+
+HttpResponse Failed(HttpError error, std::string message, long status = 0) {
+  HttpResponse r;
+  r.Error = error;
+  r.Status = status;
+  r.Message = std::move(message);
+  return r;
+}
+
+bool IsRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+}  // namespace
+
+const char* HttpErrorName(HttpError error) {
+  switch (error) {
+    case HttpError::None:
+      return "none";
+    case HttpError::Refused:
+      return "refused";
+    case HttpError::Connect:
+      return "connect";
+    case HttpError::Timeout:
+      return "timeout";
+    case HttpError::TooLarge:
+      return "too large";
+    case HttpError::Tls:
+      return "tls";
+    case HttpError::Redirect:
+      return "redirect";
+    case HttpError::Transfer:
+      return "transfer";
+  }
+  return "?";
+}
+
+std::string HttpResponse::Describe() const {
+  if (Error == HttpError::None) return fmt::format("HTTP {}", Status);
+  return fmt::format("{}: {}", HttpErrorName(Error), Message);
+}
+
+struct CurlHttpClient::Call {
+  HttpCallId Id = 0;
+  HttpRequest Request;
+  Done Callback;
+  bool Direct = false;
+  std::string Url;  // the address being asked now
+  int Redirects = 0;
+  Clock::time_point Deadline{};
+  CURL* Easy = nullptr;
+  curl_slist* Headers = nullptr;
+  std::string Body;
+  bool OverCap = false;
+  char ErrorText[CURL_ERROR_SIZE] = {};
+
+  ~Call() { Release(); }
+  void Release() {
+    if (Easy) curl_easy_cleanup(Easy);
+    Easy = nullptr;
+    if (Headers) curl_slist_free_all(Headers);
+    Headers = nullptr;
+  }
+};
+
+namespace {
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* call = static_cast<CurlHttpClient::Call*>(user);
+  const size_t bytes = size * count;
+  if (call->Body.size() + bytes > call->Request.MaxBodyBytes) {
+    call->OverCap = true;
+    return 0;  // stops the transfer
+  }
+  call->Body.append(data, bytes);
+  return bytes;
+}
+
+// Sets up the easy handle for the call's current address; false with *why when it cannot.
+bool Prepare(CurlHttpClient::Call& call, const CurlHttpClientOptions& options, std::string* why) {
+  call.Release();
+  call.Body.clear();
+  call.OverCap = false;
+  call.ErrorText[0] = '\0';
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(call.Deadline - Clock::now());
+  if (left.count() <= 0) {
+    *why = "the request's time ran out";
+    return false;
+  }
+  call.Easy = curl_easy_init();
+  if (!call.Easy) {
+    *why = "cannot make a transfer";
+    return false;
+  }
+  CURL* e = call.Easy;
+  const HttpRequest& r = call.Request;
+  curl_easy_setopt(e, CURLOPT_URL, call.Url.c_str());
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &call);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, each hop checked
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.CaFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.CaFile.c_str());
+  curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.0/8,::1");
+  if (!options.UserAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, options.UserAgent.c_str());
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(r.ConnectTimeout, left).count()));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.MaxBodyBytes));
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &call);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, call.ErrorText);
+  for (const auto& [name, value] : r.Headers)
+    call.Headers = curl_slist_append(call.Headers, fmt::format("{}: {}", name, value).c_str());
+  if (r.Method == HttpMethod::Post) {
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.Body.data());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.Body.size()));
+    call.Headers = curl_slist_append(call.Headers, "Expect:");  // no 100-continue round trip
+  }
+  if (call.Headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, call.Headers);
+  return true;
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient(CurlHttpClientOptions options) : _options(std::move(options)) { InitCurlOnce(); }
+
+CurlHttpClient::~CurlHttpClient() {
+  {
+    std::lock_guard lock(_mutex);
+    _stop = true;
+    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+  }
+  if (_thread.joinable()) _thread.join();
+  if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+}
+
+HttpCallId CurlHttpClient::Send(HttpRequest request, Done done) {
+  return Queue(std::move(request), std::move(done), false);
+}
+
+HttpCallId CurlHttpClient::SendDirect(HttpRequest request, Done done) {
+  return Queue(std::move(request), std::move(done), true);
+}
+
+HttpCallId CurlHttpClient::Queue(HttpRequest request, Done done, bool direct) {
+  auto call = std::make_unique<Call>();
+  call->Url = request.Url;
+  call->Request = std::move(request);
+  call->Callback = std::move(done);
+  call->Direct = direct;
+  call->Deadline = Clock::now() + call->Request.TotalTimeout;
+  std::lock_guard lock(_mutex);
+  if (_stop) return 0;
+  call->Id = _nextId++;
+  const HttpCallId id = call->Id;
+  _incoming.push_back(std::move(call));
+  if (!_multi) {
+    _multi = curl_multi_init();
+    _thread = std::thread([this] { Run(); });
+  } else {
+    curl_multi_wakeup(static_cast<CURLM*>(_multi));
+  }
+  return id;
+}
+
+void CurlHttpClient::Cancel(HttpCallId id) {
+  std::lock_guard lock(_mutex);
+  _cancelled.insert(id);
+  if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+}
+
+void CurlHttpClient::DeliverCompleted() {
+  std::vector<Completed> ready;
+  {
+    std::lock_guard lock(_mutex);
+    if (_completed.empty()) return;
+    ready.swap(_completed);
+    for (auto it = ready.begin(); it != ready.end();) {
+      if (_cancelled.erase(it->Id))
+        it = ready.erase(it);
+      else
+        ++it;
+    }
+  }
+  for (Completed& c : ready)
+    if (c.Callback) c.Callback(c.Response);
+}
+
+void CurlHttpClient::Finish(std::unique_ptr<Call> call, HttpResponse response) {
+  call->Release();
+  response.Url = call->Url;
+  if (call->Request.OnWorker) call->Request.OnWorker(response);
+  if (call->Direct) {
+    {
+      std::lock_guard lock(_mutex);
+      if (_cancelled.erase(call->Id)) return;
+    }
+    if (call->Callback) call->Callback(response);
+    return;
+  }
+  std::lock_guard lock(_mutex);
+  _completed.push_back(Completed{call->Id, std::move(call->Callback), std::move(response)});
+}
+
+void CurlHttpClient::Run() {
+  auto* multi = static_cast<CURLM*>(_multi);
+  std::map<HttpCallId, std::unique_ptr<Call>> running;
+
+  auto start = [&](std::unique_ptr<Call> call) {
+    std::string why;
+    if (auto refused = UrlPolicy::Check(call->Url)) {
+      Finish(std::move(call), Failed(HttpError::Refused, *refused));
+      return;
+    }
+    if (!Prepare(*call, _options, &why)) {
+      Finish(std::move(call), Failed(HttpError::Timeout, why));
+      return;
+    }
+    curl_multi_add_handle(multi, call->Easy);
+    const HttpCallId id = call->Id;
+    running[id] = std::move(call);
+  };
+
+  // The transfer of `call` has ended with `code`: its answer, or the next hop of a redirect.
+  auto ended = [&](std::unique_ptr<Call> call, CURLcode code) {
+    HttpResponse response;
+    curl_easy_getinfo(call->Easy, CURLINFO_RESPONSE_CODE, &response.Status);
+    if (code != CURLE_OK) {
+      response.Error = call->OverCap ? HttpError::TooLarge : ErrorOf(code);
+      response.Message = call->OverCap        ? fmt::format("the body passed {} bytes", call->Request.MaxBodyBytes)
+                         : call->ErrorText[0] ? std::string(call->ErrorText)
+                                              : std::string(curl_easy_strerror(code));
+      if (code == CURLE_FILESIZE_EXCEEDED)
+        response.Message = fmt::format("the body is larger than {} bytes", call->Request.MaxBodyBytes);
+      Finish(std::move(call), std::move(response));
+      return;
+    }
+    char* location = nullptr;
+    curl_easy_getinfo(call->Easy, CURLINFO_REDIRECT_URL, &location);
+    if (call->Request.Method == HttpMethod::Get && IsRedirect(response.Status) && location) {
+      const std::string next = location;
+      std::string refused;
+      if (call->Redirects >= call->Request.MaxRedirects)
+        refused = fmt::format("more than {} redirects", call->Request.MaxRedirects);
+      else if (UrlPolicy::IsHttps(call->Url) && !UrlPolicy::IsHttps(next))
+        refused = "a redirect from https:// to another scheme";
+      else if (auto why = UrlPolicy::Check(next))
+        refused = "a redirect to a refused address: " + *why;
+      if (!refused.empty()) {
+        Finish(std::move(call), Failed(HttpError::Redirect, refused, response.Status));
+        return;
+      }
+      ++call->Redirects;
+      call->Url = next;
+      std::string why;
+      if (!Prepare(*call, _options, &why)) {
+        Finish(std::move(call), Failed(HttpError::Timeout, why));
+        return;
+      }
+      curl_multi_add_handle(multi, call->Easy);
+      const HttpCallId id = call->Id;
+      running[id] = std::move(call);
+      return;
+    }
+    response.Body = std::move(call->Body);
+    Finish(std::move(call), std::move(response));
+  };
+
+  for (;;) {
+    std::vector<std::unique_ptr<Call>> incoming;
+    std::set<HttpCallId> cancelled;
+    {
+      std::lock_guard lock(_mutex);
+      if (_stop) break;
+      incoming.swap(_incoming);
+      for (HttpCallId id : _cancelled)
+        if (running.count(id)) cancelled.insert(id);
+      for (HttpCallId id : cancelled) _cancelled.erase(id);
+    }
+    for (HttpCallId id : cancelled) {
+      curl_multi_remove_handle(multi, running[id]->Easy);
+      running.erase(id);
+    }
+    for (auto& call : incoming) start(std::move(call));
+
+    int still = 0;
+    curl_multi_perform(multi, &still);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Call* raw = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+      const CURLcode code = msg->data.result;
+      curl_multi_remove_handle(multi, msg->easy_handle);
+      auto it = running.find(raw->Id);
+      std::unique_ptr<Call> call = std::move(it->second);
+      running.erase(it);
+      ended(std::move(call), code);
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  for (auto& [id, call] : running) curl_multi_remove_handle(multi, call->Easy);
+  running.clear();
+}
+
+}  // namespace bw
