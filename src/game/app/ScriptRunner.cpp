@@ -135,9 +135,8 @@ void ScriptRunner::RunFor(float seconds) {
   for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(_frameDt);
 }
 
-ScriptRunner::Result ScriptRunner::Run(std::string_view script, std::string_view scriptName) {
-  // Read and check every line first: a usage error runs nothing.
-  std::vector<Line> lines;
+ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::string_view scriptName,
+                                         std::vector<Line>& lines) const {
   std::istringstream in{std::string(script)};
   int number = 0;
   for (std::string text; std::getline(in, text);) {
@@ -146,14 +145,30 @@ ScriptRunner::Result ScriptRunner::Run(std::string_view script, std::string_view
     Line line{number, SplitWords(text)};
     if (line.Words.empty()) continue;
     auto it = _commands.find(line.Words[0]);
-    if (it == _commands.end())
-      return {2, fmt::format("{}:{}: unknown command '{}'", scriptName, number, line.Words[0])};
+    if (it == _commands.end()) {
+      // A line may be anything: its word is quoted short.
+      const std::string& word = line.Words[0];
+      return {2, fmt::format("{}:{}: unknown command '{}{}'", scriptName, number, word.substr(0, 40),
+                             word.size() > 40 ? "..." : "")};
+    }
     if (it->second.Check) {
       if (std::string error = it->second.Check(line); !error.empty())
         return {2, fmt::format("{}:{}: {}", scriptName, number, error)};
     }
     lines.push_back(std::move(line));
   }
+  return {0, {}};
+}
+
+ScriptRunner::Result ScriptRunner::Check(std::string_view script, std::string_view scriptName) const {
+  std::vector<Line> lines;
+  return Parse(script, scriptName, lines);
+}
+
+ScriptRunner::Result ScriptRunner::Run(std::string_view script, std::string_view scriptName) {
+  // Read and check every line first: a usage error runs nothing.
+  std::vector<Line> lines;
+  if (Result parsed = Parse(script, scriptName, lines); parsed.ExitCode != 0) return parsed;
   for (const Line& line : lines) {
     if (_quit || _app.GetEngine().QuitRequested()) break;
     const Command& command = _commands.at(line.Words[0]);
