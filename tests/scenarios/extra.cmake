@@ -90,3 +90,9 @@ add_test(NAME scenario.WinALevelWithAVirtualGamepad
           "\"CurrentGameState\":\"Won\"")
 add_test(NAME scenario.TheMouseSteersWithoutAPressAndAClickLaunches
   COMMAND bash ${BW_SCENARIOS}/mouse_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/mouse_launch.script)
+# A sample of the soak (scripts/soak.sh: every level x 5 seeds, outside the tests): the first and
+# the last levels of the map, two seeds each, with no sanitizer error, timeout or ball lost
+# outside the field.
+add_test(NAME soak.FirstAndLastLevels
+  COMMAND bash -c "bash $0 --game $1 --levels 1-3 --seeds 2 --jobs 1 && bash $0 --game $1 --levels 498-500 --seeds 2 --jobs 1"
+          ${CMAKE_SOURCE_DIR}/scripts/soak.sh $<TARGET_FILE:brickwork>)
