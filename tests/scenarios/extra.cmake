@@ -43,6 +43,9 @@ add_test(NAME scenario.DeclineRetryThenBackToTheMap
 # the sound and music switches surviving a restart.
 add_test(NAME scenario.WholeLoopBestResultRandomBoosterSwitches
   COMMAND bash ${BW_SCENARIOS}/loop_scenarios.sh $<TARGET_FILE:brickwork>)
+# A new player's first six levels: the tasks unlock, a toast in play, the badge and a claim.
+add_test(NAME scenario.TasksFromAFreshSaveToAClaim
+  COMMAND bash ${BW_SCENARIOS}/tasks_scenario.sh $<TARGET_FILE:brickwork>)
 # game_tests runs the game itself as a child process (the long session killed at random moments).
 if(TARGET game_tests)
   add_dependencies(game_tests brickwork)

@@ -215,6 +215,11 @@ void TextureCache::Clear() {
 
 void TextureCache::BeginFrame() {
   ++_frame;
+  if (_resources.Generation() != _generation) {  // another art variant: read the art again
+    _generation = _resources.Generation();
+    Clear();
+    _sources.clear();
+  }
   IdleEviction::DropIdle(
       _lru, _frame, [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },
       [this](const std::string& key) { Remove(_entries.find(key)); });

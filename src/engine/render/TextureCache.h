@@ -115,6 +115,7 @@ class TextureCache final {
   std::unordered_map<std::string, Entry> _entries;  // key: path '|' w 'x' h
   std::list<std::string> _lru;                      // most recent first
   std::map<std::string, std::unique_ptr<Source>, std::less<>> _sources;
+  unsigned _generation = 0;  // of the resources' art the sources were read at
 };
 
 }  // namespace bw

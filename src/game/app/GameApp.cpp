@@ -21,8 +21,9 @@
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/NoticeBar.h"
 #include "game/tasks/ITasksSystem.h"
+#include "game/ui/AccessibilitySettings.h"
+#include "game/ui/NoticeBar.h"
 #include "game/ui/ToastService.h"
 #include "platform/DeviceReachability.h"
 #include "platform/FixedReachability.h"
@@ -125,6 +126,9 @@ GameApp::GameApp(GameAppOptions options)
   PopupSettingsInstaller::Install(project, *_resources);
   project.BindSingle<PopupTemplates>();
   RegisterGamePopups(project.Resolve<PopupTemplates>());
+
+  project.BindSingle<AccessibilitySettings>();
+  project.Resolve<AccessibilitySettings>();  // the palette the player chose, before anything is drawn
 
   // What the desktop cannot show by itself comes as a short notice in the game.
   NoticeBar& notices = NoticeBar::Create(*_engine);

@@ -86,6 +86,10 @@ constexpr std::array Keys = {
     SavedKey{"session", S::Fixed, T::Int, Protected, "0", "analytics sessions started", Settings},
     SavedKey{"ShareUsageData", S::Fixed, T::Int, Plain, "1",
              "0 = the player turned \"Share usage data\" off: no analytics queued or sent", Settings},
+    SavedKey{"ReducedMotion", S::Fixed, T::Int, Plain, "0", "1 = reduced motion: no board shake, fewer particles",
+             Settings},
+    SavedKey{"ColorBlindPalette", S::Fixed, T::Int, Plain, "0",
+             "1 = the colour-blind-safe palette: brick hues apart for every colour vision, bold marks", Settings},
 };
 
 bool IsDecimalNumber(std::string_view s) {

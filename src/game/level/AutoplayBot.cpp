@@ -53,8 +53,13 @@ float Worth(const BlockBase& b) {
 
 AutoplayBot::AutoplayBot(Input& input, Camera& camera) : _input(input), _camera(camera) {}
 
+GameManager* AutoplayBot::PlayedLevel() const {
+  // The bot plays level after level: the rules of the scene being played, looked up each time.
+  return GetEngine().CurrentScene().Services().TryResolve<GameManager>();
+}
+
 void AutoplayBot::OnStart() {
-  if (const GameManager* gm = GameManager::Instance(); gm && gm->Paddle) _fingerWorld = gm->Paddle->Position();
+  if (const GameManager* gm = PlayedLevel(); gm && gm->Paddle) _fingerWorld = gm->Paddle->Position();
 }
 
 void AutoplayBot::OnDisable() {
@@ -66,7 +71,7 @@ void AutoplayBot::OnDisable() {
 Vec2 AutoplayBot::ToScreen(Vec2 world) const { return _camera.WorldToScreen(world); }
 
 void AutoplayBot::OnUpdate(float dt) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = PlayedLevel();
   if (!gm || !gm->Paddle) return;
   const GameState state = gm->CurrentGameState.Value();
   const Vec2 paddle = gm->Paddle->Position();
@@ -139,7 +144,7 @@ const BlockBase* AutoplayBot::TracePath(Vec2 from, Vec2 direction) const {
   // The ball's path goes through other balls and falling bonuses.
   std::uint32_t mask = ballLayer >= 0 ? ~PhysicsLayers::Bit(ballLayer) : PhysicsLayers::All;
   if (const int bonusLayer = physics.LayerFromName("Bonus"); bonusLayer >= 0) mask &= ~PhysicsLayers::Bit(bonusLayer);
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = PlayedLevel();
   const bool fire = gm && gm->IsFireball;
   const float radius = BallFactory::Radius * 0.9f;
   Vec2 origin = from;
@@ -203,7 +208,7 @@ Vec2 AutoplayBot::ChooseDirection(Vec2 from) {
 }
 
 void AutoplayBot::UpdateTarget() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = PlayedLevel();
   const PaddleScript* paddle = gm->Paddle->GetComponent<PaddleScript>();
   const BoxCollider* box = paddle ? paddle->PaddleCollider() : nullptr;
   const Vec2 paddleAt = gm->Paddle->Position();

@@ -12,6 +12,8 @@
 
 namespace bw {
 
+class GameManager;
+
 class BlockBase;
 class Camera;
 class GameObject;
@@ -35,6 +37,7 @@ class AutoplayBot final : public Component {
   void OnDisable() override;  // lifts the finger: the paddle stops following it
 
  private:
+  GameManager* PlayedLevel() const;  // null outside a level
   void UpdateTarget();
   float PredictCrossingX(Vec2 position, Vec2 velocity, float lineY, bool* found) const;
   // The brick a ball leaving `from` along `direction` breaks first (following wall bounces),

@@ -54,7 +54,8 @@ const char* BonusFactory::ImageOf(BonusType type) {
   return nullptr;
 }
 
-GameObject* BonusFactory::CreateBonus(Engine& engine, BonusType type, Vec2 pos) {
+GameObject* BonusFactory::CreateBonus(Engine& engine, BonusType type, Vec2 pos,
+                                      const Observable<GameState>* levelState) {
   const char* tag = TagOf(type);
   if (!tag) return nullptr;
   PhysicsWorld& physics = engine.Physics();
@@ -75,9 +76,9 @@ GameObject* BonusFactory::CreateBonus(Engine& engine, BonusType type, Vec2 pos) 
   auto& circle = bonus.AddComponent<CircleCollider>(Size * 0.5f);
   circle.SetTrigger(true);
   // BonusMove gives the body its speed from its first frame, when it knows the level state.
-  auto& move = bonus.AddComponent<BonusMove>();
+  auto& move = bonus.AddComponent<BonusMove>(levelState);
   move.Speed = FallSpeed;
-  bonus.AddComponent<DestroyAtLevelEnd>();  // not left hanging over the win screen
+  bonus.AddComponent<DestroyAtLevelEnd>(levelState);  // not left hanging over the win screen
   return &bonus;
 }
 

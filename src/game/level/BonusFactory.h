@@ -8,6 +8,7 @@
 // Units: world units.
 
 #include "engine/Math.h"
+#include "engine/Observable.h"
 #include "game/level/GameEnums.h"
 
 namespace bw {
@@ -31,7 +32,10 @@ class BonusFactory final {
   // The badge picture of a kind with a falling object, else null.
   static const char* ImageOf(BonusType type);
   // A falling bonus of `type` at world position pos (a root object); null for kinds without one.
-  static GameObject* CreateBonus(Engine& engine, BonusType type, Vec2 pos);
+  // levelState: the level's state the bonus falls and ends by (not owned, must outlive it; null
+  // = it falls as in play and stays).
+  static GameObject* CreateBonus(Engine& engine, BonusType type, Vec2 pos,
+                                 const Observable<GameState>* levelState = nullptr);
 };
 
 }  // namespace bw

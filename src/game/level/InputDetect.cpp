@@ -5,10 +5,6 @@
 namespace bw {
 
 void InputDetect::OnCreated() {
-  if (!TryClaimInstance(*this)) {
-    Object().Destroy();
-    return;
-  }
   _surface = _input.PlaySurface().Subscribe([this](const PointerEvent& e) { OnPointer(e); });
 }
 

@@ -2,19 +2,18 @@
 // The level's finger area: pointer events that no UI widget took (Input::PlaySurface). Tells
 // whether a finger (or the mouse button) is held on the play area, which steers the paddle,
 // and fires ClickButton on a release after a press on the surface, which launches the ball.
-// One per level scene, reached through Instance(); a second copy destroys its object.
+// One per level scene, bound in the scene's container (the rules and the paddle are handed it).
 
 #include "engine/Component.h"
 #include "engine/Container.h"
 #include "engine/Math.h"
 #include "engine/Observable.h"
-#include "engine/Singleton.h"
 #include "engine/Subscription.h"
 #include "engine/input/Input.h"
 
 namespace bw {
 
-class InputDetect final : public Component, public Singleton<InputDetect> {
+class InputDetect final : public Component {
  public:
   using Dependencies = Deps<Input>;
   explicit InputDetect(Input& input) : _input(input) {}  // input must outlive the component

@@ -19,6 +19,9 @@
 
 namespace bw {
 
+PaddleScript::PaddleScript(Camera& camera, GameManager* rules, InputDetect* input)
+    : _camera(camera), _rules(rules), _input(input) {}
+
 void PaddleScript::SetLimits(GameObject& leftLimit, GameObject& rightLimit) {
   _leftBlockTransform = &leftLimit;
   _rightBLockTransform = &rightLimit;
@@ -42,7 +45,7 @@ void PaddleScript::SetLook(const std::string& paddleImage) {
 void PaddleScript::OnStart() {
   _startPos = Object().LocalPosition();
   if (!_collider) _collider = Object().GetComponent<BoxCollider>();
-  if (GameManager* gm = GameManager::Instance()) {
+  if (GameManager* gm = _rules.Get()) {
     _stateSubscription = gm->CurrentGameState.Subscribe([this](const GameState& state) {
       // The arrow goes once the ball is launched; the paddle stays locked until the level
       // switches aiming off.
@@ -53,11 +56,11 @@ void PaddleScript::OnStart() {
 }
 
 void PaddleScript::OnUpdate(float /*dt*/) {
-  const InputDetect* input = InputDetect::Instance();
+  const InputDetect* input = _input.Get();
   if (!input || !input->InputActive) return;
 
-  // Without a level controller (a bare paddle) it steers as in play.
-  const GameManager* gm = GameManager::Instance();
+  // Without level rules (a bare paddle) it steers as in play.
+  const GameManager* gm = _rules.Get();
   const GameState state = gm ? gm->CurrentGameState.Value() : GameState::Playing;
   if (state == GameState::Start || state == GameState::Playing || state == GameState::PreWin) {
     if (_lockCenterPosition) return;
@@ -67,7 +70,7 @@ void PaddleScript::OnUpdate(float /*dt*/) {
 }
 
 void PaddleScript::SteerToPointer() {
-  const InputDetect* input = InputDetect::Instance();
+  const InputDetect* input = _input.Get();
   if (!input) return;
   // A fixed share of the way each frame: the paddle trails a fast finger a little.
   const float worldX = _camera.ScreenToWorld(input->PointerPosition()).x;
@@ -132,11 +135,11 @@ void PaddleScript::ActiveAimBall(bool aimActive) {
 }
 
 void PaddleScript::OnContact(const Contact& contact) {
-  if (GameManager* gm = GameManager::Instance()) gm->PaddleCollider(*contact.Other);
+  if (GameManager* gm = _rules.Get()) gm->PaddleCollider(*contact.Other);
 }
 
 void PaddleScript::OnTriggerEnter(const Contact& contact) {
-  if (GameManager* gm = GameManager::Instance()) gm->PaddleCollider(*contact.Other);
+  if (GameManager* gm = _rules.Get()) gm->PaddleCollider(*contact.Other);
 }
 
 // ---- building -----------------------------------------------------------------------------
@@ -164,7 +167,8 @@ PaddleScript& PaddleScript::Create(Engine& engine, Container& container, Vec2 po
   GameObject& anchor = engine.CreateObject(BallPositionName, &root);
   anchor.SetLocalPosition({0.0f, BallRestHeight - 1.25f * BallFactory::Diameter});
 
-  auto& script = root.AddInjectedComponent<PaddleScript>(container);
+  auto& script = root.AddInjectedComponent<PaddleScript>(container, container.TryResolve<GameManager>(),
+                                                         container.TryResolve<InputDetect>());
   visual.SetLocalScale(script.paddleRegularSize);
   shadowObject.SetLocalPosition(
       {ShadowOffset.x / script.paddleRegularSize.x, ShadowOffset.y / script.paddleRegularSize.y});

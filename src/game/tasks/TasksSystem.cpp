@@ -252,7 +252,16 @@ void TasksSystem::OnLevelComplete(const LevelCompleteSignal& signal) {
     CheckLevel(GetCurrentTasks());
     SaveModel();
   }
-  if (_userLevel < unlockAt) return;
+  if (_userLevel < unlockAt) {
+    // The win that reaches the unlock level counts nothing, but its level task shows the level
+    // reached from the moment the tasks open.
+    if (signal.Level + 1 >= unlockAt) {
+      _userLevel = signal.Level + 1;
+      HandleLevelTask(GetCurrentTasks(), _userLevel);
+      SaveModel();
+    }
+    return;
+  }
   const std::vector<TaskItem> tasks = GetCurrentTasks();
   _userLevel = std::max(_userLevel, signal.Level + 1);
   CheckLevel(tasks);

@@ -1,5 +1,5 @@
 // The level's finger area through the real Input: which pointer events hold the paddle,
-// which make a click that launches the ball, and the single instance.
+// which make a click that launches the ball.
 
 #include <gtest/gtest.h>
 
@@ -93,16 +93,6 @@ TEST_F(InputTest, APressTakenByTheInterfaceIsNoClickOnTheField) {
   Send({PointerPhase::Up});
   EXPECT_TRUE(clicks.empty());
   input.SetRouter(nullptr);
-}
-
-TEST_F(InputTest, ASecondCopyRemovesItselfAndTheFirstStaysInCharge) {
-  GameObject& copy = engine.CreateObject("Copy");
-  copy.AddInjectedComponent<InputDetect>(engine.CurrentScene().Services());
-  engine.Frame(GameTime::FixedDeltaTime);
-  EXPECT_EQ(InputDetect::Instance(), detect);
-  EXPECT_EQ(engine.Find("Copy"), nullptr);
-  Send({PointerPhase::Down, PointerPhase::Up});
-  EXPECT_EQ(clicks.size(), 1u) << "one click, not one per copy";
 }
 
 }  // namespace

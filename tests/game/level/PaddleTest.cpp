@@ -21,6 +21,7 @@
 #include "game/level/GameStateController.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/InputDetect.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/PaddleScript.h"
 #include "platform/SqliteKeyValueStore.h"
@@ -35,23 +36,11 @@ constexpr float Limit = 2.8f;  // the limits' x: the paddle's collider stays wit
 class PaddleTest : public ::testing::Test {
  protected:
   PaddleTest() {
-    Container& project = engine.ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*_store);
-    project.BindInstance<Resources>(_resources);
-    project.BindInstance<Camera>(camera);
-    project.BindInstance<Input>(input);
-    project.BindSingle<SignalBus>();
-    project.BindSingle<GameStateController>();
-    Services().BindSingle<IBonusManager, NoBonusManager>();
-    engine.SetBeforeFrame([this](float) { input.Dispatch(); });
-
-    GameObject& level = engine.CreateObject("Level");
-    level.SetActive(false);  // no level file is read: only the controller's state is used
-    level.AddInjectedComponent<LevelsManager>(Services(), Services());
-    gm = &level.AddInjectedComponent<GameManager>(Services(), Services());
+    gm = &harness.BareLevel();  // the paddle is handed its rules
     gm->CurrentGameState = GameState::Playing;
 
-    engine.CreateObject("InputDetect").AddInjectedComponent<InputDetect>(Services());
+    auto& detect = engine.CreateObject("InputDetect").AddInjectedComponent<InputDetect>(Services());
+    Services().BindInstance<InputDetect>(detect);
     GameObject& left = engine.CreateObject("LeftLimit");
     left.SetPosition({-Limit, -4.0f});
     GameObject& right = engine.CreateObject("RightLimit");
@@ -68,12 +57,10 @@ class PaddleTest : public ::testing::Test {
   float X() const { return paddle->Object().Position().x; }
   void PlaceAt(float x) { paddle->Object().SetPosition({x, -4.0f}); }
 
-  storetest::StoreTestFolder _folder;
-  std::unique_ptr<IKeyValueStore> _store = SqliteKeyValueStore::Open(_folder.Path()).Store;
-  Resources _resources{Resources::FindDataRoot()};
-  Camera camera{Screen{}, 5.0f};
-  Input input;
-  Engine engine;  // after what its objects use
+  LevelHarness harness;  // no level scene loaded: the paddle is made by the fixture
+  Engine& engine = harness.GetEngine();
+  Camera& camera = harness.MainCamera();
+  Input& input = harness.GetInput();
   GameManager* gm = nullptr;
   PaddleScript* paddle = nullptr;
 };

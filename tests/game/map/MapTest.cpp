@@ -70,7 +70,7 @@ class MapTest : public ::testing::Test {
   IKeyValueStore& Store() { return _app->Store(); }
   GameStateController& Switches() { return _app->GetEngine().ProjectContainer().Resolve<GameStateController>(); }
   MapManager& Map() {
-    MapManager* map = MapManager::Instance();
+    MapManager* map = _app->GetEngine().CurrentScene().Services().TryResolve<MapManager>();
     EXPECT_TRUE(map);
     return *map;
   }
