@@ -133,7 +133,7 @@ void BoostersPurchasePopup::OnStart() {
   _subscriptions += _buyButton->OnClick.Subscribe([this](const UiClick&) { Buy(); });
   if (_closeButton) {
     _subscriptions += _closeButton->OnClick.Subscribe([this](const UiClick&) {
-      if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+      if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
       Close();
     });
   }
@@ -144,12 +144,12 @@ void BoostersPurchasePopup::Buy() {
   const int price = _boosterSystem.GetPriceBooster(BoosterType);
   if (_boosterSystem.BuyBooster(BoosterType, _goldSystem)) {
     IsPurchased = true;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBuyBoost();
+    if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayBuyBoost();
     if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendBoosterPurchase(BoosterType, price);
     Close();
     return;
   }
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   // The Buy button with too little gold leads to the gold tab of the store; until the store
   // exists the request is dropped and the player keeps this popup.
   Log::Info("Gold store is not available yet: {} gold short for {} (BoostersPurchase Buy)",

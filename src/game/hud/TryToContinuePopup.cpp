@@ -32,8 +32,8 @@ namespace bw {
 
 namespace {
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 constexpr Vec2 PanelSize{900, 1040};
@@ -186,7 +186,7 @@ void TryToContinuePopup::Setup(FailType failType) {
 
 void TryToContinuePopup::OnClickBuy() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   if (IsFreeContinue()) {
     HandleContinuePlay();
     SendAnalytics("free");
@@ -209,7 +209,7 @@ void TryToContinuePopup::OnClickBuy() {
 
 void TryToContinuePopup::OnClickRewardedVideo() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   AdsManager* ads = AdsManager::Instance();
   if (!ads || !ads->IsAdReady()) {
     _popupService.OpenPopup<Popup>(PopupType::NoVideo);
@@ -230,7 +230,7 @@ void TryToContinuePopup::OnClickRewardedVideo() {
 
 void TryToContinuePopup::OnClickClose() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   Close();
   const FailType failType = _failType;
   _popupService.OpenPopup<LevelFailPopup>(PopupType::Lose, [failType](LevelFailPopup& p) { p.Setup(failType); });
