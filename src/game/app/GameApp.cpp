@@ -21,10 +21,13 @@
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
 #include "game/sound/SoundManager.h"
+#include "game/store/StoreIAP.h"
+#include "game/store/StoreInstaller.h"
 #include "game/tasks/ITasksSystem.h"
 #include "game/ui/AccessibilitySettings.h"
 #include "game/ui/NoticeBar.h"
 #include "game/ui/ToastService.h"
+#include "platform/Cultures.h"
 #include "platform/DeviceReachability.h"
 #include "platform/FixedReachability.h"
 #include "platform/LocalNotifications.h"
@@ -35,6 +38,7 @@
 #include "platform/ads/ScriptedAdNetwork.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/RemoteConfigService.h"
+#include "platform/purchasing/SandboxStore.h"
 
 namespace bw {
 
@@ -80,6 +84,11 @@ GameApp::GameApp(GameAppOptions options)
   if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
   if (!_audio) _audio = std::make_unique<SilentAudio>();
   _adNetwork = std::make_unique<ScriptedAdNetwork>(options.Ads);
+  SandboxStore::Options store;
+  store.Catalogue = options.StoreCatalogue ? *options.StoreCatalogue : _resources->Root() / "store" / "catalogue.json";
+  store.Folder = _saveDir / "sandbox-store";
+  store.Storefront = options.Storefront.empty() ? Cultures::RegionFromEnvironment() : options.Storefront;
+  store.Sheets = options.Sheets;
   LiveSettings live = LiveSettings::Read(*_resources);
   if (options.RemoteConfigUrl) live.RemoteConfigUrl = *options.RemoteConfigUrl;
   if (options.AnalyticsUrl) live.AnalyticsUrl = *options.AnalyticsUrl;
@@ -102,6 +111,10 @@ GameApp::GameApp(GameAppOptions options)
     PollGamepads();
     _input->Dispatch();
   });
+  store.Now = [this] {
+    return std::chrono::duration_cast<std::chrono::seconds>(_engine->DeviceClock().Now().time_since_epoch()).count();
+  };
+  _purchasing = std::make_unique<SandboxStore>(std::move(store));
   if (options.Gamepads) Gamepads();
 
   Container& project = _engine->ProjectContainer();
@@ -123,6 +136,7 @@ GameApp::GameApp(GameAppOptions options)
   CoreInstaller::Install(project, *_resources);  // boosters, gold, economy, signals
   project.BindSingle<SoundManager>();
   project.Resolve<SoundManager>().StartMusic();  // registers itself, reads the sound and music switches
+  StoreInstaller::Install(project);              // the purchase ledger and its delivery
   PopupSettingsInstaller::Install(project, *_resources);
   project.BindSingle<PopupTemplates>();
   RegisterGamePopups(project.Resolve<PopupTemplates>());
@@ -160,6 +174,7 @@ GameApp::GameApp(GameAppOptions options)
   _engine->RegisterScene("gallery", BuildGalleryScene);
   _engine->RegisterScene("Map", BuildMapScene);
   _engine->RegisterScene("Game", BuildLevelScene);
+  StoreIAP::Create(*_engine, *_purchasing);  // kept across scenes; initialises on its first frame
   // The toasts' canvas, kept across scenes, and the tasks, counting from the first signal.
   project.Resolve<ToastService>().CreateView(*_engine);
   project.Resolve<ITasksSystem>();
@@ -176,6 +191,7 @@ GameApp::~GameApp() {
   _remoteConfig.reset();
   _http.reset();  // requests still running are dropped
   _notificationsView = nullptr;
+  _purchasing.reset();
   _notifications.reset();
   _storePage.reset();
   _desktopStorePage.reset();

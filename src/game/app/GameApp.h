@@ -19,6 +19,7 @@
 #include "platform/ProtectedStore.h"
 #include "platform/ads/AdScript.h"
 #include "platform/http/AnalyticsSink.h"
+#include "platform/purchasing/PaymentSheet.h"
 
 namespace bw {
 
@@ -31,6 +32,7 @@ class LocalNotifications;
 class IRenderer;
 class Input;
 class RenderWorld;
+class SandboxStore;
 class ScriptedAdNetwork;
 class SdlGamepads;
 class UiSystem;
@@ -57,6 +59,13 @@ struct GameAppOptions {
   // Open the game's store page with the desktop's URL handler (the window); else the request
   // is only logged.
   bool DesktopStorePage = false;
+  // The sandbox store's storefront ("GB"); empty = the player's locale (LC_ALL, LC_MONETARY,
+  // LANG), else the catalogue's default.
+  std::string Storefront;
+  // How the store's payment sheets end (scripts and tests); the window waits for the player.
+  SheetEnd Sheets = SheetEnd::Player;
+  // The store's catalogue file; empty = data/store/catalogue.json.
+  std::optional<std::filesystem::path> StoreCatalogue;
   // Open the gamepads plugged in now and later (the window). Headless runs start them only
   // when a script uses a (virtual) pad.
   bool Gamepads = false;
@@ -94,6 +103,7 @@ class GameApp final {
   DisplaySettings& Display() { return _display; }
   IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
+  SandboxStore& Purchasing() { return *_purchasing; }     // the store the game sells through
   // The game controllers, started on the first call when they were not at construction; null
   // when SDL's controller support cannot start. Polled at the start of every frame.
   SdlGamepads* Gamepads();
@@ -120,6 +130,7 @@ class GameApp final {
   std::unique_ptr<IReachability> _reachability;
   DisplaySettings _display;
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
+  std::unique_ptr<SandboxStore> _purchasing;
   std::unique_ptr<IHttpClient> _http;
   std::unique_ptr<RemoteConfigService> _remoteConfig;
   std::unique_ptr<AnalyticsSink> _analytics;

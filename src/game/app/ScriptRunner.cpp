@@ -7,11 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlGamepads.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GameApp.h"
 
@@ -189,7 +191,9 @@ void ScriptRunner::AddBuiltInCommands() {
 
   AddCommand("tap", {[](const Line& l) { return ExpectCount(l, 1, 1, "tap NAME"); },
                      [this](const Line& l) {
-                       const auto widget = _app.Ui().FindVisible(l.Words[1]);
+                       auto widget = _app.Ui().FindVisible(l.Words[1]);
+                       // A widget scrolled out of its list is scrolled to first, as a finger would.
+                       if (!widget && ScrollIntoView(l.Words[1])) widget = _app.Ui().FindVisible(l.Words[1]);
                        if (!widget) return fmt::format("no visible widget named '{}'", l.Words[1]);
                        if (!widget->Enabled) return fmt::format("'{}' is disabled", l.Words[1]);
                        const Vec2 at = widget->Rect.Center();
@@ -427,6 +431,20 @@ void ScriptRunner::AddBuiltInCommands() {
                         _quit = true;
                         return std::string();
                       }});
+}
+
+bool ScriptRunner::ScrollIntoView(const std::string& name) {
+  for (const auto& o : _app.GetEngine().Objects()) {
+    if (o->Name != name || o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+    for (GameObject* up = o->Parent(); up; up = up->Parent()) {
+      auto* scroll = up->GetComponent<UiScrollView>();
+      if (!scroll || !scroll->IsActiveAndEnabled()) continue;
+      scroll->ScrollTo(*o);
+      RunFrames(1);
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string ScriptRunner::Screenshot(const std::string& file) {

@@ -4,7 +4,8 @@
 //
 //   wait S                     run S seconds of frames
 //   wait_for NAME [S]          run until the widget NAME is visible (fails after S, default 30)
-//   tap NAME                   press and release the visible, enabled widget NAME
+//   tap NAME                   press and release the visible, enabled widget NAME (one scrolled
+//                              out of its list is scrolled into view first)
 //   touch down|move|up X Y     the pointer at screen pixel X, Y
 //   key NAME [down|up]         a key (back, escape, left, right, up, down, a, d, space, enter,
 //                              tab, p, f11); without a phase a press and a release
@@ -69,6 +70,7 @@ class ScriptRunner final {
  private:
   void AddBuiltInCommands();
   std::string Screenshot(const std::string& file);
+  bool ScrollIntoView(const std::string& name);  // true when a list was scrolled to show it
   std::string DumpUi() const;
   std::string DumpScene();
   std::string DumpKv();

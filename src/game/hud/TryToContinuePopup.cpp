@@ -26,6 +26,7 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
+#include "game/store/InAppPurchasePopup.h"
 #include "game/ui/UiKit.h"
 
 namespace bw {
@@ -201,10 +202,17 @@ void TryToContinuePopup::OnClickBuy() {
     Close();
     return;
   }
-  // The continue button with too little gold would open the gold store (source
-  // "TryToContinue", gold tab), stepping this popup aside until the store closes.
-  Log::Info("Gold store is not available yet: the continue button needs {} gold, the player has {}", price,
-            _goldSystem.Gold().Value());
+  // Too little gold: the gold store, this offer stepping aside until the store closes. The
+  // offer stays open; after buying gold the player presses continue again.
+  Ref<TryToContinuePopup> self = this;
+  _popupService.OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase, [self](InAppPurchasePopup& store) {
+    store.Setup("TryToContinue", StoreType::Gold);
+    if (TryToContinuePopup* offer = self.Get()) offer->PlayClip(offer->_hideAnimationName);
+    store.onClose.push_back([self] {
+      if (TryToContinuePopup* offer = self.Get(); offer && !offer->IsClosing())
+        offer->PlayClip(offer->_showAnimationName);
+    });
+  });
 }
 
 void TryToContinuePopup::OnClickRewardedVideo() {

@@ -24,6 +24,7 @@
 #include "game/level/BallFactory.h"
 #include "game/level/BallScript.h"
 #include "game/level/BlockBase.h"
+#include "game/level/BonusFactory.h"
 #include "game/level/BrickBlockSwitcher.h"
 #include "game/level/GameStateController.h"
 #include "game/level/HandleBallCollider.h"
@@ -490,6 +491,8 @@ void GameManager::PaddleCollider(GameObject& col) {
     col.Destroy();  // a bonus still falling at the win: the result is fixed
     return;
   }
+  // What the paddle catches, for the tasks that count bonuses.
+  if (const std::optional<BonusType> bonus = BonusFactory::TypeOfTag(tag)) _signalBus.Fire(BonusCaughtSignal{*bonus});
   if (tag == BallTag) {
     if (_sound) _sound->PaddleSound();
     ++PaddleHits;

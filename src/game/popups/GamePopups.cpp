@@ -10,6 +10,7 @@
 #include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
+#include "game/store/InAppPurchasePopup.h"
 #include "game/tasks/TasksPopup.h"
 
 namespace bw {
@@ -24,6 +25,7 @@ void RegisterGamePopups(PopupTemplates& templates) {
   ChestRewardPopup::Register(templates);
   BoostersPurchasePopup::Register(templates);
   SelectLevelPopup::Register(templates);
+  InAppPurchasePopup::Register(templates);
   TasksPopup::Register(templates);
 }
 
