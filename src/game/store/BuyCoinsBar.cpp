@@ -4,9 +4,9 @@
 #include <numbers>
 
 #include "engine/Engine.h"
-#include "engine/Scene.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"

@@ -2,8 +2,8 @@
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
-#include "engine/Scene.h"
 #include "engine/Lifetime.h"
+#include "engine/Scene.h"
 #include "engine/ui/UiButton.h"
 #include "game/map/MapManager.h"
 #include "game/popups/IPopupService.h"
