@@ -23,7 +23,9 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/MessageBanner.h"
+#include "game/popups/IPopupService.h"
 #include "game/sound/SoundManager.h"
+#include "game/store/InAppPurchasePopup.h"
 
 namespace bw {
 
@@ -42,7 +44,11 @@ constexpr float FingerDelay = 0.7f;  // seconds after the first frame
 
 BoostersInGameController::BoostersInGameController(IBoosterSystem& boosterSystem, IGoldSystem& goldSystem,
                                                    IKeyValueStore& store, Camera& camera, Container& sceneServices)
-    : _boosterSystem(boosterSystem), _goldSystem(goldSystem), _store(store), _camera(camera) {
+    : _boosterSystem(boosterSystem),
+      _sceneServices(sceneServices),
+      _goldSystem(goldSystem),
+      _store(store),
+      _camera(camera) {
   _gameFxController = sceneServices.TryResolve<GameFxController>();
   _sound = sceneServices.TryResolve<SoundManager>();
   _game = sceneServices.TryResolve<GameManager>();
@@ -215,8 +221,13 @@ void BoostersInGameController::OnClickBooster(BoosterInGameView* view) {
 
 void BoostersInGameController::ClickBooster(BoosterType boosterType) {
   if (!TryToPurchaseBooster(boosterType)) {
-    // The gold store is not in the game yet: the request is noted and dropped.
-    Log::Info("Gold store requested by BoostersInGame for {}; no store to open", EnumName(boosterType));
+    // Too little gold: the gold tab of the store; nothing else happens.
+    if (auto* popups = _sceneServices.TryResolve<IPopupService>()) {
+      popups->OpenPopup<InAppPurchasePopup>(
+          PopupType::InAppPurchase, [](InAppPurchasePopup& store) { store.Setup("BoostersInGame", StoreType::Gold); });
+    } else {
+      Log::Error("No popup service to open the store from the level's boosters");
+    }
     return;
   }
   if (BoosterInGameView* view = View(boosterType)) view->Setup();

@@ -87,6 +87,7 @@ class BoostersInGameController final : public Component {
   void HidePanel();
 
   IBoosterSystem& _boosterSystem;
+  Container& _sceneServices;  // the popup service comes later than this controller in the scene
   IGoldSystem& _goldSystem;
   IKeyValueStore& _store;
   Camera& _camera;

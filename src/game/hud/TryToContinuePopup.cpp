@@ -26,14 +26,15 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
+#include "game/store/InAppPurchasePopup.h"
 #include "game/ui/UiKit.h"
 
 namespace bw {
 
 namespace {
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 constexpr Vec2 PanelSize{900, 1040};
@@ -186,7 +187,7 @@ void TryToContinuePopup::Setup(FailType failType) {
 
 void TryToContinuePopup::OnClickBuy() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   if (IsFreeContinue()) {
     HandleContinuePlay();
     SendAnalytics("free");
@@ -201,15 +202,22 @@ void TryToContinuePopup::OnClickBuy() {
     Close();
     return;
   }
-  // The continue button with too little gold would open the gold store (source
-  // "TryToContinue", gold tab), stepping this popup aside until the store closes.
-  Log::Info("Gold store is not available yet: the continue button needs {} gold, the player has {}", price,
-            _goldSystem.Gold().Value());
+  // Too little gold: the gold store, this offer stepping aside until the store closes. The
+  // offer stays open; after buying gold the player presses continue again.
+  Ref<TryToContinuePopup> self = this;
+  _popupService.OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase, [self](InAppPurchasePopup& store) {
+    store.Setup("TryToContinue", StoreType::Gold);
+    if (TryToContinuePopup* offer = self.Get()) offer->PlayClip(offer->_hideAnimationName);
+    store.onClose.push_back([self] {
+      if (TryToContinuePopup* offer = self.Get(); offer && !offer->IsClosing())
+        offer->PlayClip(offer->_showAnimationName);
+    });
+  });
 }
 
 void TryToContinuePopup::OnClickRewardedVideo() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   AdsManager* ads = AdsManager::Instance();
   if (!ads || !ads->IsAdReady()) {
     _popupService.OpenPopup<Popup>(PopupType::NoVideo);
@@ -230,7 +238,7 @@ void TryToContinuePopup::OnClickRewardedVideo() {
 
 void TryToContinuePopup::OnClickClose() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   Close();
   const FailType failType = _failType;
   _popupService.OpenPopup<LevelFailPopup>(PopupType::Lose, [failType](LevelFailPopup& p) { p.Setup(failType); });

@@ -12,6 +12,7 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/Rigidbody.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlGamepads.h"
 #include "engine/render/Camera.h"
 #include "game/level/BallFactory.h"
 #include "game/level/BlockBase.h"
@@ -62,7 +63,69 @@ void AutoplayBot::OnStart() {
   if (const GameManager* gm = PlayedLevel(); gm && gm->Paddle) _fingerWorld = gm->Paddle->Position();
 }
 
+void AutoplayBot::SetHands(Hands hands, SdlGamepads* pad) {
+  ReleaseControls();
+  if (_fingerDown) {
+    _input.QueuePointer(PointerPhase::Up, ToScreen(_fingerWorld));
+    _fingerDown = false;
+  }
+  _hands = hands;
+  _pad = pad;
+}
+
+void AutoplayBot::PressLaunch(bool down) {
+  _launchHeld = down;
+  if (_hands == Hands::Keys) _input.QueueKey(Key::Space, down);
+  if (_hands == Hands::Pad && _pad) _pad->SetVirtualButton(PadButton::A, down);
+}
+
+void AutoplayBot::SteerControls(float dx) {
+  if (_hands == Hands::Pad) {
+    // Tilted as far as the paddle has to go, fully from half a unit away.
+    if (_pad) _pad->SetVirtualStick({std::clamp(dx / 0.5f, -1.0f, 1.0f), 0.0f});
+    return;
+  }
+  // Held while the paddle is more than a step of a frame or two away.
+  const int want = dx > 0.12f ? 1 : dx < -0.12f ? -1 : 0;
+  if (want == _steering) return;
+  if (_steering != 0) _input.QueueKey(_steering < 0 ? Key::Left : Key::Right, false);
+  if (want != 0) _input.QueueKey(want < 0 ? Key::Left : Key::Right, true);
+  _steering = want;
+}
+
+void AutoplayBot::ReleaseControls() {
+  if (_launchHeld) PressLaunch(false);
+  if (_hands == Hands::Pad && _pad) _pad->SetVirtualStick({});
+  if (_steering != 0) _input.QueueKey(_steering < 0 ? Key::Left : Key::Right, false);
+  _steering = 0;
+}
+
+void AutoplayBot::UpdateControls(float dt) {
+  GameManager* gm = PlayedLevel();
+  if (!gm || !gm->Paddle) return;
+  const GameState state = gm->CurrentGameState.Value();
+  if (_launchHeld) PressLaunch(false);  // a press lasts one frame
+  if (state == GameState::Start) {
+    SteerControls(0.0f);
+    _waited += dt;
+    if (_waited < LaunchDelay) return;
+    PressLaunch(true);
+    _waited = 0.0f;
+    _approachId = -1;
+    ++_launches;
+    return;
+  }
+  _waited = 0.0f;
+  if (state != GameState::Playing) {
+    SteerControls(0.0f);
+    return;
+  }
+  UpdateTarget();
+  SteerControls(_targetX - gm->Paddle->Position().x);
+}
+
 void AutoplayBot::OnDisable() {
+  ReleaseControls();
   if (!_fingerDown) return;
   _input.QueuePointer(PointerPhase::Up, ToScreen(_fingerWorld));
   _fingerDown = false;
@@ -71,6 +134,10 @@ void AutoplayBot::OnDisable() {
 Vec2 AutoplayBot::ToScreen(Vec2 world) const { return _camera.WorldToScreen(world); }
 
 void AutoplayBot::OnUpdate(float dt) {
+  if (_hands != Hands::Finger) {
+    UpdateControls(dt);
+    return;
+  }
   GameManager* gm = PlayedLevel();
   if (!gm || !gm->Paddle) return;
   const GameState state = gm->CurrentGameState.Value();

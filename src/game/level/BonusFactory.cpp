@@ -33,6 +33,14 @@ const char* BonusFactory::TagOf(BonusType type) {
   return nullptr;
 }
 
+std::optional<BonusType> BonusFactory::TypeOfTag(std::string_view tag) {
+  for (BonusType type : {BonusType::Paddle, BonusType::Bomb, BonusType::SilverScore, BonusType::GoldScore,
+                         BonusType::Moves, BonusType::FireBall}) {
+    if (tag == TagOf(type)) return type;
+  }
+  return std::nullopt;
+}
+
 const char* BonusFactory::ImageOf(BonusType type) {
   switch (type) {
     case BonusType::Paddle:

@@ -7,6 +7,9 @@
 //
 // Units: world units.
 
+#include <optional>
+#include <string_view>
+
 #include "engine/Math.h"
 #include "engine/Observable.h"
 #include "game/level/GameEnums.h"
@@ -29,6 +32,8 @@ class BonusFactory final {
   // The tag the paddle knows the kind by ("LargePaddle", "Bomb", "Star", "SuperStar", "Live",
   // "FireBall"); null for kinds without a falling object (None, Ball).
   static const char* TagOf(BonusType type);
+  // The kind of a bonus by its object's tag; nothing for a tag no bonus wears.
+  static std::optional<BonusType> TypeOfTag(std::string_view tag);
   // The badge picture of a kind with a falling object, else null.
   static const char* ImageOf(BonusType type);
   // A falling bonus of `type` at world position pos (a root object); null for kinds without one.

@@ -22,6 +22,7 @@ void GameInstaller::Install(Engine& engine, Container& sceneServices) {
   bus.DeclareSignal<LevelStartSignal>();
   bus.DeclareSignal<LevelCompleteSignal>();
   bus.DeclareSignal<LevelFailSignal>();
+  bus.DeclareSignal<BonusCaughtSignal>();
 
   // The drops of the economy, unless the project brings its own (a test recording them).
   if (!sceneServices.HasBinding<IBonusManager>())

@@ -24,6 +24,7 @@
 #include "game/level/BallFactory.h"
 #include "game/level/BallScript.h"
 #include "game/level/BlockBase.h"
+#include "game/level/BonusFactory.h"
 #include "game/level/BrickBlockSwitcher.h"
 #include "game/level/GameStateController.h"
 #include "game/level/HandleBallCollider.h"
@@ -302,6 +303,27 @@ void GameManager::AddMoves(int moves) {
   _levels.LimitLevel = _levels.LimitLevel.Value() + moves;
 }
 
+bool GameManager::Pause() {
+  const GameState state = CurrentGameState.Value();
+  if (state != GameState::Playing && state != GameState::Start) return false;
+  _stateBeforePause = state;
+  CurrentGameState = GameState::Pause;
+  return true;
+}
+
+void GameManager::Resume(float afterSeconds) {
+  // Only a paused level resumes: a level won, lost or waiting for its ball keeps its state.
+  if (CurrentGameState.Value() != GameState::Pause) return;
+  Invoke("RestorePause", afterSeconds, [this] {
+    if (CurrentGameState.Value() == GameState::Pause) CurrentGameState = _stateBeforePause;
+  });
+}
+
+void GameManager::RewindCurrentLevel() {
+  const int current = _store.GetInt("CurrentLevel");
+  if (current - 1 > 0) _store.SetInt("CurrentLevel", current - 1);
+}
+
 void GameManager::Win() {
   // The win sequence blasts the special blocks still standing and scores them: the result
   // counts them now, so what is saved is what the win screen will end on.
@@ -469,6 +491,8 @@ void GameManager::PaddleCollider(GameObject& col) {
     col.Destroy();  // a bonus still falling at the win: the result is fixed
     return;
   }
+  // What the paddle catches, for the tasks that count bonuses.
+  if (const std::optional<BonusType> bonus = BonusFactory::TypeOfTag(tag)) _signalBus.Fire(BonusCaughtSignal{*bonus});
   if (tag == BallTag) {
     if (_sound) _sound->PaddleSound();
     ++PaddleHits;

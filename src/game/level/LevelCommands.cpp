@@ -20,6 +20,7 @@
 #include "engine/Scene.h"
 #include "engine/SignalBus.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlGamepads.h"
 #include "engine/render/Camera.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
@@ -420,8 +421,9 @@ std::string LevelCommands::DumpLevelJson(Engine& engine) {
 
 void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostream& out) {
   runner.AddCommand("autoplay", {[](const ScriptRunner::Line& l) {
-                                   if (l.Words.size() != 2 || (l.Words[1] != "on" && l.Words[1] != "off"))
-                                     return std::string("usage: autoplay on|off");
+                                   if (l.Words.size() != 2 || (l.Words[1] != "on" && l.Words[1] != "off" &&
+                                                               l.Words[1] != "keys" && l.Words[1] != "pad"))
+                                     return std::string("usage: autoplay on|off|keys|pad");
                                    return std::string();
                                  },
                                  [&app](const ScriptRunner::Line& l) {
@@ -429,14 +431,28 @@ void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostrea
                                    GameObject* holder = nullptr;
                                    for (const auto& o : engine.Objects())
                                      if (o->Name == "AutoplayBot" && !o->IsDestroyed()) holder = o.get();
-                                   const bool on = l.Words[1] == "on";
+                                   const bool on = l.Words[1] != "off";
+                                   // keys: the keyboard's arrows and Space; pad: a virtual gamepad.
+                                   SdlGamepads* pad = nullptr;
+                                   if (l.Words[1] == "pad") {
+                                     pad = app.Gamepads();
+                                     if (!pad || (!pad->VirtualPlugged() && !pad->PlugVirtual()))
+                                       return std::string("no virtual gamepad could be plugged in");
+                                   }
                                    if (!holder) {
                                      if (!on) return std::string();
                                      holder = &engine.CreateObject("AutoplayBot");
                                      holder->DontDestroyOnLoad();  // keeps playing level after level
                                      holder->AddInjectedComponent<AutoplayBot>(engine.ProjectContainer());
                                    }
-                                   if (auto* bot = holder->GetComponent<AutoplayBot>()) bot->SetEnabled(on);
+                                   if (auto* bot = holder->GetComponent<AutoplayBot>()) {
+                                     if (on)
+                                       bot->SetHands(l.Words[1] == "keys"  ? AutoplayBot::Hands::Keys
+                                                     : l.Words[1] == "pad" ? AutoplayBot::Hands::Pad
+                                                                           : AutoplayBot::Hands::Finger,
+                                                     pad);
+                                     bot->SetEnabled(on);
+                                   }
                                    return std::string();
                                  }});
   // `level moves N` sets the moves left; `level lose` drops every ball in play into the floor.

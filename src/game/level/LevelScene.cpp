@@ -37,6 +37,7 @@
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
+#include "game/store/LevelGoldBar.h"
 #include "game/ui/SceneFader.h"
 #include "platform/IKeyValueStore.h"
 
@@ -123,6 +124,7 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
     PopupService::CreateLayer(engine, scene, camera);
     SceneFader::Create(engine, scene);
     UiManager::Create(engine, services);
+    LevelGoldBar::Create(engine, services);  // the gold, while the ball waits
   }
 }
 

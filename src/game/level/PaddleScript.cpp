@@ -55,18 +55,45 @@ void PaddleScript::OnStart() {
   }
 }
 
-void PaddleScript::OnUpdate(float /*dt*/) {
-  const InputDetect* input = _input.Get();
-  if (!input || !input->InputActive) return;
+void PaddleScript::OnUpdate(float dt) {
+  InputDetect* input = _input.Get();
+  if (!input) return;
+  // The desktop's controls: keys, d-pad and stick at a steady speed, a moving mouse directly.
+  const float axis = input->KeyAxis();
+  const bool mouseMoved = input->TakeMouseMove();
+  if (!input->InputActive && axis == 0.0f && !mouseMoved) return;
 
   // Without level rules (a bare paddle) it steers as in play.
   const GameManager* gm = _rules.Get();
   const GameState state = gm ? gm->CurrentGameState.Value() : GameState::Playing;
   if (state == GameState::Start || state == GameState::Playing || state == GameState::PreWin) {
     if (_lockCenterPosition) return;
-    SteerToPointer();
+    if (axis != 0.0f)
+      SteerWithKeys(axis, dt);
+    else if (input->MouseSteers())
+      FollowMouse();
+    else
+      SteerToPointer();
   }
   Clamp();
+}
+
+void PaddleScript::SteerWithKeys(float axis, float dt) {
+  const GameObject* left = _leftBlockTransform.Get();
+  const GameObject* right = _rightBLockTransform.Get();
+  const float field = left && right ? right->Position().x - left->Position().x : 6.0f;
+  Vec2 p = Object().Position();
+  p.x += axis * field / KeysCrossingSeconds * dt;
+  Object().SetPosition(p);
+}
+
+void PaddleScript::FollowMouse() {
+  const InputDetect* input = _input.Get();
+  if (!input) return;
+  // The mouse is held by a hand on a desk, not a finger over the paddle: no trailing.
+  Vec2 p = Object().Position();
+  p.x = _camera.ScreenToWorld(input->PointerPosition()).x;
+  Object().SetPosition(p);
 }
 
 void PaddleScript::SteerToPointer() {

@@ -1,5 +1,6 @@
 #pragma once
-// The paddle: follows a held finger (or mouse button) horizontally between two limits,
+// The paddle: follows a held finger horizontally between two limits (trailing it a little), the
+// desktop mouse directly (pressed or not) and the keys, d-pad and stick at a steady speed,
 // changes between its three sizes, centres and locks itself while aiming, and hands every
 // object it touches (the ball, falling bonuses) to the level's rules (GameManager::PaddleCollider).
 //
@@ -41,6 +42,8 @@ class PaddleScript final : public Component {
   static constexpr float BallRestHeight = 0.27f;     // ball centre above the paddle's centre: resting on it
   static constexpr int SortingOrder = 20;
   static constexpr Vec2 AimOffset{0.0f, 0.3f};
+  // Keys, d-pad and a fully tilted stick move the paddle across the field in this time.
+  static constexpr float KeysCrossingSeconds = 0.6f;
 
   using Dependencies = Deps<Camera>;
   // camera must outlive the component. rules and input: the level's rules and its launch area
@@ -95,6 +98,8 @@ class PaddleScript final : public Component {
 
  private:
   void SteerToPointer();
+  void SteerWithKeys(float axis, float dt);  // axis -1 .. 1
+  void FollowMouse();
   void Clamp();
   void AnimateSize(Vec2 visibleScale, Vec2 colliderSize, float seconds, bool easeIn);
 

@@ -23,6 +23,7 @@
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
+#include "game/store/BuyCoinsBar.h"
 #include "game/tasks/TasksIconView.h"
 #include "game/ui/AccessibilitySettings.h"
 #include "game/ui/SceneFader.h"
@@ -105,9 +106,9 @@ void BuildSettingsPanel(Engine& engine, GameObject& canvas, MapManager& map, Con
   MapManager* manager = &map;
   root.Object().AddComponent<UiBackHandler>([manager] { manager->ShowCloseSettings(); });
 
-  constexpr float width = 820.0f, height = 1270.0f;
+  constexpr float width = 820.0f, height = 1230.0f;
   UiRect& card = AddRect(engine, "MapSettingsCard", root.Object()).SetSize({width, height});
-  card.SetPosition({0, -25});
+  card.SetPosition({0, -15});
   AddPanelArt(engine, card.Object(), width);
   UiRect& ribbon = AddRect(engine, "MapSettingsRibbon", card.Object()).SetAnchor({0.5f, 1});
   ribbon.SetSize({900, 225}).SetPosition({0, 10});
@@ -140,18 +141,18 @@ void BuildSettingsPanel(Engine& engine, GameObject& canvas, MapManager& map, Con
     toggle.IsOn = on;
     return toggle;
   };
-  map._shareUsageToggle = &addToggleRow("MapShareUsageData", "Share usage data", 455, true);
+  map._shareUsageToggle = &addToggleRow("MapShareUsageData", "Share usage data", 450, true);
   if (auto* comfort = services.TryResolve<AccessibilitySettings>()) {
-    UiToggle& motion = addToggleRow("MapReducedMotion", "Reduced motion", 580, comfort->ReducedMotion.Value());
+    UiToggle& motion = addToggleRow("MapReducedMotion", "Reduced motion", 565, comfort->ReducedMotion.Value());
     SettingToggle::Bind(motion, comfort->ReducedMotion, [comfort](bool on) { comfort->SetReducedMotion(on); });
-    UiToggle& palette = addToggleRow("MapColorBlind", "Colour-blind palette", 705, comfort->ColorBlindPalette.Value());
+    UiToggle& palette = addToggleRow("MapColorBlind", "Colour-blind palette", 680, comfort->ColorBlindPalette.Value());
     SettingToggle::Bind(palette, comfort->ColorBlindPalette, [comfort](bool on) { comfort->SetColorBlindPalette(on); });
   }
 
-  map._rateButton = &AddButton(engine, "MapRateUs", card.Object(), "orange", "RATE US", 190, 840, 440);
-  map._startButton = &AddButton(engine, "MapToStart", card.Object(), "blue", "TITLE SCREEN", 190, 1010, 440);
+  map._rateButton = &AddButton(engine, "MapRateUs", card.Object(), "orange", "RATE US", 190, 805, 440);
+  map._startButton = &AddButton(engine, "MapToStart", card.Object(), "blue", "TITLE SCREEN", 190, 968, 440);
 
-  UiRect& version = AddRect(engine, "MapVersion", card.Object()).PlaceFromTopLeft(60, 1165, {700, 50});
+  UiRect& version = AddRect(engine, "MapVersion", card.Object()).PlaceFromTopLeft(60, 1126, {700, 50});
   UiText& versionText = AddText(version.Object(), "", 34, GreyDark);
   versionText.Bold = false;
   map._versionSettingsText = &versionText;
@@ -213,8 +214,11 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   UiRect& top = AddRect(engine, "MapTopBar", canvas).SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1});
   top.SizeDelta = {0, TopBarHeight};
   AddImage(top.Object(), "art/ui/hud_top.svg", false);
-  UiRect& title = AddRect(engine, "MapTitle", top.Object()).PlaceFromTopLeft(200, 60, {680, 130});
-  AddOutlinedText(title.Object(), "BRICKWORK", 88);
+  // The player's gold on the left (a press opens the store), the title between it and the settings.
+  BuyCoinsBar& gold = BuyCoinsBar::Create(engine, top.Object(), services, /*listenToGoldChange=*/true);
+  gold.Object().GetComponent<UiRect>()->PlaceFromTopLeft(40, 70, {340, 110});
+  UiRect& title = AddRect(engine, "MapTitle", top.Object()).PlaceFromTopLeft(400, 60, {460, 130});
+  AddOutlinedText(title.Object(), "BRICKWORK", 72);
   map._settingsButton = &AddIconButton(engine, "MapSettings", top.Object(), "icon_settings", {1, 1}, {-110, -120}, 130);
 
   // The play button for the current level.

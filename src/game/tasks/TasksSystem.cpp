@@ -54,6 +54,24 @@ std::optional<TaskType> BrickTaskOf(BrickType brick) {
   }
 }
 
+// The task kind a caught bonus counts for; nothing for the extra-moves bonus.
+std::optional<TaskType> LootTaskOf(BonusType bonus) {
+  switch (bonus) {
+    case BonusType::Paddle:
+      return TaskType::LootPaddle;
+    case BonusType::FireBall:
+      return TaskType::LootFireball;
+    case BonusType::Bomb:
+      return TaskType::LootBombs;
+    case BonusType::GoldScore:
+      return TaskType::LootExtraGoldScore;
+    case BonusType::SilverScore:
+      return TaskType::LootExtraSilverScore;
+    default:
+      return std::nullopt;
+  }
+}
+
 // Whether a booster the level started with counts for a booster task.
 bool CountsFor(TaskType task, BoosterType booster) {
   switch (task) {
@@ -100,6 +118,7 @@ TasksSystem::TasksSystem(TasksEconomy& tasksEconomy, SignalBus& signalBus, IToas
       _signalBus.Subscribe<WatchFreeGoldSignal>([this](const WatchFreeGoldSignal&) { OnWatchFreeGold(); });
   _subscriptions += _signalBus.Subscribe<CollectedDailyBonusSignal>(
       [this](const CollectedDailyBonusSignal&) { OnCollectedDailyBonus(); });
+  _subscriptions += _signalBus.Subscribe<BonusCaughtSignal>([this](const BonusCaughtSignal& s) { OnBonusCaught(s); });
   _userLevel = ReadLastLevel();
   CheckLevel(GetCurrentTasks());
   RefreshTasksReady();
@@ -294,6 +313,16 @@ void TasksSystem::OnCollectedDailyBonus() {
   RefreshTasksReady();
 }
 
+void TasksSystem::OnBonusCaught(const BonusCaughtSignal& signal) {
+  const std::optional<TaskType> kind = LootTaskOf(signal.Bonus);
+  if (!kind || IsLocked()) return;
+  const std::vector<TaskItem> tasks = GetCurrentTasks();
+  if (std::none_of(tasks.begin(), tasks.end(), [&](const TaskItem& t) { return t.TaskType == *kind; })) return;
+  HandleLootTask(tasks, signal.Bonus);
+  SaveModel();
+  RefreshTasksReady();
+}
+
 void TasksSystem::AddToKind(const std::vector<TaskItem>& tasks, TaskType type, int added) {
   if (added <= 0) return;
   const int before = _model.GetBalance(type);
@@ -358,6 +387,10 @@ void TasksSystem::HandleWatchFreeGold(const std::vector<TaskItem>& tasks) {
 void TasksSystem::HandleCollectStars(const std::vector<TaskItem>& tasks, int starCollected) {
   if (!KindsOf(tasks, [](TaskType t) { return t == TaskType::CollectStars; }).empty())
     AddToKind(tasks, TaskType::CollectStars, starCollected);
+}
+
+void TasksSystem::HandleLootTask(const std::vector<TaskItem>& tasks, BonusType bonus) {
+  if (const std::optional<TaskType> kind = LootTaskOf(bonus)) AddToKind(tasks, *kind, 1);
 }
 
 void TasksSystem::HandleCollectDailyBonus(const std::vector<TaskItem>& tasks) {

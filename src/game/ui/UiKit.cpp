@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -67,6 +68,7 @@ UiButton& AddButton(Engine& engine, const std::string& name, GameObject& parent,
   AddImage(rect.Object(), "art/ui/button_" + colour + ".svg", true);
   auto& button = rect.Object().AddComponent<UiButton>();
   button.DisabledImage = "art/ui/button_grey.svg";
+  button.PreferredFocus = colour == "green";  // green is the way on: the keyboard's first stop
   UiRect& labelRect = AddRect(engine, name + "Text", rect.Object());
   // The face is the upper 82% of the art (the lip is below it): centre the label there.
   labelRect.SetAnchors({0, 0.18f}, {1, 1}).SizeDelta = {-40, 0};
@@ -91,6 +93,13 @@ UiButton& AddIconButton(Engine& engine, const std::string& name, GameObject& par
   auto& button = rect.Object().AddComponent<UiButton>();
   button.PressedScale = 0.9f;
   return button;
+}
+
+void PopIn(GameObject& o) {
+  if (o.ActiveSelf()) return;
+  o.SetActive(true);
+  o.SetLocalScale(0.0f);
+  Tweens::Scale(o, 1.0f, 0.35f).SetEase(Ease::OutBack);
 }
 
 }  // namespace bw::UiKit

@@ -135,12 +135,12 @@ TEST_F(BoostersInGameTest, EachBoosterOnceInARealLevel) {
   EXPECT_EQ(BricksExploded(), explodedBefore + 2);
   EXPECT_EQ(Game().Score.Value(), score0 + 1000);
 
-  // Rocket with too little gold: a store request, nothing else.
+  // Rocket with too little gold: the gold store opens, nothing else.
   {
     _gold->SetGold(rocketPrice - 1);
     Log::ScopedCapture cap;
     Click(BoosterType::Rocket);
-    EXPECT_TRUE(cap.Contains("Gold store requested"));
+    EXPECT_TRUE(cap.Contains("Store opened from BoostersInGame"));
     EXPECT_EQ(_gold->Gold().Value(), rocketPrice - 1);
     EXPECT_EQ(Game().Score.Value(), score0 + 1000);
   }
@@ -185,7 +185,7 @@ TEST_F(BoostersInGameTest, TheRocketTutorialGivesOneFreeRocketOncePerDevice) {
   Run(0.5f);
   Log::ScopedCapture cap;
   Click(BoosterType::Rocket);
-  EXPECT_TRUE(cap.Contains("Gold store requested"));
+  EXPECT_TRUE(cap.Contains("Store opened from BoostersInGame"));
   EXPECT_EQ(Controller().UsedBoosters.size(), 1u);
 }
 
