@@ -23,6 +23,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
+#include "game/store/StoreCommands.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
 
@@ -229,6 +230,7 @@ class FrameLoop final {
     Engine& engine = _app.GetEngine();
     ScriptRunner runner(_app, frameDt, std::cout);
     RegisterLevelScriptCommands(runner, _app, std::cout);
+    RegisterStoreScriptCommands(runner, _app, std::cout);  // iap, dump store
     _frameStart = SDL_GetPerformanceCounter();
     engine.SetAfterFrame([this](float) {
       AfterFrame();
