@@ -20,8 +20,8 @@ namespace bw {
 
 namespace {
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 }  // namespace
@@ -66,13 +66,13 @@ void RateUsPopup::OnStart() {
 
 void RateUsPopup::OnClickLater() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   Close();
 }
 
 void RateUsPopup::OnClickRate() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   StorePage::RateAndOpen(_store, _resources, _opener);
   Close();
 }

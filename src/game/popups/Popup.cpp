@@ -1,9 +1,12 @@
 #include "game/popups/Popup.h"
 
 #include "engine/Animator.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ui/UiGroup.h"
 #include "game/popups/PopupService.h"
+#include "game/ui/SceneFader.h"
 
 namespace bw {
 
@@ -38,6 +41,21 @@ void Popup::Close() {
   }
   StartRoutine(DestroyPopup(CloseSeconds));
   _animator->Play(CloseClip);
+}
+
+void Popup::LeaveTo(SceneFader* fader, const std::string& scene) {
+  Engine& engine = GetEngine();
+  Ref<Popup> self(this);
+  auto load = [&engine, self, scene] {
+    if (Popup* popup = self.Get()) popup->Close();
+    engine.LoadScene(scene);
+  };
+  if (fader) {
+    fader->FadeOut(load);
+    return;
+  }
+  Log::Info("No scene fader here; loading \"{}\" without a fade", scene);
+  load();
 }
 
 Routine Popup::DestroyPopup(float time) {
