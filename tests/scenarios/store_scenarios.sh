@@ -33,7 +33,7 @@ for device in phone tablet; do
   run store_continue.script '{"key":"Gold","type":"int","value":130}' --scene Game
   rm -rf "$BW_SAVE_DIR"
   for shot in store_gold store_paddles store_payment_sheet store_item_bought store_bundle_bought \
-              store_bundle_sold_out store_pay_later store_pending_delivered store_from_continue store_continue_again; do
+              store_bundle_sold_out store_pay_later store_pending_delivered store_level_gold_bar store_from_continue store_continue_again; do
     test -s "$shot.png" || { echo "no screenshot $device/$shot.png"; exit 1; }
   done
 done

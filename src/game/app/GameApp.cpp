@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/Log.h"
+#include "engine/audio/DeferredAudio.h"
 #include "engine/audio/IAudio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/input/Input.h"
@@ -83,8 +84,15 @@ GameApp::GameApp(GameAppOptions options)
     _reachability = std::make_unique<FixedReachability>(*options.Online);
   else
     _reachability = std::make_unique<DeviceReachability>();
-  if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
-  if (!_audio) _audio = std::make_unique<SilentAudio>();
+  if (options.MakeAudio) {
+    // The device opens once the first frame is shown (StartAudio); until then this stands in.
+    auto deferred = std::make_unique<DeferredAudio>();
+    _deferredAudio = deferred.get();
+    _audio = std::move(deferred);
+    _makeAudio = std::move(options.MakeAudio);
+  } else {
+    _audio = std::make_unique<SilentAudio>();
+  }
   _adNetwork = std::make_unique<ScriptedAdNetwork>(options.Ads);
   SandboxStore::Options store;
   store.Catalogue = options.StoreCatalogue ? *options.StoreCatalogue : _resources->Root() / "store" / "catalogue.json";
@@ -117,7 +125,7 @@ GameApp::GameApp(GameAppOptions options)
     return std::chrono::duration_cast<std::chrono::seconds>(_engine->DeviceClock().Now().time_since_epoch()).count();
   };
   _purchasing = std::make_unique<SandboxStore>(std::move(store));
-  if (options.Gamepads) Gamepads();
+  _gamepadsWanted = options.Gamepads;  // opened with the sound device (StartDevices)
 
   Container& project = _engine->ProjectContainer();
   project.BindInstance<IKeyValueStore>(*_store);
@@ -210,6 +218,13 @@ SdlGamepads* GameApp::Gamepads() {
 
 void GameApp::PollGamepads() {
   if (_gamepads) _gamepads->Poll(*_input);
+}
+
+void GameApp::StartDevices() {
+  if (_gamepadsWanted) Gamepads();
+  if (!_deferredAudio || _deferredAudio->Attached()) return;
+  std::unique_ptr<IAudio> device = _makeAudio(*_resources);
+  _deferredAudio->Attach(device ? std::move(device) : std::make_unique<SilentAudio>());
 }
 
 void GameApp::Draw(IRenderer& renderer) {

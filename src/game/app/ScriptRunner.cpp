@@ -227,25 +227,8 @@ void ScriptRunner::AddBuiltInCommands() {
                        return std::string();
                      }});
 
-  AddCommand("touch", {[](const Line& l) {
-                         float x, y;
-                         if (l.Words.size() != 4 ||
-                             (l.Words[1] != "down" && l.Words[1] != "move" && l.Words[1] != "up") ||
-                             !ParseFloat(l.Words[2], x) || !ParseFloat(l.Words[3], y))
-                           return std::string("usage: touch down|move|up X Y");
-                         return std::string();
-                       },
-                       [this](const Line& l) {
-                         float x = 0, y = 0;
-                         ParseFloat(l.Words[2], x);
-                         ParseFloat(l.Words[3], y);
-                         const PointerPhase phase = l.Words[1] == "down"   ? PointerPhase::Down
-                                                    : l.Words[1] == "move" ? PointerPhase::Move
-                                                                           : PointerPhase::Up;
-                         _app.GetInput().QueuePointer(phase, {x, y});
-                         RunFrames(1);
-                         return std::string();
-                       }});
+  // A finger (touch) and the desktop mouse (pointer: a move with no button held is a hover).
+  AddPointerCommand("touch", PointerSource::Touch);
 
   // A key: pressed and released (a frame each), or only its down or up. back and escape are
   // the back key.
@@ -324,26 +307,7 @@ void ScriptRunner::AddBuiltInCommands() {
                        return std::string();
                      }});
 
-  // The desktop mouse: a move (no button held unless a down came first), a press, a release.
-  AddCommand("pointer", {[](const Line& l) {
-                           float x, y;
-                           if (l.Words.size() != 4 ||
-                               (l.Words[1] != "move" && l.Words[1] != "down" && l.Words[1] != "up") ||
-                               !ParseFloat(l.Words[2], x) || !ParseFloat(l.Words[3], y))
-                             return std::string("usage: pointer move|down|up X Y");
-                           return std::string();
-                         },
-                         [this](const Line& l) {
-                           float x = 0, y = 0;
-                           ParseFloat(l.Words[2], x);
-                           ParseFloat(l.Words[3], y);
-                           const PointerPhase phase = l.Words[1] == "down"   ? PointerPhase::Down
-                                                      : l.Words[1] == "move" ? PointerPhase::Move
-                                                                             : PointerPhase::Up;
-                           _app.GetInput().QueuePointer(phase, {x, y}, PointerSource::Mouse);
-                           RunFrames(1);
-                           return std::string();
-                         }});
+  AddPointerCommand("pointer", PointerSource::Mouse);
 
   AddCommand("kv", {[](const Line& l) {
                       if (l.Words.size() == 3 && l.Words[1] == "get") return std::string();
@@ -469,6 +433,28 @@ bool ScriptRunner::ScrollIntoView(const std::string& name) {
     }
   }
   return false;
+}
+
+void ScriptRunner::AddPointerCommand(const std::string& name, PointerSource source) {
+  const std::string usage = "usage: " + name + " down|move|up X Y";
+  AddCommand(name, {[usage](const Line& l) {
+                      float x, y;
+                      if (l.Words.size() != 4 || (l.Words[1] != "down" && l.Words[1] != "move" && l.Words[1] != "up") ||
+                          !ParseFloat(l.Words[2], x) || !ParseFloat(l.Words[3], y))
+                        return usage;
+                      return std::string();
+                    },
+                    [this, source](const Line& l) {
+                      float x = 0, y = 0;
+                      ParseFloat(l.Words[2], x);
+                      ParseFloat(l.Words[3], y);
+                      const PointerPhase phase = l.Words[1] == "down"   ? PointerPhase::Down
+                                                 : l.Words[1] == "move" ? PointerPhase::Move
+                                                                        : PointerPhase::Up;
+                      _app.GetInput().QueuePointer(phase, {x, y}, source);
+                      RunFrames(1);
+                      return std::string();
+                    }});
 }
 
 std::string ScriptRunner::Screenshot(const std::string& file) {

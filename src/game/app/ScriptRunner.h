@@ -11,7 +11,7 @@
 //                              tab, p, f11); without a phase a press and a release
 //   pad NAME [down|up]         a virtual gamepad's button (a, b, start, dpad_left, dpad_right,
 //                              dpad_up, dpad_down); pad stick X (-1 .. 1); pad plug|unplug
-//   pointer move|down|up X Y   the desktop mouse (a move with no button held is a hover)
+//   pointer down|move|up X Y   the desktop mouse (a move with no button held is a hover)
 //   kv set KEY int|text|float VALUE / kv get KEY
 //   clock advance S            move the device clock forward S seconds
 //   dump ui | dump scene | dump kv   one JSON object on one line of stdout
@@ -30,6 +30,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/input/Input.h"
 
 namespace bw {
 
@@ -74,6 +76,7 @@ class ScriptRunner final {
   // The script's lines, each checked; a usage error stops it.
   Result Parse(std::string_view script, std::string_view scriptName, std::vector<Line>& lines) const;
   void AddBuiltInCommands();
+  void AddPointerCommand(const std::string& name, PointerSource source);
   std::string Screenshot(const std::string& file);
   bool ScrollIntoView(const std::string& name);  // true when a list was scrolled to show it
   std::string DumpUi() const;

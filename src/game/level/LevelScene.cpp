@@ -27,6 +27,7 @@
 #include "game/level/HandleBallCollider.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/InputDetect.h"
+#include "game/level/LaunchHint.h"
 #include "game/level/LevelSignals.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/LimitScreenMove.h"
@@ -37,6 +38,7 @@
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
+#include "game/store/LevelGoldBar.h"
 #include "game/ui/SceneFader.h"
 #include "platform/IKeyValueStore.h"
 
@@ -96,6 +98,8 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
   game.Paddle = &paddle.Object();
 
   BallSafeArea::Create(engine, *camera, LimitScreenMove::WallThickness);
+  // The first levels' hint over the launch area (the rules hide it from "LastLevel" 3 on).
+  game.TutorialFinger = &LaunchHint::Create(engine, services, PaddleY).Object();
 
   GameObject& floor = engine.CreateObject("Floor");
   floor.SetPosition(Vec2{0.0f, FloorTop - FloorHeight * 0.5f});
@@ -123,6 +127,7 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
     PopupService::CreateLayer(engine, scene, camera);
     SceneFader::Create(engine, scene);
     UiManager::Create(engine, services);
+    LevelGoldBar::Create(engine, services);  // the gold, while the ball waits
   }
 }
 

@@ -4,9 +4,9 @@
 #include <numbers>
 
 #include "engine/Engine.h"
-#include "engine/Scene.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -107,7 +107,7 @@ void BuyCoinsBar::OnBuyButtonPressed() {
     return;
   }
   TryShowHideLevels(false);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   Ref<BuyCoinsBar> self(this);
   _popupService.OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase, [self](InAppPurchasePopup& store) {
     store.Setup("GoldBar", StoreType::Gold);

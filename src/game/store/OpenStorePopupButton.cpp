@@ -2,8 +2,8 @@
 
 #include "engine/Animator.h"
 #include "engine/Engine.h"
-#include "engine/Scene.h"
 #include "engine/Lifetime.h"
+#include "engine/Scene.h"
 #include "engine/ui/UiButton.h"
 #include "game/map/MapManager.h"
 #include "game/popups/IPopupService.h"
@@ -37,7 +37,7 @@ void OpenStorePopupButton::OnClickOpen() {
       if (OpenStorePopupButton* button = self.Get()) button->TryShowHideLevels(true);
     });
   });
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
 }
 
 }  // namespace bw

@@ -7,11 +7,16 @@
 
 #include "StoreSession.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiScrollView.h"
 #include "game/store/BuyBundle.h"
 #include "game/store/BuyCoinsBar.h"
 #include "game/store/BuyItem.h"
+#include "game/store/OpenStorePopupButton.h"
 #include "game/store/TabsController.h"
+#include "game/ui/UiKit.h"
 #include "platform/StoreTestFolder.h"
 #include "platform/purchasing/StoreProduct.h"
 
@@ -48,6 +53,23 @@ TEST(StoreTabs, TheGoldBarOnTheMapOpensTheStoreOnItsGoldTab) {
   EXPECT_TRUE(game.Visible("StoreBuy_item6"));
   game.Script("tap StoreClose\nwait 0.6");
   EXPECT_FALSE(game.Popups().HasPopupOpen());
+}
+
+TEST(StoreTabs, AStoreButtonOpensOnItsOwnTabWithItsOwnSource) {
+  storetest::StoreTestFolder save;
+  StoreSession game(save.Path());
+  Engine& engine = game.GetEngine();
+  GameObject& canvas = engine.CreateObject("ShopButtonCanvas");
+  canvas.AddComponent<UiCanvas>();
+  UiButton& button = UiKit::AddButton(engine, "ShopButton", canvas, "orange", "SHOP", 390, 900, 300);
+  auto& opener = button.Object().AddInjectedComponent<OpenStorePopupButton>(engine.CurrentScene().Services(), button);
+  opener._storeType = StoreType::PaddleSets;
+  opener._triggerBy = "ShopButton";
+  Log::ScopedCapture log;
+  game.Script("wait 0.1\ntap ShopButton\nwait 0.5");
+  ASSERT_TRUE(game.Popups().IsOpen(PopupType::InAppPurchase));
+  EXPECT_TRUE(log.Contains("Store opened from ShopButton"));
+  EXPECT_TRUE(game.Visible("StorePaddleSet0"));
 }
 
 TEST(StoreBundles, ABundleCountsDownToSoldOutAndStaysHidden) {
@@ -162,6 +184,22 @@ TEST(GoldBar, CountsToTheNewGoldAndPulsesItsCoinOnAGainOnly) {
   EXPECT_NEAR(coinScale(), restWidth, 1.0f) << "no pulse when gold is spent";
   game.Run(0.4f);
   EXPECT_EQ(game.TextOf("GoldBarAmount"), "594");
+}
+
+TEST(GoldBar, OnTheLevelItShowsWhileTheBallWaitsAndOpensTheStore) {
+  storetest::StoreTestFolder save;
+  StoreSession game(save.Path(), {.Saved = {{"Gold", 500}, {"LastLevel", 12}, {"CurrentLevel", 12}}, .Scene = "Game"});
+  game.Run(2.5f);  // the ball comes down onto the paddle
+  EXPECT_EQ(game.TextOf("GoldBar"), "500");
+  game.Script("touch down 540 1400\ntouch up 540 1400\nwait 0.5");
+  EXPECT_FALSE(game.Visible("GoldBar")) << "no bar over the field while the ball is in play";
+  game.Script("level lose\nwait_for TryToContinueBuy 5\nwait 0.5");
+  EXPECT_FALSE(game.Visible("GoldBar")) << "the continue offer shows the gold itself";
+  game.Script("tap TryToContinueBuy\nwait 2.5");  // paid with gold: the ball waits again
+  ASSERT_TRUE(game.Visible("GoldBar"));
+  EXPECT_EQ(game.TextOf("GoldBar"), "380");
+  game.Script("tap GoldBar\nwait_for StoreClose 2");
+  EXPECT_TRUE(game.Popups().IsOpen(PopupType::InAppPurchase));
 }
 
 TEST(GoldBar, TheStoresOwnBarChangesOnlyWhenItsPopupSaysSo) {

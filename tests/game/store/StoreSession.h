@@ -21,6 +21,7 @@
 #include "game/boosters/IBoosterSystem.h"
 #include "game/economy/IGoldSystem.h"
 #include "game/level/GameStateController.h"
+#include "game/level/LevelCommands.h"
 #include "game/popups/IPopupService.h"
 #include "game/store/InAppPurchasePopup.h"
 #include "game/store/PurchaseLedger.h"
@@ -36,6 +37,7 @@ struct StoreSessionOptions {
   SheetEnd Sheets = SheetEnd::Approve;
   std::optional<std::filesystem::path> Catalogue = {};
   std::map<std::string, int> Saved = {};  // written to the save before the game starts
+  std::string Scene = "Map";
 };
 
 class StoreSession {
@@ -49,12 +51,13 @@ class StoreSession {
     }
     GameAppOptions o;
     o.SaveDir = save;
-    o.StartScene = "Map";  // stays on one screen
+    o.StartScene = options.Scene;  // the map stays on one screen
     o.Storefront = options.Storefront;
     o.Sheets = options.Sheets;
     o.StoreCatalogue = options.Catalogue;
     _app = std::make_unique<GameApp>(std::move(o));
     _runner = std::make_unique<ScriptRunner>(*_app, Dt, _out);
+    RegisterLevelScriptCommands(*_runner, *_app, _out);
     RegisterStoreScriptCommands(*_runner, *_app, _out);
     Run(0.2f);  // the store initialises on its first frames
   }
