@@ -75,13 +75,13 @@ TEST(KeyValueRecovery, DamageAtTheStartOfTheTablePageLosesNoValue) {
 TEST(KeyValueRecovery, AnEmptyFileStartsANewStoreAndSaysSo) {
   StoreTestFolder folder;
   WriteBytes(folder.Path() / SqliteKeyValueStore::FileName, "");
-  Log::ScopedCapture log;
-  auto opened = SqliteKeyValueStore::Open(folder.Path());
-  EXPECT_EQ(opened.Status, OpenStatus::Opened);
-  EXPECT_TRUE(log.Contains("was an empty file (0 bytes)"));
-  ASSERT_TRUE(opened.Store->SetInt("Gold", 5));
-  opened.Store.reset();
-
+  {
+    Log::ScopedCapture log;
+    auto opened = SqliteKeyValueStore::Open(folder.Path());
+    EXPECT_EQ(opened.Status, OpenStatus::Opened);
+    EXPECT_TRUE(log.Contains("was an empty file (0 bytes)"));
+    ASSERT_TRUE(opened.Store->SetInt("Gold", 5));
+  }
   Log::ScopedCapture again;  // a new store is not empty any more
   EXPECT_EQ(SqliteKeyValueStore::Open(folder.Path()).Store->GetInt("Gold"), 5);
   EXPECT_FALSE(again.Contains("empty file"));

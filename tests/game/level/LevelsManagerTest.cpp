@@ -137,6 +137,22 @@ TEST(LevelDataTest, MissingKeysReadAsZeroAndBadFilesNameFileAndProblem) {
       {R"({"Rows": 1, "Cols": 2, "Board": [1, 4294967296]})",
        "\"Board\" element 1 is not a cell code (number 4294967296)"},
   };
+  // The line quotes a few dozen characters of a bad element, never the element (a 50 MB text, or
+  // thousands of nested arrays written out recursively).
+  nlohmann::json huge = {{"Rows", 1}, {"Cols", 1}, {"IsZigZag", std::string(5'000'000, 'z')}};
+  EXPECT_FALSE(LevelData::FromJson(huge, "Levels/Level_7.json", &error));
+  EXPECT_LT(error.size(), 120u) << error.substr(0, 200);
+  nlohmann::json nested = nlohmann::json::array();
+  for (int i = 0; i < 10000; ++i) {
+    nlohmann::json outer = nlohmann::json::array();
+    outer.push_back(std::move(nested));
+    nested = std::move(outer);
+  }
+  nlohmann::json deep = {{"Rows", 1}, {"Cols", 1}};
+  deep["Board"] = std::move(nested);
+  EXPECT_FALSE(LevelData::FromJson(deep, "Levels/Level_7.json", &error));
+  EXPECT_LT(error.size(), 120u) << error.substr(0, 200);
+
   for (const auto& c : cases) {
     error.clear();
     EXPECT_FALSE(LevelData::FromJson(nlohmann::json::parse(c.json), "Levels/Level_7.json", &error)) << c.json;
