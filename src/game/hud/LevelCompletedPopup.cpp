@@ -22,6 +22,7 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
+#include "game/tasks/TasksWinHint.h"
 #include "game/ui/SceneFader.h"
 #include "game/ui/UiKit.h"
 #include "platform/IKeyValueStore.h"
@@ -88,6 +89,7 @@ void LevelCompletedPopup::Register(PopupTemplates& templates) {
     popup._missionUnlockText = &UiKit::AddText(hintText.Object(), "", 34, UiKit::TextDark);
     popup._missionUnlockHolder = &hint.Object();
     hint.Object().SetActive(false);
+    TasksWinHint::Create(engine, b.Services, hints.Object());  // once unlocked: tasks ready to claim
 
     popup._nextButton = &UiKit::AddButton(engine, "WinNext", card, "green", "Next", 170, 700, 560);
     popup._retryButton = &UiKit::AddButton(engine, "WinRetry", card, "blue", "Retry", 90, 930, 340);

@@ -113,9 +113,7 @@ void SelectLevelPopup::Register(PopupTemplates& templates) {
     popup._playRandomBooster = &video;
     popup._closeButton = f.CloseButton;
     popup._sceneFader = b.Services.TryResolve<SceneFader>();
-    f.OnBack([&popup] {
-      if (!popup.IsStarting()) popup.Close();
-    });
+    f.OnBack([] {});  // the map does nothing with the level select open: Play or its close button
     return popup;
   });
 }
