@@ -8,7 +8,7 @@
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/level/EnumTable.h"
+#include "game/vocabulary/EnumTable.h"
 
 namespace bw {
 
