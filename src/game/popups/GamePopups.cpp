@@ -8,6 +8,8 @@
 #include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
+#include "game/rewards/DailyBonusPopup.h"
+#include "game/rewards/WelcomeBackPopup.h"
 #include "game/tasks/TasksPopup.h"
 
 namespace bw {
@@ -21,6 +23,8 @@ void RegisterGamePopups(PopupTemplates& templates) {
   BoostersPurchasePopup::Register(templates);
   SelectLevelPopup::Register(templates);
   TasksPopup::Register(templates);
+  DailyBonusPopup::Register(templates);
+  WelcomeBackPopup::Register(templates);
 }
 
 }  // namespace bw
