@@ -54,3 +54,6 @@ add_test(NAME scenario.AnalyticsSessionsAfterALongAbsence
 add_test(NAME scenario.ShareUsageDataOffSendsNothing
   COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/live_share_off.script 0
           "{\"analytics\":{\"queued\":0,\"dropped\":0,\"sent\":0,\"last\":[]}}" --scene Map --offline)
+# The daily bonus, the welcome back and free gold for a video, on a phone and a tablet.
+add_test(NAME scenario.ReturningPlayerRewards
+  COMMAND bash ${BW_SCENARIOS}/rewards_scenarios.sh $<TARGET_FILE:brickwork>)

@@ -66,11 +66,12 @@ constexpr std::array Keys = {
              "date-time the next daily gift may be collected", Returning, DateTime},
     SavedKey{"GotBonus", S::Fixed, T::Int, Plain, "0", "index of the next day of the daily-bonus cycle", Returning},
     SavedKey{"TotalDaysBonus", S::Fixed, T::Int, Plain, "0", "daily gifts collected in all", Returning},
-    SavedKey{"WelcomeBackDate", S::Fixed, T::Text, Plain, "empty", "date-time of the last welcome-back check",
-             Returning, DateTime},
+    SavedKey{"WelcomeBackDate", S::Fixed, T::Text, Plain, "empty: the first visit only sets it",
+             "date-time from which the welcome-back gift is offered (a visit of the map + `Hours`)", Returning,
+             DateTime},
     SavedKey{"welcomeBackCount", S::Fixed, T::Int, Plain, "0", "welcome-back gifts collected", Returning},
-    SavedKey{"FreeGoldTime", S::Fixed, T::Text, Plain, "empty: set to now", "date-time the free-gold period ends",
-             Returning, DateTime},
+    SavedKey{"FreeGoldTime", S::Fixed, T::Text, Plain, "empty: a period starts now",
+             "date-time the free-gold period ends", Returning, DateTime},
     SavedKey{"FreeGoldUsed", S::Fixed, T::Int, Plain, "0", "free-gold claims used in the current period", Returning},
     SavedKey{"FirstTimeFreeGold", S::Fixed, T::Int, Plain, "0", "1 after the first free-gold claim", Returning},
     SavedKey{"Tasks", S::Fixed, T::Text, Plain, "empty or unreadable: a new model",
@@ -158,8 +159,12 @@ std::string SavedKey::Markdown() {
       "- Protected keys are stored encrypted under hashed names (see `ProtectedStore`).\n"
       "- Every value is on disk once it is set. Values that must change together are saved in one\n"
       "  batch (`KeyValueBatch`), kept all or not at all if the game is killed: a booster pack's\n"
-      "  gold and boosters, a won level's result, next level, `CurrentLevel` and `LastLevel`, and a\n"
-      "  claimed task's gold with the `Tasks` progress that moves its slot on.\n";
+      "  gold and boosters, a won level's result, next level, `CurrentLevel` and `LastLevel`, a\n"
+      "  claimed task's gold with the `Tasks` progress that moves its slot on, and each gift of the\n"
+      "  returning player with what guards it: a daily gift with `GotBonus`, `TotalDaysBonus` and\n"
+      "  `bonusday`; a free-gold claim with `FreeGoldUsed` (and `FreeGoldTime` when it is the period's\n"
+      "  last, `FirstTimeFreeGold` when it is the first); a welcome-back gift with `welcomeBackCount`\n"
+      "  and `WelcomeBackDate`.\n";
   std::string_view group;
   for (const SavedKey& k : Keys) {
     if (k.Group != group) {

@@ -94,6 +94,8 @@ void DailyBonusPopup::OnStart() {
     });
   Popup::OnStart();
   _calendar = std::make_unique<DailyBonusCalendar>(_store, GetEngine().DeviceClock());
+  // The map may have been left open for days since its button last looked.
+  _calendar->CheckExpiry();
   SetupPage();
   StartRoutine(Countdown());
 }
@@ -164,9 +166,15 @@ void DailyBonusPopup::GetBonus() {
   _collected = true;
   RefreshCollectButton();
 
+  // Once the chest has shown the gift: the day is marked collected, and tomorrow's (when it is
+  // on this page) becomes the one to look forward to.
   Ref<DailyModel> day(_currentDayBonus);
-  auto markUsed = [day] {
+  Ref<DailyModel> tomorrow;
+  for (DailyModel* view : _days)
+    if (view->Object().ActiveSelf() && view->Day() == paid->Index + 2) tomorrow = Ref<DailyModel>(view);
+  auto markUsed = [day, tomorrow] {
     if (day) day->SetUsed(true);
+    if (tomorrow) tomorrow->SetCurrent(true);
   };
   if (_templates.Has(ChestRewardPopup::Path)) {
     // Already paid with the collection: the chest shows the gift and credits nothing.

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/SignalBus.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/ads/AdsManager.h"
 #include "game/economy/AdsEconomy.h"
@@ -25,10 +26,15 @@
 #include "game/rewards/RewardTime.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/NotifyView.h"
+#include "game/ui/UiKit.h"
 #include "platform/IKeyValueStore.h"
 #include "platform/KeyValueBatch.h"
 
 namespace bw {
+
+namespace {
+constexpr Color WaitingTint{0.62f, 0.64f, 0.74f, 1.0f};  // the picture while the next period is awaited
+}
 
 FreeGoldRv::FreeGoldRv(IKeyValueStore& store, IGameEconomyService& gameEconomyService, IPopupService& popupService,
                        SignalBus& signalBus, IGoldSystem& goldSystem, PopupTemplates& templates)
@@ -47,6 +53,7 @@ FreeGoldRv& FreeGoldRv::Create(Engine& engine, Container& services, GameObject& 
   view._countText = b.Line;
   view._notifyView = b.Badge;
   view._availableGold = b.Shine;
+  view._picture = b.Picture->GetComponent<UiImage>();
   return view;
 }
 
@@ -113,25 +120,30 @@ void FreeGoldRv::ShowState(bool canClaim) {
   }
   if (_timeText && _timeText->Text != top) _timeText->Text = top;
   if (_countText && _countText->Text != line) _countText->Text = line;
+  if (_timeText && _countText) MapRewardButton::Center(*_timeText, *_countText);
   if (_button) _button->Interactable = canClaim;
   if (_availableGold && _availableGold->ActiveSelf() != canClaim) _availableGold->SetActive(canClaim);
+  if (_picture) _picture->Color = canClaim ? UiKit::White : WaitingTint;
 }
 
 void FreeGoldRv::OnClickFreeGold() {
-  if (_waitingForVideo) return;
+  if (_countFreeGoldUsed >= MaxAvailable()) {
+    Log::Warning("Free gold: every claim of this period is used; the next comes in {}",
+                 RewardTime::TimeLeft(_nextFreeGold - GetEngine().DeviceClock().Now()));
+    return;
+  }
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
   AdsManager* ads = AdsManager::Instance();
   if (!ads || !ads->IsAdReady()) {
     _popupService.OpenPopup<Popup>(PopupType::NoVideo);
     return;
   }
-  _waitingForVideo = true;
+  // A video closed early may never answer (the facade stays quiet while an earlier video's
+  // payout is still marked); nothing waits on the answer, and the video covers the button.
   Ref<FreeGoldRv> self(this);
   ads->ShowRewardedVideo(
       [self](bool watched) {
-        if (!self) return;
-        self->_waitingForVideo = false;
-        if (watched) self->Claim();
+        if (self && watched) self->Claim();
       },
       PlacementsRewardedVideo::FREE_GOLD);
 }

@@ -38,6 +38,7 @@ class NotifyView;
 class PopupTemplates;
 class SignalBus;
 class UiButton;
+class UiImage;
 class UiText;
 
 class FreeGoldRv final : public Component {
@@ -60,6 +61,7 @@ class FreeGoldRv final : public Component {
   UiText* _countText = nullptr;
   std::string _textMessageWhenReady = "Free Gold";
   NotifyView* _notifyView = nullptr;
+  UiImage* _picture = nullptr;  // greyed while no claim is left
 
   void OnClickFreeGold();  // the claim request: a video, or the no-video popup
   int CountUsed() const { return _countFreeGoldUsed; }
@@ -85,7 +87,6 @@ class FreeGoldRv final : public Component {
   const AdsEconomy* _adsEconomy = nullptr;
   IDeviceClock::TimePoint _nextFreeGold{};
   int _countFreeGoldUsed = 0;
-  bool _waitingForVideo = false;
   SubscriptionBag _subscriptions;
 };
 

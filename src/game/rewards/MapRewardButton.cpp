@@ -37,7 +37,8 @@ MapRewardButton MapRewardButton::Create(Engine& engine, GameObject& parent, cons
   b.Lock = &lock.Object();
 
   constexpr float textLeft = TextLeft, textWidth = TextWidth;
-  UiRect& title = UiKit::AddRect(engine, name + "Title", rect.Object()).PlaceFromTopLeft(textLeft, 14, {textWidth, 64});
+  UiRect& title = UiKit::AddRect(engine, name + "Title", rect.Object())
+                      .PlaceFromTopLeft(textLeft, TitleTop, {textWidth, TitleHeight});
   b.Title = &UiKit::AddOutlinedText(title.Object(), "", 42);
   UiRect& line = UiKit::AddRect(engine, name + "Line", rect.Object()).PlaceFromTopLeft(textLeft, 76, {textWidth, 56});
   b.Line = &UiKit::AddOutlinedText(line.Object(), "", 38);
@@ -45,6 +46,13 @@ MapRewardButton MapRewardButton::Create(Engine& engine, GameObject& parent, cons
 
   b.Badge = &NotifyView::Create(engine, pic.Object(), name + "Badge", {1, 1}, {-16, -16}, 66);
   return b;
+}
+
+void MapRewardButton::Center(UiText& title, const UiText& line) {
+  UiRect* rect = title.Object().GetComponent<UiRect>();
+  if (!rect) return;
+  const float top = line.Text.empty() ? (Height - TitleHeight) * 0.5f : TitleTop;
+  rect->PlaceFromTopLeft(TextLeft, top, {TextWidth, TitleHeight});
 }
 
 }  // namespace bw

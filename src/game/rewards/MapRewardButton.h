@@ -18,6 +18,7 @@ class UiText;
 struct MapRewardButton {
   static constexpr float Width = 490.0f, Height = 150.0f;
   static constexpr float PictureSize = 150.0f, TextLeft = PictureSize + 6.0f, TextWidth = Width - PictureSize - 28.0f;
+  static constexpr float TitleTop = 14.0f, TitleHeight = 64.0f;
 
   UiButton* Button = nullptr;
   GameObject* Picture = nullptr;
@@ -31,6 +32,8 @@ struct MapRewardButton {
   // the parent's top-left corner (reference units, y down).
   static MapRewardButton Create(Engine& engine, GameObject& parent, const std::string& name, const std::string& icon,
                                 Vec2 topLeft);
+  // The title over the second line, or alone in the middle when the second line is empty.
+  static void Center(UiText& title, const UiText& line);
 };
 
 }  // namespace bw

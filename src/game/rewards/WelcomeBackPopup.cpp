@@ -26,7 +26,7 @@ namespace bw {
 
 namespace {
 
-constexpr Vec2 PanelSize{880, 1000};
+constexpr Vec2 PanelSize{880, 910};
 constexpr float SlotWidth = 190.0f, SlotHeight = 250.0f, SlotGap = 16.0f, SlotsTop = 360.0f;
 constexpr RewardType LineKinds[] = {RewardType::Gold, RewardType::Fireball, RewardType::Moves, RewardType::Paddle};
 
@@ -85,7 +85,7 @@ void WelcomeBackPopup::Register(PopupTemplates& templates) {
 
     constexpr float collectWidth = 480.0f;
     popup._collectButton = &UiKit::AddButton(engine, "WelcomeBackCollect", panel, "green", "COLLECT",
-                                             (PanelSize.x - collectWidth) * 0.5f, 770, collectWidth);
+                                             (PanelSize.x - collectWidth) * 0.5f, 680, collectWidth);
     popup._closeButton = f.CloseButton;
     f.OnBack([&popup] {
       Click();
