@@ -12,18 +12,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/SignalBus.h"
-#include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "game/level/AutoplayBot.h"
 #include "game/level/GameManager.h"
-#include "game/level/GameStateController.h"
 #include "game/level/LevelCommands.h"
 #include "game/level/LevelData.h"
-#include "game/level/LevelScene.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
-#include "platform/SqliteKeyValueStore.h"
 
 namespace {
 
@@ -62,50 +56,28 @@ BENCHMARK(BM_SimGameSecondsPerSecond)->Unit(benchmark::kMillisecond)->MinTime(2.
 // A level in play on the full board; rebuilt when it ends or has thinned out.
 class PlayingLevel {
  public:
-  PlayingLevel()
-      : _resources(Resources::FindDataRoot()),
-        _store(SqliteKeyValueStore::OpenInMemory()),
-        _camera(Screen{}, 5.0f),
-        _clock(std::chrono::system_clock::time_point{std::chrono::hours(24 * 365 * 55)}) {
-    EngineOptions o;
-    o.DeviceClock = &_clock;
-    o.RealClock = &_real;
-    _engine = std::make_unique<Engine>(o);
-    Container& project = _engine->ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*_store);
-    project.BindInstance<Resources>(_resources);
-    project.BindInstance<Camera>(_camera);
-    project.BindInstance<Input>(_input);
-    project.BindSingle<SignalBus>();
-    project.BindSingle<GameStateController>();
-    _engine->SetBeforeFrame([this](float) { _input.Dispatch(); });
-    _engine->RegisterScene("Game", BuildLevelScene);
+  PlayingLevel() {
+    LevelHarnessOptions o;
+    o.GrowBricks = true;  // as in the game
+    _level = std::make_unique<LevelHarness>(o);
     Restart();
   }
 
   void Restart() {
-    _store->SetInt("CurrentLevel", 1);
-    _engine->LoadScene("Game");
-    LevelsManager::Instance()->PresetLevel(FullBoard());
-    _engine->CreateObject("Bot").AddInjectedComponent<AutoplayBot>(_engine->CurrentScene().Services());
+    _level->Load(FullBoard());
+    Engine& engine = _level->GetEngine();
+    engine.CreateObject("Bot").AddInjectedComponent<AutoplayBot>(_level->Services());
     // Past the appear animations and into play.
-    for (int i = 0; i < 200 && GameManager::Instance()->CurrentGameState.Value() != GameState::Playing; ++i)
-      _engine->Frame(0.02f);
+    for (int i = 0; i < 200 && _level->Game()->CurrentGameState.Value() != GameState::Playing; ++i) engine.Frame(0.02f);
   }
   bool StillFull() const {
-    const GameManager* gm = GameManager::Instance();
+    const GameManager* gm = _level->Game();
     return gm && gm->CurrentGameState.Value() == GameState::Playing && gm->bricksNumber > 100;
   }
-  Engine& GetEngine() { return *_engine; }
+  Engine& GetEngine() { return _level->GetEngine(); }
 
  private:
-  Resources _resources;
-  std::unique_ptr<SqliteKeyValueStore> _store;
-  Camera _camera;
-  Input _input;
-  ManualRealClock _real;
-  ManualDeviceClock _clock;
-  std::unique_ptr<Engine> _engine;
+  std::unique_ptr<LevelHarness> _level;
 };
 
 void BM_FullBoardStep(benchmark::State& state) {

@@ -7,7 +7,7 @@ packages=(
   libbox2d-dev libsqlite3-dev libsodium-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev openssl ca-certificates
   fonts-quicksand xvfb xauth

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <regex>
 #include <string_view>
@@ -91,6 +92,15 @@ void AddOptions(CLI::App& app, CommandLine& out, std::string& screen, std::strin
   app.add_option("--remote-config", out.RemoteConfigUrl, "Fetch the remote configuration from this address")
       ->type_name("URL");
   app.add_option("--analytics-url", out.AnalyticsUrl, "Post analytics batches to this address")->type_name("URL");
+  app.add_option("--storefront", out.Storefront, "The store's country, e.g. GB (default: from the locale)")
+      ->check(CLI::Validator(
+          [](std::string& code) {
+            const bool valid = code.size() == 2 && std::isupper(static_cast<unsigned char>(code[0])) &&
+                               std::isupper(static_cast<unsigned char>(code[1]));
+            return valid ? std::string() : std::string("a storefront is two capital letters, e.g. GB");
+          },
+          ""))
+      ->type_name("CC");
 }
 
 std::string OptionLine(const CLI::Option& option) {
@@ -169,6 +179,7 @@ GameAppOptions ToGameAppOptions(const CommandLine& options) {
   if (options.Offline) o.Online = false;
   if (!options.Headless) o.Ads = AdScript{};  // the window: adverts load and videos pay, unless told
   for (const std::string& word : options.Ads) o.Ads.Apply(word);
+  o.Storefront = options.Storefront;
   o.RemoteConfigUrl = options.RemoteConfigUrl;
   o.AnalyticsUrl = options.AnalyticsUrl;
   return o;

@@ -30,6 +30,7 @@ struct CommandLine {
   // --ads fill|nofill|complete|close-early (several allowed, later words win), over the
   // window's fill + complete or the headless run's nofill + complete.
   std::vector<std::string> Ads;
+  std::string Storefront;  // --storefront CC: the store's country; empty = the player's locale
   // Live operations, over data/settings.json: the remote configuration's address and the
   // analytics collector's (https://, or http:// on this machine).
   std::optional<std::string> RemoteConfigUrl;

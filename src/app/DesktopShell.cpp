@@ -18,11 +18,13 @@
 #include "engine/audio/IAudio.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/input/Input.h"
-#include "engine/render/FrameDigest.h"
+#include "engine/render/ArtDiskCache.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
+#include "game/store/StoreCommands.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
 
@@ -32,6 +34,18 @@ namespace {
 bool HasEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
+}
+
+// SDL's video start. The game takes no text input, so the X input method SDL opens on the way
+// needs no compose table: reading the locale's (thousands of lines) was a fifth of the time to
+// the first frame. A table the player names is used as always, and programs the game starts
+// later see the environment as it was.
+bool InitVideo() {
+  const bool noTable = !HasEnv("XCOMPOSEFILE");
+  if (noTable) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (noTable) unsetenv("XCOMPOSEFILE");
+  return ok;
 }
 
 int NoDisplay() {
@@ -229,7 +243,9 @@ class FrameLoop final {
     Engine& engine = _app.GetEngine();
     ScriptRunner runner(_app, frameDt, std::cout);
     RegisterLevelScriptCommands(runner, _app, std::cout);
+    RegisterStoreScriptCommands(runner, _app, std::cout);  // iap, dump store
     _frameStart = SDL_GetPerformanceCounter();
+    _scripted = true;
     engine.SetAfterFrame([this](float) {
       AfterFrame();
       _events.Poll();
@@ -256,15 +272,20 @@ class FrameLoop final {
       _app.Notifications().Deliver();
       _nextReminderCheck = _frameStart + static_cast<Uint64>(_frequency * 30.0);
     }
-    // A frame that would look exactly like the one on screen is neither drawn nor shown.
-    FrameDigest digest(_renderer);
-    _app.Draw(digest);
-    if (_events.TakeRedraw() || !_shown || digest.Value() != _shownDigest) {
-      _app.Draw(_renderer);
-      _renderer.Present();
-      _shown = true;
-      _shownDigest = digest.Value();
+    // The frame is recorded and compared with the one on screen: only what changed is drawn
+    // and shown, and a frame that looks the same is neither drawn nor shown.
+    _app.Draw(_renderer.FrameList());
+    if (_renderer.ShowFrame(_events.TakeRedraw())) {
       ++_framesShown;
+      _stillFrames = 0;
+    } else {
+      ++_stillFrames;
+    }
+    // The sound device and the gamepads open once the first frame is on screen: it plays
+    // nothing and takes no input yet.
+    if (_framesShown > 0 && !_devicesStarted) {
+      _devicesStarted = true;
+      if (!_firstFrameExit) _app.StartDevices();
     }
     if (_firstFrameExit && !_reported) {
       _reported = true;
@@ -273,11 +294,26 @@ class FrameLoop final {
       std::fflush(stdout);
       _app.GetEngine().Quit();
     }
-    // Sleep out the rest of the frame instead of spinning.
-    const double targetFrame = 1.0 / static_cast<double>(_app.Display().FrameRate());
+    // Sleep out the rest of the frame instead of spinning. A screen that has stayed still for
+    // a while (and is not replaying a script at a fixed pace) runs fewer frames: the loop
+    // waits for input, which wakes it at once, or for the next still frame's time. A frame
+    // that changes brings the full rate back.
+    const bool still = !_scripted && _stillFrames >= StillFramesBeforeIdle;
+    const double targetFrame =
+        still ? StillFrameSeconds : 1.0 / static_cast<double>(std::max(1, _app.Display().FrameRate()));
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) / _frequency;
-    if (spent < targetFrame) SDL_Delay(static_cast<Uint32>((targetFrame - spent) * 1000.0));
+    if (spent >= targetFrame) return;
+    const int ms = static_cast<int>((targetFrame - spent) * 1000.0);
+    if (still && CanWaitForEvents()) {
+      if (SDL_WaitEventTimeout(nullptr, ms) == 1) _stillFrames = 0;  // input: answer it at full rate
+    } else {
+      SDL_Delay(static_cast<Uint32>(ms));
+    }
   }
+
+  // SDL waits for events by polling every millisecond while joysticks are open; sleeping is
+  // cheaper then.
+  static bool CanWaitForEvents() { return SDL_WasInit(SDL_INIT_JOYSTICK) == 0 || SDL_NumJoysticks() == 0; }
 
   void ApplyDisplaySettings() {
     const DisplaySettings& display = _app.Display();
@@ -305,10 +341,15 @@ class FrameLoop final {
   Uint64 _frameStart = 0;
   Uint64 _nextReminderCheck = 0;
   bool _applied = false;
-  bool _shown = false;
-  std::uint64_t _shownDigest = 0;
   long _frames = 0;
   long _framesShown = 0;
+  // Frames in a row that looked like the one on screen; from StillFramesBeforeIdle on, a
+  // frame every StillFrameSeconds is enough.
+  static constexpr long StillFramesBeforeIdle = 30;
+  static constexpr double StillFrameSeconds = 1.0 / 15.0;
+  long _stillFrames = 0;
+  bool _scripted = false;  // a script's frames keep the full pace
+  bool _devicesStarted = false;
   bool _vsync = true;
   SleepTimeout _sleep = SleepTimeout::SystemSetting;
 };
@@ -325,7 +366,7 @@ int RunDesktop(const CommandLine& options) {
   // letting SDL put an OpenGL texture between them costs a slow GL start and nothing else.
   if (const char* driver = std::getenv("SDL_RENDER_DRIVER"); driver && std::string(driver) == "software")
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (!InitVideo()) {
     std::fprintf(stderr, "brickwork: no display to open a window on (%s); use --headless to run without one.\n",
                  SDL_GetError());
     return 1;
@@ -354,7 +395,11 @@ int RunDesktop(const CommandLine& options) {
     appOptions.DesktopStorePage = true;
     appOptions.Gamepads = true;
     GameApp app(std::move(appOptions));
+    // Art rasterised for the window is kept in the cache folder: later starts read it back.
+    std::unique_ptr<ArtDiskCache> art;
+    if (auto folder = ArtDiskCache::DefaultFolder()) art = std::make_unique<ArtDiskCache>(*folder);
     auto renderer = SdlRenderer::CreateForWindow(window, app.GetScreen(), app.Data());
+    if (renderer && art) renderer->Textures().SetDiskCache(art.get());
     if (!renderer) {
       std::fprintf(stderr, "brickwork: no renderer for the window (%s).\n", SDL_GetError());
       exitCode = 1;

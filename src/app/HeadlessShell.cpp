@@ -12,6 +12,7 @@
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
 #include "game/live/LiveCommands.h"
+#include "game/store/StoreCommands.h"
 #include "game/tasks/TasksCommands.h"
 
 namespace bw {
@@ -51,6 +52,7 @@ int RunHeadless(const CommandLine& options) {
   ScriptRunner runner(app, options.FrameDt, std::cout);
   RegisterLevelScriptCommands(runner, app, std::cout);  // autoplay, dump level
   RegisterAdsScriptCommands(runner, app, std::cout);    // ads, dump ads
+  RegisterStoreScriptCommands(runner, app, std::cout);  // iap, dump store
   RegisterLiveScriptCommands(runner, app, std::cout);   // dump config, dump analytics
   RegisterTasksScriptCommands(runner, app, std::cout);  // dump tasks
   const ScriptRunner::Result result = runner.Run(script, options.Script);

@@ -39,6 +39,7 @@ void ParticleBurst::Emit(int count, Color color, float minSpeed, float maxSpeed,
     p.Spin = rand.Range(-240.0f, 240.0f);
     p.Gravity = gravity;
     p.Tint = color;
+    if (_world && _world->ReducedMotion && i % 3 != 0) continue;  // drawn for the same random sequence
     _particles.push_back(p);
   }
   _emitted = true;

@@ -69,7 +69,8 @@ std::optional<std::string> Resources::ReadText(std::string_view relPath, std::st
     Fail(error, fmt::format("{}: {}", relPath, *why));
     return std::nullopt;
   }
-  const std::filesystem::path file = _root / std::filesystem::path(relPath);
+  std::filesystem::path file = VariantFile(relPath);
+  if (file.empty()) file = _root / std::filesystem::path(relPath);
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) {
@@ -118,6 +119,22 @@ std::optional<nlohmann::json> Resources::ReadJson(std::string_view relPath, std:
     Fail(error, fmt::format("{}: invalid JSON at line {} column {}: {}", relPath, line, column, ParseReason(e)));
     return std::nullopt;
   }
+}
+
+void Resources::SetArtVariant(std::string name) {
+  if (name == _artVariant) return;
+  _artVariant = std::move(name);
+  ++_generation;
+}
+
+std::filesystem::path Resources::VariantFile(std::string_view relPath) const {
+  constexpr std::string_view art = "art/";
+  if (_artVariant.empty() || relPath.substr(0, art.size()) != art) return {};
+  // A variant is one folder name under art/variants.
+  if (_artVariant.find_first_of("/\\") != std::string::npos || _artVariant.front() == '.') return {};
+  const auto file = _root / "art" / "variants" / _artVariant / std::filesystem::path(relPath.substr(art.size()));
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) ? file : std::filesystem::path{};
 }
 
 std::filesystem::path Resources::FindDataRoot(std::optional<std::filesystem::path> override) {

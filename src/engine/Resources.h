@@ -18,6 +18,13 @@ class Resources final {
 
   const std::filesystem::path& Root() const { return _root; }
 
+  // An art variant (the colour-blind-safe palette): while set, a file under art/ that also
+  // exists as art/variants/NAME/... is read from there instead. "" = none. Every change bumps
+  // Generation(), so caches of decoded art know to read it again.
+  void SetArtVariant(std::string name);
+  const std::string& ArtVariant() const { return _artVariant; }
+  unsigned Generation() const { return _generation; }
+
   // The file's bytes, or nullopt with a one-line reason such as "Levels/Level_3.json: not found".
   // The reason goes to *error when given, otherwise it is logged as a warning.
   std::optional<std::string> ReadText(std::string_view relPath, std::string* error = nullptr) const;
@@ -31,7 +38,11 @@ class Resources final {
   static std::filesystem::path FindDataRoot(std::optional<std::filesystem::path> override = std::nullopt);
 
  private:
+  std::filesystem::path VariantFile(std::string_view relPath) const;  // empty: no variant of it
+
   std::filesystem::path _root;
+  std::string _artVariant;
+  unsigned _generation = 0;
 };
 
 }  // namespace bw

@@ -17,7 +17,20 @@ struct WriteCount {
   ~WriteCount() { Log::Info("Store writes this run: {}", Writes); }
 };
 
+std::shared_ptr<WriteCount>& Armed() {
+  static std::shared_ptr<WriteCount> count;  // set once, on the frame thread, before any write
+  return count;
+}
+
+void Count(WriteCount& count) {
+  if (++count.Writes >= count.KillAt) std::raise(SIGKILL);
+}
+
 }  // namespace
+
+void CountDurableWrite() {
+  if (const auto& count = Armed()) Count(*count);
+}
 
 void ArmWriteKillSwitch(SqliteKeyValueStore& store) {
   const char* text = std::getenv(std::string(KillAfterWritesVariable).c_str());
@@ -30,9 +43,8 @@ void ArmWriteKillSwitch(SqliteKeyValueStore& store) {
   }
   auto count = std::make_shared<WriteCount>();
   count->KillAt = killAt;
-  store.SetWriteListener([count] {
-    if (++count->Writes >= count->KillAt) std::raise(SIGKILL);
-  });
+  Armed() = count;
+  store.SetWriteListener([count] { Count(*count); });
 }
 
 }  // namespace bw

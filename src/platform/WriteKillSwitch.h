@@ -20,4 +20,9 @@ inline constexpr std::string_view KillAfterWritesVariable = "BRICKWORK_KILL_AFTE
 // not a positive count is logged and ignored.
 void ArmWriteKillSwitch(SqliteKeyValueStore& store);
 
+// Counts a write that landed in a durable file of the game's other than the store (the sandbox
+// store's orders) toward the same count, so a kill can also fall right after it. Does nothing
+// unless the switch is armed.
+void CountDurableWrite();
+
 }  // namespace bw

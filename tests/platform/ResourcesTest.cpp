@@ -44,6 +44,26 @@ TEST_F(ResourcesTest, ReadsTextAndJsonUnderTheRoot) {
   EXPECT_EQ(resources.ReadText("empty.txt", &error), "") << error;
 }
 
+TEST_F(ResourcesTest, AnArtVariantReplacesOnlyTheArtItHas) {
+  std::filesystem::create_directories(Root() / "art" / "bricks");
+  std::filesystem::create_directories(Root() / "art" / "variants" / "colorblind" / "bricks");
+  WriteBytes(Root() / "art" / "bricks" / "red.svg", "red");
+  WriteBytes(Root() / "art" / "bricks" / "bomb.svg", "bomb");
+  WriteBytes(Root() / "art" / "variants" / "colorblind" / "bricks" / "red.svg", "orange");
+  WriteBytes(Root() / "Levels" / "colorblind.txt", "not art");
+  Resources resources(Root());
+  const unsigned before = resources.Generation();
+  resources.SetArtVariant("colorblind");
+  EXPECT_NE(resources.Generation(), before) << "caches of decoded art must read it again";
+  EXPECT_EQ(resources.ReadText("art/bricks/red.svg"), "orange");
+  EXPECT_EQ(resources.ReadText("art/bricks/bomb.svg"), "bomb") << "no variant of it: the usual art";
+  EXPECT_EQ(resources.ReadText("Levels/colorblind.txt"), "not art");
+  resources.SetArtVariant("");
+  EXPECT_EQ(resources.ReadText("art/bricks/red.svg"), "red");
+  resources.SetArtVariant("../../outside");
+  EXPECT_EQ(resources.ReadText("art/bricks/red.svg"), "red") << "a variant is a folder name, never a path";
+}
+
 TEST_F(ResourcesTest, RejectsPathsThatCouldLeaveTheRoot) {
   const std::string absolute = (_folder.Path() / "outside.json").string();
   const std::pair<std::string, std::string> cases[] = {

@@ -43,6 +43,13 @@ add_test(NAME scenario.DeclineRetryThenBackToTheMap
 # the sound and music switches surviving a restart.
 add_test(NAME scenario.WholeLoopBestResultRandomBoosterSwitches
   COMMAND bash ${BW_SCENARIOS}/loop_scenarios.sh $<TARGET_FILE:brickwork>)
+# The store on a phone and a tablet: gold bar, a pack and a bundle, a payment settled after a
+# restart, and the continue offer sending the player to the store and then paying.
+add_test(NAME scenario.StoreFromTheGoldBarPendingPaymentAndContinue
+  COMMAND bash ${BW_SCENARIOS}/store_scenarios.sh $<TARGET_FILE:brickwork>)
+# A new player's first six levels: the tasks unlock, a toast in play, the badge and a claim.
+add_test(NAME scenario.TasksFromAFreshSaveToAClaim
+  COMMAND bash ${BW_SCENARIOS}/tasks_scenario.sh $<TARGET_FILE:brickwork>)
 # game_tests runs the game itself as a child process (the long session killed at random moments).
 if(TARGET game_tests)
   add_dependencies(game_tests brickwork)
@@ -54,6 +61,24 @@ add_test(NAME scenario.AnalyticsSessionsAfterALongAbsence
 add_test(NAME scenario.ShareUsageDataOffSendsNothing
   COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/live_share_off.script 0
           "{\"analytics\":{\"queued\":0,\"dropped\":0,\"sent\":0,\"last\":[]}}" --scene Map --offline)
+# Every screen without a mouse: the focus over the map and the level select popup, by the
+# keyboard and by a virtual gamepad, into a level.
+add_test(NAME scenario.KeyboardFocusOverTheMapAndAPopup
+  COMMAND bash ${BW_SCENARIOS}/focus_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/focus_keyboard.script
+          MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedClose MapPlay)
+add_test(NAME scenario.GamepadFocusOverTheMapAndAPopup
+  COMMAND bash ${BW_SCENARIOS}/focus_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/focus_gamepad.script
+          MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedVideo MapPlay)
+# The paddle driven by the desktop's controls alone to a won level: the keyboard, then a
+# virtual gamepad.
+add_test(NAME scenario.WinALevelWithTheKeyboard
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/keyboard_win.script
+          "\"CurrentGameState\":\"Won\"")
+add_test(NAME scenario.WinALevelWithAVirtualGamepad
+  COMMAND bash ${BW_SCENARIOS}/hud_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/gamepad_win.script
+          "\"CurrentGameState\":\"Won\"")
+add_test(NAME scenario.TheMouseSteersWithoutAPressAndAClickLaunches
+  COMMAND bash ${BW_SCENARIOS}/mouse_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/mouse_launch.script)
 # The daily bonus, the welcome back and free gold for a video, on a phone and a tablet.
 add_test(NAME scenario.ReturningPlayerRewards
   COMMAND bash ${BW_SCENARIOS}/rewards_scenarios.sh $<TARGET_FILE:brickwork>)

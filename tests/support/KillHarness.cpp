@@ -210,6 +210,7 @@ KillReport RunKillPlan(const KillPlan& plan) {
       KillRun run = RunGame(save.Path(), step, killAfter);
       run.Save = saveNumber;
       run.Step = stepNumber;
+      run.SaveDir = save.Path();
       report.Runs.push_back(run);
       const bool endedWell = run.Killed || (run.Signal == 0 && std::find(step.ExitCodes.begin(), step.ExitCodes.end(),
                                                                          run.ExitCode) != step.ExitCodes.end());

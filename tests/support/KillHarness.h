@@ -45,10 +45,11 @@ struct KillRun {
   int Step = 0;       // which step of the plan (from 0)
   int KillAfter = 0;  // the game was to kill itself right after this many store writes
   bool Killed = false;
-  int ExitCode = -1;    // when it ended on its own
-  int Signal = 0;       // when a signal other than the kill ended it
-  int Writes = -1;      // store writes it made when it ended on its own (-1: unknown)
-  std::string LogTail;  // the last lines the game wrote to stderr
+  int ExitCode = -1;              // when it ended on its own
+  int Signal = 0;                 // when a signal other than the kill ended it
+  int Writes = -1;                // store writes it made when it ended on its own (-1: unknown)
+  std::string LogTail;            // the last lines the game wrote to stderr
+  std::filesystem::path SaveDir;  // the save folder (for files beside the store, during Check)
 };
 
 // One run of the game on a save.

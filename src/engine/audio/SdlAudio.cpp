@@ -1,7 +1,6 @@
 #include "engine/audio/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cassert>
@@ -11,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/audio/SoundCatalog.h"
 
@@ -26,32 +26,36 @@ constexpr int OutChannels = 1;
 
 bool g_deviceOpen = false;
 
+// Only while an SdlAudio exists: it opened the library.
+const MixerLibrary& Mixer() { return *MixerLibrary::Get(); }
+
 }  // namespace
 
-void SdlAudio::ChunkFree::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-void SdlAudio::MusicFree::operator()(_Mix_Music* music) const { Mix_FreeMusic(music); }
+void SdlAudio::ChunkFree::operator()(Mix_Chunk* chunk) const { Mixer().FreeChunk(chunk); }
+void SdlAudio::MusicFree::operator()(_Mix_Music* music) const { Mixer().FreeMusic(music); }
 
 std::unique_ptr<IAudio> SdlAudio::Create(const Resources& resources) {
   assert(!g_deviceOpen && "SdlAudio::Create: there is one sound device; destroy the previous SdlAudio first");
+  if (!MixerLibrary::Get()) return std::make_unique<SilentAudio>();  // logged there
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info("Audio: no sound device ({}); playing silently", SDL_GetError());
     return std::make_unique<SilentAudio>();
   }
-  if (Mix_OpenAudioDevice(Rate, AUDIO_S16SYS, OutChannels, BufferFrames, nullptr,
-                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-    Log::Info("Audio: the sound device did not open ({}); playing silently", Mix_GetError());
+  if (Mixer().OpenAudioDevice(Rate, AUDIO_S16SYS, OutChannels, BufferFrames, nullptr,
+                              SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
+    Log::Info("Audio: the sound device did not open ({}); playing silently", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return std::make_unique<SilentAudio>();
   }
   g_deviceOpen = true;
-  Mix_AllocateChannels(Channels);
-  Mix_VolumeMusic(static_cast<int>(MusicLevel * MIX_MAX_VOLUME));
+  Mixer().AllocateChannels(Channels);
+  Mixer().VolumeMusic(static_cast<int>(MusicLevel * MIX_MAX_VOLUME));
 
   std::unique_ptr<SdlAudio> audio(new SdlAudio());
   audio->Load(resources);
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&rate, &format, &channels);
+  Mixer().QuerySpec(&rate, &format, &channels);
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info("Audio: {} ({} Hz, {} channels out), {} of {} sounds loaded", driver ? driver : "?", rate, channels,
             audio->LoadedEffects() + static_cast<int>(audio->_tracks.size()), SoundCatalog::All().size());
@@ -71,9 +75,9 @@ void SdlAudio::Load(const Resources& resources) {
       }
       Track track{entry.Name, nullptr};
       SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-      track.Music.reset(rw ? Mix_LoadMUS_RW(rw, 1) : nullptr);
+      track.Music.reset(rw ? Mixer().LoadMUS_RW(rw, 1) : nullptr);
       if (!track.Music) {
-        Log::Warning("Audio: {}: {}", path, rw ? Mix_GetError() : SDL_GetError());
+        Log::Warning("Audio: {}: {}", path, rw ? SDL_GetError() : SDL_GetError());
         continue;
       }
       _tracks.push_back(std::move(track));
@@ -86,18 +90,18 @@ void SdlAudio::Load(const Resources& resources) {
       continue;
     }
     Effect effect{entry.Name, nullptr};
-    effect.Chunk.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
-    if (!effect.Chunk) Log::Warning("Audio: {}: {}", path, Mix_GetError());
+    effect.Chunk.reset(Mixer().LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1));
+    if (!effect.Chunk) Log::Warning("Audio: {}: {}", path, SDL_GetError());
     _effects.push_back(std::move(effect));
   }
 }
 
 SdlAudio::~SdlAudio() {
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
+  Mixer().HaltChannel(-1);
+  Mixer().HaltMusic();
   _effects.clear();
   _tracks.clear();
-  Mix_CloseAudio();
+  Mixer().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_deviceOpen = false;
 }
@@ -134,12 +138,12 @@ void SdlAudio::PlayEffect(std::string_view name, float volume) {
   const std::uint64_t now = SDL_GetTicks64();
   if (effect->Started && now - effect->LastStartMs < SameEffectGapMs) return;
   if (PlayingEffects(name) >= MaxSameEffect) return;
-  const int channel = Mix_PlayChannel(-1, effect->Chunk.get(), 0);
+  const int channel = Mixer().PlayChannel(-1, effect->Chunk.get(), 0);
   if (channel < 0) return;  // every channel busy: this one is lost in the din anyway
   effect->Started = true;
   effect->LastStartMs = now;
   const float level = EffectsLevel * std::clamp(volume, 0.0f, 1.0f);
-  Mix_Volume(channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
+  Mixer().Volume(channel, static_cast<int>(level * MIX_MAX_VOLUME + 0.5f));
 }
 
 void SdlAudio::PlayMusic(std::string_view name) {
@@ -149,21 +153,21 @@ void SdlAudio::PlayMusic(std::string_view name) {
     return;
   }
   if (name == _music) return;
-  Mix_HaltMusic();
+  Mixer().HaltMusic();
   _music = name;
   _musicStarted = false;
   ApplyMusicState();
 }
 
 void SdlAudio::StopMusic() {
-  Mix_HaltMusic();
+  Mixer().HaltMusic();
   _music.clear();
   _musicStarted = false;
 }
 
 void SdlAudio::SetEffectsMuted(bool muted) {
   _effectsMuted = muted;
-  if (muted) Mix_HaltChannel(-1);
+  if (muted) Mixer().HaltChannel(-1);
 }
 
 void SdlAudio::SetMusicMuted(bool muted) {
@@ -174,9 +178,9 @@ void SdlAudio::SetMusicMuted(bool muted) {
 void SdlAudio::SetPaused(bool paused) {
   _paused = paused;
   if (paused)
-    Mix_Pause(-1);
+    Mixer().Pause(-1);
   else
-    Mix_Resume(-1);
+    Mixer().Resume(-1);
   ApplyMusicState();
 }
 
@@ -185,24 +189,24 @@ void SdlAudio::ApplyMusicState() {
   if (!track) return;  // nothing asked for, or its file did not load
   if (!_musicMuted && !_paused) {
     if (!_musicStarted) {
-      if (Mix_PlayMusic(track->Music.get(), -1) != 0) Log::Warning("Audio: music '{}': {}", _music, Mix_GetError());
+      if (Mixer().PlayMusic(track->Music.get(), -1) != 0) Log::Warning("Audio: music '{}': {}", _music, SDL_GetError());
       _musicStarted = true;
     } else {
-      Mix_ResumeMusic();
+      Mixer().ResumeMusic();
     }
   } else if (_musicStarted) {
-    Mix_PauseMusic();
+    Mixer().PauseMusic();
   }
 }
 
-int SdlAudio::PlayingEffects() const { return Mix_Playing(-1); }
+int SdlAudio::PlayingEffects() const { return Mixer().Playing(-1); }
 
 int SdlAudio::PlayingEffects(std::string_view name) const {
   const Effect* effect = FindEffect(name);
   if (!effect || !effect->Chunk) return 0;
   int count = 0;
   for (int channel = 0; channel < Channels; ++channel)
-    if (Mix_Playing(channel) && Mix_GetChunk(channel) == effect->Chunk.get()) ++count;
+    if (Mixer().Playing(channel) && Mixer().GetChunk(channel) == effect->Chunk.get()) ++count;
   return count;
 }
 
@@ -211,6 +215,6 @@ int SdlAudio::LoadedEffects() const {
       std::count_if(_effects.begin(), _effects.end(), [](const Effect& e) { return e.Chunk != nullptr; }));
 }
 
-bool SdlAudio::MusicPlaying() const { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+bool SdlAudio::MusicPlaying() const { return Mixer().PlayingMusic() && !Mixer().PausedMusic(); }
 
 }  // namespace bw

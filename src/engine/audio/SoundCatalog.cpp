@@ -13,7 +13,9 @@ using Tone = Synth::Tone;
 using Wave = Synth::Wave;
 
 constexpr int EffectRate = 44100;
-constexpr int MusicRate = 22050;  // the music is soft and low: half the rate halves its size
+// At the sound device's rate: music at another rate is resampled as it plays, which costs more
+// processor time than everything else on a still screen.
+constexpr int MusicRate = 44100;
 constexpr double FadeIn = 0.001;
 constexpr double FadeOut = 0.008;
 

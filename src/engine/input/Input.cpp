@@ -96,6 +96,7 @@ void Input::Dispatch() {
     if (_router && _router->RoutePointer(e)) continue;
     _playSurface.OnNext(e);
   }
+  if (_router) _router->AfterDispatch();
 }
 
 void Input::SetKeyboardMode(bool on) {

@@ -58,6 +58,8 @@ class IPointerRouter {
   virtual bool RouteFocusPress(bool /*down*/, bool /*showFocus*/) { return false; }
   // The player switched between the keyboard or a gamepad (true) and the pointer (false).
   virtual void SetKeyboardMode(bool /*on*/) {}
+  // After each frame's events: what is on screen may have changed (a popup opened).
+  virtual void AfterDispatch() {}
 };
 
 class Input final {

@@ -44,7 +44,7 @@ class FrameDigest final : public IRenderer {
   void Add(std::string_view text);
 
   IRenderer& _measurer;
-  std::uint64_t _hash = 14695981039346656037ull;  // FNV-1a
+  std::uint64_t _hash = 14695981039346656037ull;
 };
 
 }  // namespace bw

@@ -26,6 +26,11 @@ class RenderWorld final {
 
   void DrawWorld(IRenderer& renderer, const Camera& camera);
 
+  // The player asked for less motion on screen: particle bursts keep a third of their
+  // particles and shakes stay still. Random draws stay the same either way, so a game plays
+  // out alike with the setting on or off.
+  bool ReducedMotion = false;
+
  private:
   struct Entry {
     IWorldDrawable* Drawable = nullptr;  // null: unregistered while drawing, removed afterwards

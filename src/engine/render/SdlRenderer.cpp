@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -21,12 +22,69 @@ namespace {
 
 constexpr SDL_Color Backdrop{12, 10, 28, 255};  // the window around the letterboxed screen
 constexpr int MaxDiscDiameter = 64;             // pixels; larger circles are drawn as triangles
+// Calls looked ahead in the shown frame for one of the recorded frame (the calls between
+// them went away); beyond that a call counts as new.
+constexpr std::size_t LookAhead = 48;
+constexpr std::size_t MaxDamageRects = 16;  // more are drawn as their bounding box
 
 // A drawn size in whole pixels: rounded up, with a little slack so 172.0001 stays 172.
 int WholePixels(float size) { return std::max(1, static_cast<int>(std::ceil(size - 0.01f))); }
 
-bool Overlaps(float x0, float y0, float x1, float y1, const Screen& s) {
-  return x1 > 0.0f && y1 > 0.0f && x0 < static_cast<float>(s.Width) && y0 < static_cast<float>(s.Height);
+template <class Box>
+bool Overlaps(float x0, float y0, float x1, float y1, const Box& b) {
+  return x1 > static_cast<float>(b.X0) && y1 > static_cast<float>(b.Y0) && x0 < static_cast<float>(b.X1) &&
+         y0 < static_cast<float>(b.Y1);
+}
+
+template <class Box>
+Box Intersect(const Box& a, const Box& b) {
+  return Box{std::max(a.X0, b.X0), std::max(a.Y0, b.Y0), std::min(a.X1, b.X1), std::min(a.Y1, b.Y1)};
+}
+
+template <class Box>
+Box Union(const Box& a, const Box& b) {
+  return Box{std::min(a.X0, b.X0), std::min(a.Y0, b.Y0), std::max(a.X1, b.X1), std::max(a.Y1, b.Y1)};
+}
+
+template <class Box>
+std::int64_t Area(const Box& b) {
+  return b.Empty() ? 0 : static_cast<std::int64_t>(b.X1 - b.X0) * (b.Y1 - b.Y0);
+}
+
+template <class Box>
+SDL_Rect ToSdlRect(const Box& b) {
+  return SDL_Rect{b.X0, b.Y0, b.X1 - b.X0, b.Y1 - b.Y0};
+}
+
+// The pixels a float rect can touch, with a pixel of slack for the renderer's rounding.
+template <class Box>
+Box Around(float x0, float y0, float x1, float y1) {
+  return Box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+             static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+}
+
+// Damaged parts close enough to be drawn as one: overlapping, or their bounding box barely
+// larger than the two.
+template <class Box>
+void MergeDamage(std::vector<Box>& rects) {
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t a = 0; a < rects.size() && !merged; ++a)
+      for (std::size_t b = a + 1; b < rects.size(); ++b) {
+        const Box u = Union(rects[a], rects[b]);
+        if (!Intersect(rects[a], rects[b]).Empty() || Area(u) * 4 <= (Area(rects[a]) + Area(rects[b])) * 5) {
+          rects[a] = u;
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+          merged = true;
+          break;
+        }
+      }
+  }
+  if (rects.size() > MaxDamageRects) {
+    Box all = rects[0];
+    for (const Box& r : rects) all = Union(all, r);
+    rects.assign(1, all);
+  }
 }
 
 SDL_Vertex Vertex(float x, float y, SDL_Color c, float u = 0.0f, float v = 0.0f) {
@@ -39,7 +97,11 @@ SDL_Vertex Vertex(float x, float y, SDL_Color c, float u = 0.0f, float v = 0.0f)
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(Screen screen, const Resources& resources) : _screen(screen), _resources(resources) {
+SdlRenderer::SdlRenderer(Screen screen, const Resources& resources)
+    : _screen(screen),
+      _resources(resources),
+      _frame(std::make_unique<DrawList>(*this)),
+      _shown(std::make_unique<DrawList>(*this)) {
   // PNG decoding may need SDL_image's loaders started; SVG needs nothing. IMG_Init can be
   // called again by other users (it is not counted, so it is never undone here).
   _imageReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
@@ -52,7 +114,6 @@ SdlRenderer::~SdlRenderer() {
   _texts.reset();
   _textures.reset();
   _fonts.reset();
-  if (_target) SDL_DestroyTexture(_target);
   if (_renderer && _ownsRenderer) SDL_DestroyRenderer(_renderer);
   if (_surface) SDL_FreeSurface(_surface);
 }
@@ -62,6 +123,7 @@ void SdlRenderer::MakeCaches() {
   _fonts = std::make_unique<FontCache>(FontCache::DefaultFolders(_resources));
   _textures = std::make_unique<TextureCache>(_renderer, _resources);
   _texts = std::make_unique<TextCache>(_renderer, *_fonts);
+  UpdateView();
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(Screen screen, const Resources& resources) {
@@ -80,6 +142,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateOffscreen(Screen screen, const R
     Log::Error("Renderer: no software renderer ({})", SDL_GetError());
     return nullptr;
   }
+  r->_keepsPixels = true;
   r->MakeCaches();
   return r;
 }
@@ -100,28 +163,19 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, Sc
     r->_renderer = existing;
     r->_ownsRenderer = false;
   } else {
-    r->_renderer = SDL_CreateRenderer(
-        window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | SDL_RENDERER_PRESENTVSYNC);
-    if (!r->_renderer)
-      r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r->_renderer) r->_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!r->_renderer) {
     Log::Error("Renderer: no renderer for the window ({})", SDL_GetError());
     return nullptr;
   }
-  r->_target =
-      SDL_CreateTexture(r->_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, screen.Width, screen.Height);
-  if (!r->_target || SDL_SetRenderTarget(r->_renderer, r->_target) != 0) {
-    Log::Error("Renderer: no {}x{} screen texture on the window's renderer ({})", screen.Width, screen.Height,
-               SDL_GetError());
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(r->_target, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(r->_target, SDL_ScaleModeLinear);
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(r->_renderer, &info) == 0) {
     Log::Info("Renderer: {} for the window", info.name);
-    r->_softwareWindow = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // SDL's software renderer draws into the window's own pixels, which stay between frames;
+    // a GPU's back buffer is undefined once shown.
+    r->_keepsPixels = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   r->MakeCaches();
   return r;
@@ -136,34 +190,60 @@ bool SdlRenderer::SetVSync(bool on) {
   return true;
 }
 
+// ---- where the screen goes ---------------------------------------------------------------
+
+void SdlRenderer::UpdateView() {
+  View view;
+  if (!_window) {
+    view.Box = {0, 0, _screen.Width, _screen.Height};
+  } else {
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
+    ow = std::max(1, ow);
+    oh = std::max(1, oh);
+    view.Box = LetterboxInOutput();
+    view.Scale = std::min(static_cast<float>(ow) / static_cast<float>(_screen.Width),
+                          static_cast<float>(oh) / static_cast<float>(_screen.Height));
+    view.X = static_cast<float>(view.Box.X0);
+    view.Y = static_cast<float>(view.Box.Y0);
+  }
+  if (view == _view) return;
+  _view = view;
+  ApplyClip();
+}
+
+RectF SdlRenderer::ToTarget(const RectF& r) const {
+  const float s = _view.Scale;
+  return {_view.X + r.X * s, _view.Y + r.Y * s, r.W * s, r.H * s};
+}
+
+SdlRenderer::PixelBox SdlRenderer::ClipToTarget(const DrawList::ClipEdges& c) const {
+  const float s = _view.Scale;
+  return {static_cast<int>(std::lround(_view.X + c.X0 * s)), static_cast<int>(std::lround(_view.Y + c.Y0 * s)),
+          static_cast<int>(std::lround(_view.X + c.X1 * s)), static_cast<int>(std::lround(_view.Y + c.Y1 * s))};
+}
+
+TextStyle SdlRenderer::ScaledStyle(const TextStyle& style) const {
+  const float s = _view.Scale;
+  if (s == 1.0f) return style;
+  TextStyle scaled = style;
+  scaled.SizePx *= s;
+  scaled.OutlinePx *= s;
+  scaled.ShadowOffset = style.ShadowOffset * s;
+  return scaled;
+}
+
 // ---- drawing -----------------------------------------------------------------------------
 
 void SdlRenderer::Clear(Color color) {
   ++_frames;
   _textures->BeginFrame();
   _texts->BeginFrame();
-  if (_window) ChooseTarget();
+  UpdateView();
   // Kept until something is drawn: a screen whose first draw is an opaque image over all of
   // it (a backdrop) then fills its pixels once instead of twice.
   _pendingClear = color;
   _clearPending = true;
-}
-
-void SdlRenderer::ChooseTarget() {
-  // With the software renderer and a window of exactly the screen's pixels, the frame is drawn
-  // straight into the window: the screen texture would only be copied over it 1:1. Otherwise
-  // (letterboxed, scaled, or a GPU renderer, whose window buffer is not kept after showing)
-  // the frame goes to the screen texture and Present scales it into the window.
-  bool direct = false;
-  if (_softwareWindow) {
-    int ow = 0, oh = 0;
-    OutputSize(ow, oh);
-    direct = ow == _screen.Width && oh == _screen.Height;
-  }
-  if (direct == _direct) return;
-  _direct = direct;
-  SDL_SetRenderTarget(_renderer, _direct ? nullptr : _target);
-  ApplyClip();  // switching targets resets the clip
 }
 
 void SdlRenderer::FlushClear() {
@@ -171,28 +251,41 @@ void SdlRenderer::FlushClear() {
   _clearPending = false;
   const SDL_Color c = sdl::ToSdl(_pendingClear);
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-  SDL_RenderClear(_renderer);  // the whole target, whatever the clip
+  if (!_replaying) {
+    SDL_RenderClear(_renderer);  // the whole target, whatever the clip
+    return;
+  }
+  // Drawing a part again: clear that part only, whatever clip the first call brought.
+  const SDL_Rect part = ToSdlRect(_damage);
+  SDL_RenderSetClipRect(_renderer, &part);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(_renderer, &part);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  ApplyClip();
 }
 
 void SdlRenderer::FillRect(const RectF& rect, Color color) {
   FlushClear();
   if (_clipEmpty || !(rect.W > 0.0f && rect.H > 0.0f)) return;
   const SDL_Color c = sdl::ToSdl(color);
-  if (c.a == 0 || !Overlaps(rect.X, rect.Y, rect.X + rect.W, rect.Y + rect.H, _screen)) return;
+  const RectF r = ToTarget(rect);
+  if (c.a == 0 || !Overlaps(r.X, r.Y, r.X + r.W, r.Y + r.H, Base())) return;
   // Opaque fills skip blending: the software renderer then fills at memset speed.
   SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-  const SDL_FRect r{rect.X, rect.Y, rect.W, rect.H};
-  SDL_RenderFillRectF(_renderer, &r);
+  const SDL_FRect f{r.X, r.Y, r.W, r.H};
+  SDL_RenderFillRectF(_renderer, &f);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::FillCircle(Vec2 center, float radius, Color color) {
+void SdlRenderer::FillCircle(Vec2 centerPx, float radiusPx, Color color) {
   FlushClear();
-  if (_clipEmpty || !(radius > 0.0f)) return;
+  if (_clipEmpty || !(radiusPx > 0.0f)) return;
   const SDL_Color c = sdl::ToSdl(color);
+  const Vec2 center{_view.X + centerPx.x * _view.Scale, _view.Y + centerPx.y * _view.Scale};
+  const float radius = radiusPx * _view.Scale;
   if (c.a == 0 ||
-      !Overlaps(center.x - radius - 1, center.y - radius - 1, center.x + radius + 1, center.y + radius + 1, _screen))
+      !Overlaps(center.x - radius - 1, center.y - radius - 1, center.x + radius + 1, center.y + radius + 1, Base()))
     return;
   // Small circles (particles, dots) are one copy of a ready-made disc: far cheaper than
   // triangles on the software renderer.
@@ -255,37 +348,56 @@ SDL_Texture* SdlRenderer::Disc(int diameterPx) {
   return slot;
 }
 
-void SdlRenderer::DrawImage(const ImageDraw& draw) {
-  if (_clipEmpty || draw.Image.empty() || !(draw.Dst.W > 0.0f && draw.Dst.H > 0.0f)) return;
-  const SDL_Color tint = sdl::ToSdl(draw.Tint);
-  if (tint.a == 0) return;
-  const float amount = draw.Fill == FillMethod::None ? 1.0f : Clamp01(draw.FillAmount);
-  if (amount <= 0.0f) return;
+bool SdlRenderer::PlaceImage(const ImageDraw& draw, ImageSpot& spot) const {
+  if (draw.Image.empty() || !(draw.Dst.W > 0.0f && draw.Dst.H > 0.0f)) return false;
+  if (sdl::ToSdl(draw.Tint).a == 0) return false;
+  if (draw.Fill != FillMethod::None && Clamp01(draw.FillAmount) <= 0.0f) return false;
 
   // Whole pixels, centred on the asked-for rect, so the texture is copied 1:1: crisp, and the
   // software renderer's fastest blit.
-  const int pw = WholePixels(draw.Dst.W), ph = WholePixels(draw.Dst.H);
-  const int x0 = static_cast<int>(std::lround(draw.Dst.X + (draw.Dst.W - static_cast<float>(pw)) * 0.5f));
-  const int y0 = static_cast<int>(std::lround(draw.Dst.Y + (draw.Dst.H - static_cast<float>(ph)) * 0.5f));
-  const float pivotX = static_cast<float>(x0) + draw.Pivot.x * static_cast<float>(pw);
-  const float pivotY = static_cast<float>(y0) + draw.Pivot.y * static_cast<float>(ph);
-  const bool rotated = std::fmod(draw.Rotation, 360.0f) != 0.0f;
-  if (rotated) {
+  const RectF dst = ToTarget(draw.Dst);
+  const int pw = WholePixels(dst.W), ph = WholePixels(dst.H);
+  const int x0 = static_cast<int>(std::lround(dst.X + (dst.W - static_cast<float>(pw)) * 0.5f));
+  const int y0 = static_cast<int>(std::lround(dst.Y + (dst.H - static_cast<float>(ph)) * 0.5f));
+  spot.X0 = x0;
+  spot.Y0 = y0;
+  spot.W = pw;
+  spot.H = ph;
+  spot.PivotX = static_cast<float>(x0) + draw.Pivot.x * static_cast<float>(pw);
+  spot.PivotY = static_cast<float>(y0) + draw.Pivot.y * static_cast<float>(ph);
+  spot.Rotated = std::fmod(draw.Rotation, 360.0f) != 0.0f;
+  if (spot.Rotated) {
     // Anything the image can cover when turned about its pivot.
-    const float rx = std::max(pivotX - x0, x0 + pw - pivotX), ry = std::max(pivotY - y0, y0 + ph - pivotY);
+    const float px = spot.PivotX, py = spot.PivotY;
+    const float rx = std::max(px - x0, x0 + pw - px), ry = std::max(py - y0, y0 + ph - py);
     const float reach = std::sqrt(rx * rx + ry * ry);
-    if (!Overlaps(pivotX - reach, pivotY - reach, pivotX + reach, pivotY + reach, _screen)) return;
-  } else if (!Overlaps(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x0 + pw),
-                       static_cast<float>(y0 + ph), _screen)) {
-    return;
+    if (!Overlaps(px - reach, py - reach, px + reach, py + reach, Base())) return false;
+    spot.Reach = Around<PixelBox>(px - reach, py - reach, px + reach, py + reach);
+    return true;
   }
+  if (!Overlaps(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x0 + pw),
+                static_cast<float>(y0 + ph), Base()))
+    return false;
+  spot.Reach = {x0, y0, x0 + pw, y0 + ph};
+  return true;
+}
 
-  SDL_Texture* texture = _textures->Get(draw.Image, pw, ph);
+void SdlRenderer::DrawImage(const ImageDraw& draw) {
+  if (_clipEmpty) return;
+  ImageSpot spot;
+  if (!PlaceImage(draw, spot)) return;
+  SDL_Texture* texture = _textures->Get(draw.Image, spot.W, spot.H);
   if (!texture) return;
+  BlitImage(draw, spot, texture);
+}
 
+void SdlRenderer::BlitImage(const ImageDraw& draw, const ImageSpot& spot, SDL_Texture* texture) {
+  const SDL_Color tint = sdl::ToSdl(draw.Tint);
+  const float amount = draw.Fill == FillMethod::None ? 1.0f : Clamp01(draw.FillAmount);
+  const int x0 = spot.X0, y0 = spot.Y0, pw = spot.W, ph = spot.H;
   if (draw.Fill == FillMethod::Radial360 && amount < 1.0f) {
     FlushClear();
-    DrawRadial(texture, draw, x0, y0, pw, ph, amount);
+    DrawRadial(texture, draw, spot, amount);
     return;
   }
   int tw = pw, th = ph;
@@ -321,17 +433,18 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   // The opaque middle of the art is copied without blending (several times faster in
   // software), the edges around it are blended.
   const TextureCache::PixelRect* inner = _textures->OpaqueInner(texture);
-  if (inner && tint.a == 255 && !rotated && flip == SDL_FLIP_NONE && tw == pw && th == ph &&
+  if (inner && tint.a == 255 && !spot.Rotated && flip == SDL_FLIP_NONE && tw == pw && th == ph &&
       (draw.Fill == FillMethod::None || amount >= 1.0f)) {
     const SDL_Rect parts[5] = {{inner->X, inner->Y, inner->W, inner->H},                              // middle
                                {0, 0, tw, inner->Y},                                                  // top
                                {0, inner->Y + inner->H, tw, th - inner->Y - inner->H},                // bottom
                                {0, inner->Y, inner->X, inner->H},                                     // left
                                {inner->X + inner->W, inner->Y, tw - inner->X - inner->W, inner->H}};  // right
-    // An opaque middle over the whole screen hides whatever was under it: the frame's clear
-    // is not needed then.
-    if (_clearPending && _clips.empty() && x0 + inner->X <= 0 && y0 + inner->Y <= 0 &&
-        x0 + inner->X + inner->W >= _screen.Width && y0 + inner->Y + inner->H >= _screen.Height)
+    // An opaque middle over all that is being drawn hides whatever was under it: the frame's
+    // clear is not needed then.
+    const PixelBox base = Base();
+    if (_clearPending && _clips.empty() && x0 + inner->X <= base.X0 && y0 + inner->Y <= base.Y0 &&
+        x0 + inner->X + inner->W >= base.X1 && y0 + inner->Y + inner->H >= base.Y1)
       _clearPending = false;
     FlushClear();
     for (int i = 0; i < 5; ++i) {
@@ -346,20 +459,20 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   }
   FlushClear();
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  if (!rotated && flip == SDL_FLIP_NONE) {
+  if (!spot.Rotated && flip == SDL_FLIP_NONE) {
     SDL_RenderCopy(_renderer, texture, &src, &dst);
     return;
   }
   const SDL_FRect dstF{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
                        static_cast<float>(dst.h)};
-  const SDL_FPoint centre{pivotX - dstF.x, pivotY - dstF.y};  // the pivot, relative to this part
+  const SDL_FPoint centre{spot.PivotX - dstF.x, spot.PivotY - dstF.y};  // the pivot, relative to this part
   SDL_RenderCopyExF(_renderer, texture, &src, &dstF, draw.Rotation, &centre, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::DrawRadial(SDL_Texture* texture, const ImageDraw& draw, int x0, int y0, int pw, int ph,
-                             float amount) {
+void SdlRenderer::DrawRadial(SDL_Texture* texture, const ImageDraw& draw, const ImageSpot& spot, float amount) {
   // A fan from the centre over the shown sweep, in the image's own 0..1 square so a quarter
   // is a quarter whatever the aspect. Start: from the top, clockwise; End: counter-clockwise.
+  const int x0 = spot.X0, y0 = spot.Y0, pw = spot.W, ph = spot.H;
   const float sweep = amount * 360.0f;
   const float side = draw.Origin == FillOrigin::Start ? 1.0f : -1.0f;
   float angles[6];
@@ -398,45 +511,65 @@ void SdlRenderer::DrawRadial(SDL_Texture* texture, const ImageDraw& draw, int x0
                      static_cast<int>(_indices.size()));
 }
 
-void SdlRenderer::DrawText(std::string_view utf8, const RectF& box, const TextStyle& style) {
-  FlushClear();
-  if (_clipEmpty || utf8.empty()) return;
-  const Uint8 alpha = sdl::ToByte(style.Fill.a);
-  if (alpha == 0) return;
-  const int outline = std::max(0, static_cast<int>(std::lround(style.OutlinePx)));
-  const int wrap = style.Wrap ? std::max(1, static_cast<int>(std::floor(box.W)) - 2 * outline) : 0;
-  const bool shadow = (style.ShadowOffset.x != 0.0f || style.ShadowOffset.y != 0.0f) && sdl::ToByte(style.Shadow.a) > 0;
-  const TextCache::Rendered* block = _texts->Get(utf8, style, wrap, shadow);
-  if (!block) return;
+bool SdlRenderer::PlaceText(std::string_view utf8, const RectF& box, const TextStyle& style, TextSpot& spot) {
+  if (utf8.empty() || sdl::ToByte(style.Fill.a) == 0) return false;
+  // Rasterised at the size it covers on the target, placed in the box mapped there.
+  const TextStyle scaled = ScaledStyle(style);
+  const RectF b = ToTarget(box);
+  const int outline = std::max(0, static_cast<int>(std::lround(scaled.OutlinePx)));
+  const int wrap = style.Wrap ? std::max(1, static_cast<int>(std::floor(b.W)) - 2 * outline) : 0;
+  const bool shadow =
+      (scaled.ShadowOffset.x != 0.0f || scaled.ShadowOffset.y != 0.0f) && sdl::ToByte(style.Shadow.a) > 0;
+  const TextCache::Rendered* block = _texts->Get(utf8, scaled, wrap, shadow);
+  if (!block) return false;
 
   const float w = static_cast<float>(block->W), h = static_cast<float>(block->H);
-  float x = box.X;
-  if (style.Align == TextAlign::Center) x = box.X + (box.W - w) * 0.5f;
-  if (style.Align == TextAlign::Right) x = box.X + box.W - w;
-  float y = box.Y;
+  float x = b.X;
+  if (style.Align == TextAlign::Center) x = b.X + (b.W - w) * 0.5f;
+  if (style.Align == TextAlign::Right) x = b.X + b.W - w;
+  float y = b.Y;
   // Middle centres the ink (capitals to baseline), not the line box with its descender room.
-  if (style.VAlign == TextVAlign::Middle) y = box.Y + box.H * 0.5f - (block->VisualTop + block->VisualBottom) * 0.5f;
-  if (style.VAlign == TextVAlign::Bottom) y = box.Y + box.H - h;
-  const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), block->W, block->H};
-  const SDL_Rect shadowDst{dst.x + static_cast<int>(std::lround(style.ShadowOffset.x)),
-                           dst.y + static_cast<int>(std::lround(style.ShadowOffset.y)), dst.w, dst.h};
-  const SDL_Rect reach{std::min(dst.x, shadowDst.x), std::min(dst.y, shadowDst.y),
-                       dst.w + std::abs(shadowDst.x - dst.x), dst.h + std::abs(shadowDst.y - dst.y)};
-  if (!Overlaps(static_cast<float>(reach.x), static_cast<float>(reach.y), static_cast<float>(reach.x + reach.w),
-                static_cast<float>(reach.y + reach.h), _screen))
-    return;
+  if (style.VAlign == TextVAlign::Middle) y = b.Y + b.H * 0.5f - (block->VisualTop + block->VisualBottom) * 0.5f;
+  if (style.VAlign == TextVAlign::Bottom) y = b.Y + b.H - h;
+  spot.Block = block;
+  spot.Shadow = shadow;
+  spot.X = static_cast<int>(std::lround(x));
+  spot.Y = static_cast<int>(std::lround(y));
+  spot.ShadowX = spot.X + static_cast<int>(std::lround(scaled.ShadowOffset.x));
+  spot.ShadowY = spot.Y + static_cast<int>(std::lround(scaled.ShadowOffset.y));
+  const PixelBox reach{std::min(spot.X, spot.ShadowX), std::min(spot.Y, spot.ShadowY),
+                       std::max(spot.X, spot.ShadowX) + block->W, std::max(spot.Y, spot.ShadowY) + block->H};
+  if (!Overlaps(static_cast<float>(reach.X0), static_cast<float>(reach.Y0), static_cast<float>(reach.X1),
+                static_cast<float>(reach.Y1), Base()))
+    return false;
+  spot.Reach = reach;
+  return true;
+}
 
-  if (shadow && block->Silhouette) {
+void SdlRenderer::DrawText(std::string_view utf8, const RectF& box, const TextStyle& style) {
+  FlushClear();
+  if (_clipEmpty) return;
+  TextSpot spot;
+  if (PlaceText(utf8, box, style, spot)) BlitText(spot, style);
+}
+
+void SdlRenderer::BlitText(const TextSpot& spot, const TextStyle& style) {
+  FlushClear();
+  const TextCache::Rendered* block = spot.Block;
+  if (spot.Shadow && block->Silhouette) {
     const SDL_Color s = sdl::ToSdl(style.Shadow);
     SDL_SetTextureColorMod(block->Silhouette, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(block->Silhouette, sdl::ToByte(style.Shadow.a * style.Fill.a));
+    const SDL_Rect shadowDst{spot.ShadowX, spot.ShadowY, block->W, block->H};
     SDL_RenderCopy(_renderer, block->Silhouette, nullptr, &shadowDst);
   }
-  SDL_SetTextureAlphaMod(block->Glyphs, alpha);
+  SDL_SetTextureAlphaMod(block->Glyphs, sdl::ToByte(style.Fill.a));
+  const SDL_Rect dst{spot.X, spot.Y, block->W, block->H};
   SDL_RenderCopy(_renderer, block->Glyphs, nullptr, &dst);
 }
 
 Vec2 SdlRenderer::MeasureText(std::string_view utf8, const TextStyle& style, float wrapWidth) {
+  // Layout happens in screen pixels, whatever the target's size.
   const int outline = std::max(0, static_cast<int>(std::lround(style.OutlinePx)));
   const int wrap = wrapWidth > 0.0f ? std::max(1, static_cast<int>(std::floor(wrapWidth)) - 2 * outline) : 0;
   return _texts->Measure(utf8, style, wrap);
@@ -445,12 +578,12 @@ Vec2 SdlRenderer::MeasureText(std::string_view utf8, const TextStyle& style, flo
 // ---- clipping ----------------------------------------------------------------------------
 
 void SdlRenderer::PushClip(const RectF& rect) {
-  const int x0 = static_cast<int>(std::lround(rect.X)), y0 = static_cast<int>(std::lround(rect.Y));
-  const int x1 = static_cast<int>(std::lround(rect.X + rect.W)), y1 = static_cast<int>(std::lround(rect.Y + rect.H));
-  PixelClip outer = _clips.empty() ? PixelClip{0, 0, _screen.Width, _screen.Height} : _clips.back();
-  const int ix0 = std::max(x0, outer.X), iy0 = std::max(y0, outer.Y);
-  const int ix1 = std::min(x1, outer.X + outer.W), iy1 = std::min(y1, outer.Y + outer.H);
-  _clips.push_back({ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)});
+  const float s = _view.Scale;
+  const PixelBox mine{static_cast<int>(std::lround(_view.X + rect.X * s)),
+                      static_cast<int>(std::lround(_view.Y + rect.Y * s)),
+                      static_cast<int>(std::lround(_view.X + (rect.X + rect.W) * s)),
+                      static_cast<int>(std::lround(_view.Y + (rect.Y + rect.H) * s))};
+  _clips.push_back(Intersect(mine, _clips.empty() ? Base() : _clips.back()));
   ApplyClip();
 }
 
@@ -464,15 +597,221 @@ void SdlRenderer::PopClip() {
 void SdlRenderer::ApplyClip() {
   if (_clips.empty()) {
     _clipEmpty = false;
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    const PixelBox base = Base();
+    int tw = _screen.Width, th = _screen.Height;
+    if (_window) OutputSize(tw, th);
+    if (base.X0 <= 0 && base.Y0 <= 0 && base.X1 >= tw && base.Y1 >= th) {
+      SDL_RenderSetClipRect(_renderer, nullptr);
+    } else {
+      const SDL_Rect r = ToSdlRect(base);  // nothing lands on the letterbox bars
+      SDL_RenderSetClipRect(_renderer, &r);
+    }
     return;
   }
-  const PixelClip& c = _clips.back();
+  const PixelBox& c = _clips.back();
   // SDL reads an empty rect as "no clip": an empty clip is kept here and skips the draws.
-  _clipEmpty = c.W <= 0 || c.H <= 0;
+  _clipEmpty = c.Empty();
   if (_clipEmpty) return;
-  const SDL_Rect r{c.X, c.Y, c.W, c.H};
+  const SDL_Rect r = ToSdlRect(c);
   SDL_RenderSetClipRect(_renderer, &r);
+}
+
+// ---- recorded frames ---------------------------------------------------------------------
+
+IRenderer& SdlRenderer::FrameList() {
+  _frame->Restart(Color{0.0f, 0.0f, 0.0f, 1.0f});
+  return *_frame;
+}
+
+void SdlRenderer::Resolve(const DrawList& list, std::vector<Resolved>& out) {
+  out.resize(list.Size());
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    const DrawList::Command& c = list[i];
+    Resolved& r = out[i];
+    r = Resolved{};
+    PixelBox reach;
+    switch (c.What) {
+      case DrawList::Command::Kind::Rect: {
+        if (!(c.Area.W > 0.0f && c.Area.H > 0.0f) || sdl::ToSdl(c.Paint).a == 0) continue;
+        const RectF t = ToTarget(c.Area);
+        reach = Around<PixelBox>(t.X, t.Y, t.X + t.W, t.Y + t.H);
+        break;
+      }
+      case DrawList::Command::Kind::Circle: {
+        if (!(c.Area.W > 0.0f) || sdl::ToSdl(c.Paint).a == 0) continue;
+        const float cx = _view.X + c.Area.X * _view.Scale, cy = _view.Y + c.Area.Y * _view.Scale;
+        const float radius = c.Area.W * _view.Scale + 2.0f;  // the disc's margin, or the fan's soft rim
+        reach = Around<PixelBox>(cx - radius, cy - radius, cx + radius, cy + radius);
+        break;
+      }
+      case DrawList::Command::Kind::Image: {
+        if (!PlaceImage(c.Image, r.Image)) continue;
+        r.Texture = _textures->Get(c.Image.Image, r.Image.W, r.Image.H);
+        if (!r.Texture) continue;
+        SDL_QueryTexture(r.Texture, nullptr, nullptr, &r.TextureW, &r.TextureH);
+        reach = r.Image.Reach;
+        break;
+      }
+      case DrawList::Command::Kind::Text: {
+        if (!PlaceText(c.Text, c.Area, c.Style, r.Text)) continue;
+        reach = r.Text.Reach;
+        break;
+      }
+    }
+    reach = Intersect(reach, _view.Box);
+    if (c.Clipped) reach = Intersect(reach, ClipToTarget(c.Clip));
+    r.Reach = reach.Empty() ? PixelBox{} : reach;
+  }
+}
+
+void SdlRenderer::Damage(std::vector<PixelBox>& out) const {
+  const DrawList& was = *_shown;
+  const DrawList& now = *_frame;
+  auto add = [&out](const PixelBox& b) {
+    if (!b.Empty()) out.push_back(b);
+  };
+  // Calls matched in order (equal keys) look the same on both frames; every pixel that no
+  // unmatched call covers is then the same as on screen. Art drawn from another size while
+  // it animated counts as changed once its own size is there.
+  auto matched = [&](std::size_t i, std::size_t j) {
+    const Resolved& a = _shownResolved[i];
+    const Resolved& b = _frameResolved[j];
+    if (a.TextureW != b.TextureW || a.TextureH != b.TextureH) {
+      add(a.Reach);
+      add(b.Reach);
+    }
+  };
+  std::size_t i = 0;
+  for (std::size_t j = 0; j < now.Size(); ++j) {
+    if (i < was.Size() && was[i].Key == now[j].Key) {
+      matched(i++, j);
+      continue;
+    }
+    std::size_t k = i + 1;
+    const std::size_t end = std::min(was.Size(), i + 1 + LookAhead);
+    while (k < end && was[k].Key != now[j].Key) ++k;
+    if (k < end) {  // the calls in between went away
+      for (; i < k; ++i) add(_shownResolved[i].Reach);
+      matched(i++, j);
+    } else {  // a new call, or one that changed
+      add(_frameResolved[j].Reach);
+    }
+  }
+  for (; i < was.Size(); ++i) add(_shownResolved[i].Reach);
+}
+
+void SdlRenderer::Replay(const DrawList& list, std::size_t i, const Resolved& r) {
+  const DrawList::Command& c = list[i];
+  if (c.Clipped) {
+    _clips.push_back(Intersect(ClipToTarget(c.Clip), Base()));
+    ApplyClip();
+  }
+  if (!_clipEmpty) {
+    switch (c.What) {
+      case DrawList::Command::Kind::Rect:
+        FillRect(c.Area, c.Paint);
+        break;
+      case DrawList::Command::Kind::Circle:
+        FillCircle(Vec2{c.Area.X, c.Area.Y}, c.Area.W, c.Paint);
+        break;
+      case DrawList::Command::Kind::Image:
+        BlitImage(c.Image, r.Image, r.Texture);
+        break;
+      case DrawList::Command::Kind::Text:
+        BlitText(r.Text, c.Style);
+        break;
+    }
+  }
+  if (c.Clipped) {
+    _clips.pop_back();
+    ApplyClip();
+  }
+}
+
+void SdlRenderer::FillBars() {
+  if (!_window) return;
+  int ow = 0, oh = 0;
+  OutputSize(ow, oh);
+  const PixelBox& b = _view.Box;
+  const SDL_Rect bars[4] = {
+      {0, 0, ow, b.Y0}, {0, b.Y1, ow, oh - b.Y1}, {0, b.Y0, b.X0, b.Y1 - b.Y0}, {b.X1, b.Y0, ow - b.X1, b.Y1 - b.Y0}};
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, Backdrop.r, Backdrop.g, Backdrop.b, Backdrop.a);
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(_renderer, &bar);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  ApplyClip();
+}
+
+bool SdlRenderer::ShowFrame(bool everything) {
+  _lastDrawnPixels = 0;
+  UpdateView();
+  // Another art variant draws other pixels for the same calls.
+  const bool sameView = _shownValid && _view == _shownView && _resources.Generation() == _shownGeneration;
+  if (!everything && sameView && !_shownApproximate && _frame->SameAs(*_shown)) return false;
+
+  ++_frames;
+  _textures->BeginFrame();
+  _texts->BeginFrame();
+  Resolve(*_frame, _frameResolved);
+  bool approximate = false;
+  for (std::size_t i = 0; i < _frame->Size(); ++i) {
+    const Resolved& r = _frameResolved[i];
+    approximate = approximate || (r.Texture && (r.TextureW != r.Image.W || r.TextureH != r.Image.H));
+  }
+
+  // Everything when the pixels on the target cannot be trusted (another size, a GPU's back
+  // buffer, the window asked for it); else only where the frames differ.
+  const bool whole = everything || !sameView || !_keepsPixels;
+  _damaged.clear();
+  if (whole) {
+    _damaged.push_back(_view.Box);
+  } else {
+    Damage(_damaged);
+    MergeDamage(_damaged);
+  }
+
+  if (!_damaged.empty()) {
+    if (whole) FillBars();
+    _clips.clear();
+    for (const PixelBox& part : _damaged) {
+      _replaying = true;
+      _damage = part;
+      ApplyClip();
+      _pendingClear = _frame->ClearColor();
+      _clearPending = true;
+      for (std::size_t i = 0; i < _frame->Size(); ++i) {
+        const Resolved& r = _frameResolved[i];
+        if (!Intersect(r.Reach, part).Empty()) Replay(*_frame, i, r);
+      }
+      FlushClear();
+      _lastDrawnPixels += Area(part);
+    }
+    _replaying = false;
+    ApplyClip();
+    if (!_window) {
+      SDL_RenderFlush(_renderer);
+    } else if (whole) {
+      SDL_RenderPresent(_renderer);
+    } else {
+      // Only the parts drawn again go to the display.
+      std::vector<SDL_Rect> rects;
+      rects.reserve(_damaged.size());
+      for (const PixelBox& part : _damaged) rects.push_back(ToSdlRect(part));
+      SDL_RenderFlush(_renderer);
+      if (SDL_UpdateWindowSurfaceRects(_window, rects.data(), static_cast<int>(rects.size())) != 0)
+        SDL_RenderPresent(_renderer);
+    }
+  }
+
+  std::swap(_frame, _shown);
+  std::swap(_frameResolved, _shownResolved);
+  _shownView = _view;
+  _shownGeneration = _resources.Generation();
+  _shownValid = true;
+  _shownApproximate = approximate;
+  return !_damaged.empty();
 }
 
 // ---- window ------------------------------------------------------------------------------
@@ -481,8 +820,7 @@ void SdlRenderer::OutputSize(int& w, int& h) const {
   w = _screen.Width;
   h = _screen.Height;
   if (!_window) return;
-  // The window's pixels (more than its size on high-dpi displays). Not the renderer's output
-  // size: with the screen texture bound, the software renderer reports the texture's size.
+  // The window's pixels (more than its size on high-dpi displays).
   SDL_GetWindowSizeInPixels(_window, &w, &h);
   if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(_renderer, &w, &h);
 }
@@ -498,7 +836,7 @@ void SdlRenderer::OutputScale(float& sx, float& sy) const {
   sy = static_cast<float>(oh) / static_cast<float>(wh);
 }
 
-SdlRenderer::PixelClip SdlRenderer::LetterboxInOutput() const {
+SdlRenderer::PixelBox SdlRenderer::LetterboxInOutput() const {
   int ow = 0, oh = 0;
   OutputSize(ow, oh);
   ow = std::max(1, ow);
@@ -507,7 +845,8 @@ SdlRenderer::PixelClip SdlRenderer::LetterboxInOutput() const {
                                static_cast<float>(oh) / static_cast<float>(_screen.Height));
   const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(_screen.Width) * scale)));
   const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(_screen.Height) * scale)));
-  return {(ow - w) / 2, (oh - h) / 2, w, h};
+  const int x = (ow - w) / 2, y = (oh - h) / 2;
+  return {x, y, x + w, y + h};
 }
 
 void SdlRenderer::Present() {
@@ -516,32 +855,19 @@ void SdlRenderer::Present() {
     SDL_RenderFlush(_renderer);
     return;
   }
-  if (_direct) {  // drawn in the window already
-    SDL_RenderPresent(_renderer);
-    return;
-  }
-  SDL_SetRenderTarget(_renderer, nullptr);
-  const PixelClip box = LetterboxInOutput();
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(_renderer, &ow, &oh);
-  if (box.X > 0 || box.Y > 0 || box.W < ow || box.H < oh) {  // bars to fill beside the screen
-    SDL_SetRenderDrawColor(_renderer, Backdrop.r, Backdrop.g, Backdrop.b, Backdrop.a);
-    SDL_RenderClear(_renderer);
-  }
-  const SDL_Rect dst{box.X, box.Y, box.W, box.H};
-  SDL_RenderCopy(_renderer, _target, nullptr, &dst);
+  FillBars();
   SDL_RenderPresent(_renderer);
-  SDL_SetRenderTarget(_renderer, _target);
-  ApplyClip();  // switching targets resets the clip
+  // What is on screen now is not a recorded frame: the next recorded one is drawn whole.
+  _shownValid = false;
 }
 
 RectF SdlRenderer::ScreenRectInWindow() const {
   if (!_window) return {0.0f, 0.0f, static_cast<float>(_screen.Width), static_cast<float>(_screen.Height)};
   float sx = 1.0f, sy = 1.0f;
   OutputScale(sx, sy);
-  const PixelClip box = LetterboxInOutput();
-  return {static_cast<float>(box.X) / sx, static_cast<float>(box.Y) / sy, static_cast<float>(box.W) / sx,
-          static_cast<float>(box.H) / sy};
+  const PixelBox box = LetterboxInOutput();
+  return {static_cast<float>(box.X0) / sx, static_cast<float>(box.Y0) / sy, static_cast<float>(box.X1 - box.X0) / sx,
+          static_cast<float>(box.Y1 - box.Y0) / sy};
 }
 
 Vec2 SdlRenderer::WindowToScreen(Vec2 windowPx) const {
@@ -561,8 +887,14 @@ Color SdlRenderer::ReadPixel(int x, int y) {
     const auto* row = static_cast<const Uint8*>(_surface->pixels) + static_cast<std::ptrdiff_t>(y) * _surface->pitch;
     SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], _surface->format, &r, &g, &b, &a);
   } else {
+    // The window pixel that shows this screen pixel.
+    const PixelBox& box = _view.Box;
+    const int tx = std::clamp(static_cast<int>(std::floor(_view.X + (static_cast<float>(x) + 0.5f) * _view.Scale)),
+                              box.X0, box.X1 - 1);
+    const int ty = std::clamp(static_cast<int>(std::floor(_view.Y + (static_cast<float>(y) + 0.5f) * _view.Scale)),
+                              box.Y0, box.Y1 - 1);
     Uint32 pixel = 0;
-    const SDL_Rect one{x, y, 1, 1};
+    const SDL_Rect one{tx, ty, 1, 1};
     if (SDL_RenderReadPixels(_renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return Color{0, 0, 0, 0};
     a = static_cast<Uint8>(pixel >> 24);
     r = static_cast<Uint8>(pixel >> 16);
@@ -570,6 +902,27 @@ Color SdlRenderer::ReadPixel(int x, int y) {
     b = static_cast<Uint8>(pixel);
   }
   return sdl::FromBytes(r, g, b, a);
+}
+
+std::vector<std::uint32_t> SdlRenderer::ReadFrame(int* width, int* height) {
+  FlushClear();
+  const SDL_Rect shown = ToSdlRect(_view.Box);
+  if (width) *width = shown.w;
+  if (height) *height = shown.h;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(shown.w) * static_cast<std::size_t>(shown.h));
+  if (pixels.empty()) return pixels;
+  if (_surface) {
+    SDL_RenderFlush(_renderer);
+    for (int y = 0; y < shown.h; ++y) {
+      const auto* row = static_cast<const Uint8*>(_surface->pixels) + static_cast<std::ptrdiff_t>(y) * _surface->pitch;
+      std::copy_n(reinterpret_cast<const Uint32*>(row), shown.w,
+                  pixels.begin() + static_cast<std::ptrdiff_t>(y) * shown.w);
+    }
+    return pixels;
+  }
+  if (SDL_RenderReadPixels(_renderer, &shown, SDL_PIXELFORMAT_ARGB8888, pixels.data(), shown.w * 4) != 0)
+    pixels.clear();
+  return pixels;
 }
 
 bool SdlRenderer::SavePng(const std::filesystem::path& file, std::string* error) {
@@ -588,9 +941,10 @@ bool SdlRenderer::SavePng(const std::filesystem::path& file, std::string* error)
   if (image) {
     SDL_RenderFlush(_renderer);
   } else {
-    image = SDL_CreateRGBSurfaceWithFormat(0, _screen.Width, _screen.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+    const SDL_Rect shown = ToSdlRect(_view.Box);
+    image = SDL_CreateRGBSurfaceWithFormat(0, shown.w, shown.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!image) return fail(std::string("no image to read the frame into (") + SDL_GetError() + ")");
-    if (SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image->pixels, image->pitch) != 0) {
+    if (SDL_RenderReadPixels(_renderer, &shown, SDL_PIXELFORMAT_ARGB8888, image->pixels, image->pitch) != 0) {
       SDL_FreeSurface(image);
       return fail(std::string("the frame cannot be read back (") + SDL_GetError() + ")");
     }

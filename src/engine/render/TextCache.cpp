@@ -195,8 +195,10 @@ void TextCache::Evict(const std::string& keep) {
   while ((_entries.size() > _maxEntries || _bytes > _budget) && it != _lru.begin()) {
     --it;
     if (*it == keep) continue;
+    auto entry = _entries.find(*it);
+    if (entry->second.LastFrame == _frame) continue;  // drawn in this frame: still in use
     auto next = std::next(it);
-    Drop(_entries.find(*it));
+    Drop(entry);
     it = next;
   }
 }
@@ -212,6 +214,7 @@ void TextCache::Drop(std::unordered_map<std::string, Entry>::iterator it) {
 
 void TextCache::BeginFrame() {
   ++_frame;
+  if (_entries.size() > _maxEntries || _bytes > _budget) Evict({});  // what the last frame needed beyond
   _fonts.BeginFrame();
   IdleEviction::DropIdle(
       _lru, _frame, [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },

@@ -2,7 +2,8 @@
 // Rendered text as textures, keyed by the text and everything that shapes its pixels (size,
 // weight, fill colour, outline, wrap width, line alignment). A label drawn every frame costs
 // one texture copy; a fade (fill alpha) or a shadow changes no key. Least recently used
-// entries are dropped beyond a count and a byte budget (counters counting up make many).
+// entries are dropped beyond a count and a byte budget (counters counting up make many), never
+// one drawn in the frame going on.
 // Like the texture cache's art, a block not drawn for IdleFrames drawn frames is dropped, one
 // drawn in a single frame only (text scaling in with its popup) after PassingFrames, and of
 // the rest not drawn for PassingFrames only the most recent IdleBudgetBytes are kept. Fonts

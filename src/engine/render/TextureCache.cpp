@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/render/ArtDiskCache.h"
 
 namespace bw {
 
@@ -17,6 +18,7 @@ struct TextureCache::Source {
   enum class Kind { Svg, Bitmap, Broken };
   Kind What = Kind::Broken;
   std::string Svg;                // the file's text
+  std::uint64_t Digest = 0;       // of the text, for the disk cache (0 = not taken yet)
   SDL_Surface* Bitmap = nullptr;  // decoded once, ARGB8888; owned
   bool LoggedTooLarge = false;
   std::vector<std::pair<int, int>> Sizes;  // cached texture sizes
@@ -215,6 +217,12 @@ void TextureCache::Clear() {
 
 void TextureCache::BeginFrame() {
   ++_frame;
+  if (_resources.Generation() != _generation) {  // another art variant: read the art again
+    _generation = _resources.Generation();
+    Clear();
+    _sources.clear();
+  }
+  if (_bytes > _budget) EvictBeyondBudget({});  // what the last frame needed beyond the budget
   IdleEviction::DropIdle(
       _lru, _frame, [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },
       [this](const std::string& key) { Remove(_entries.find(key)); });
@@ -345,10 +353,17 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
       source.What = Source::Kind::Broken;
       return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
-    if (rw) {
-      surface = ToArgb(IMG_LoadSizedSVG_RW(rw, w, h));
-      SDL_RWclose(rw);
+    if (_disk) {
+      if (source.Digest == 0) source.Digest = ArtDiskCache::ContentDigest(source.Svg) | 1;
+      surface = _disk->Load(relPath, source.Digest, w, h);
+    }
+    if (!surface) {
+      SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
+      if (rw) {
+        surface = ToArgb(IMG_LoadSizedSVG_RW(rw, w, h));
+        SDL_RWclose(rw);
+      }
+      if (_disk && surface) _disk->Store(relPath, source.Digest, surface);
     }
   } else {
     surface = (source.Bitmap->w == w && source.Bitmap->h == h) ? SDL_DuplicateSurface(source.Bitmap)
@@ -400,7 +415,8 @@ void TextureCache::EvictBeyondBudget(const std::string& keep) {
     --it;
     if (*it == keep) continue;
     auto entry = _entries.find(*it);
-    auto next = it;  // Remove erases *it from the list
+    if (entry->second.LastFrame == _frame) continue;  // drawn in this frame: still in use
+    auto next = it;                                   // Remove erases *it from the list
     ++next;
     Remove(entry);
     it = next;

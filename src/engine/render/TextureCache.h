@@ -1,7 +1,8 @@
 #pragma once
 // Images as textures, one per (path, pixel width, pixel height). An SVG is rasterised at
 // exactly the size it is drawn (stretched to it, so it is crisp at every screen size); a PNG
-// is decoded once and scaled. Least recently used textures are dropped beyond a byte budget.
+// is decoded once and scaled. Least recently used textures are dropped beyond a byte budget,
+// never one drawn in the frame going on (a renderer may hold it until the frame is shown).
 //
 // Animated sizes (a popup scaling in) would rasterise every frame. When an image asks for a
 // new size in the frame right after another new size, it is taken to be animating: the
@@ -14,6 +15,8 @@
 // drawn for PassingFrames (the art of a screen left behind) only the most recent
 // IdleBudgetBytes are kept; the cache then holds about what the screens on show draw. Coming
 // back to a screen rasterises its art again.
+//
+// With an ArtDiskCache, SVG art rasterised once is read back from disk in later runs.
 //
 // A missing or broken file is logged once per path and draws nothing; it never crashes.
 
@@ -35,6 +38,7 @@ struct SDL_Texture;
 
 namespace bw {
 
+class ArtDiskCache;
 class Resources;
 
 class TextureCache final {
@@ -61,6 +65,10 @@ class TextureCache final {
   // The renderer calls this once per frame (frames tell a steady size from an animated one).
   // Textures left undrawn long enough (see above) are dropped here.
   void BeginFrame();
+
+  // Art rasterised is kept there for later runs, and looked for there before rasterising.
+  // Not owned; null = none (headless runs and tests).
+  void SetDiskCache(ArtDiskCache* disk) { _disk = disk; }
 
   void SetBudgetBytes(std::size_t bytes);
   std::size_t BudgetBytes() const { return _budget; }
@@ -107,6 +115,7 @@ class TextureCache final {
 
   SDL_Renderer* _renderer;
   const Resources& _resources;
+  ArtDiskCache* _disk = nullptr;
   std::size_t _budget;
   std::size_t _bytes = 0;
   int _maxSide = 8192;
@@ -115,6 +124,7 @@ class TextureCache final {
   std::unordered_map<std::string, Entry> _entries;  // key: path '|' w 'x' h
   std::list<std::string> _lru;                      // most recent first
   std::map<std::string, std::unique_ptr<Source>, std::less<>> _sources;
+  unsigned _generation = 0;  // of the resources' art the sources were read at
 };
 
 }  // namespace bw

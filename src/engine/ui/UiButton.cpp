@@ -10,7 +10,12 @@ namespace bw {
 
 UiImage* UiButton::TargetImage() const {
   if (UiImage* t = Target.Get()) return t;
-  return Object().GetComponent<UiImage>();
+  // Looked for again only when the object's components change (the layout asks every frame).
+  if (_ownImageVersion != Object().ComponentsVersion()) {
+    _ownImage = Object().GetComponent<UiImage>();
+    _ownImageVersion = Object().ComponentsVersion();
+  }
+  return _ownImage.Get();
 }
 
 void UiButton::ApplyLayout() {
@@ -18,7 +23,8 @@ void UiButton::ApplyLayout() {
   if (!image) return;
   const bool interactable = IsInteractable();
   image->StateTint = !interactable ? DisabledColor : Pressed() ? PressedColor : NormalColor;
-  image->StateImage = interactable ? std::string() : DisabledImage;
+  const std::string& shown = interactable ? NoImage : DisabledImage;
+  if (image->StateImage != shown) image->StateImage = shown;
 }
 
 void UiButton::OnPointerDown(const PointerEvent&) {

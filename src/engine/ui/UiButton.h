@@ -5,6 +5,7 @@
 //   auto& play = playObject.AddComponent<UiButton>();
 //   bag += play.OnClick.Subscribe([&](const UiClick&) { StartLevel(); });
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Lifetime.h"
@@ -53,6 +54,9 @@ class UiButton final : public UiPointerHandler, public IUiLayout {
   bool _over = false;
   float _press = 0.0f;  // 0 = at rest, 1 = fully pressed
   Vec2 _restScale{1.0f, 1.0f};
+  mutable Ref<UiImage> _ownImage;  // this object's image, found for _ownImageVersion of its components
+  mutable std::uint64_t _ownImageVersion = ~std::uint64_t{0};
+  inline static const std::string NoImage;
 };
 
 }  // namespace bw

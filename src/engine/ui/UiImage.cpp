@@ -106,9 +106,12 @@ void UiImage::DrawUi(IRenderer& renderer, const UiPose& pose, float groupAlpha) 
   const std::string& path = ShownImage();
 
   if (PreserveAspect && !path.empty()) {
-    const Resources* data = GetEngine().ProjectContainer().TryResolve<Resources>();
-    const std::string root = data ? data->Root().string() : Resources::FindDataRoot().string();
-    if (auto aspect = ImageAspect(root, path); aspect && *aspect > 0.0f) {
+    if (path != _aspectPath) {
+      const Resources* data = GetEngine().ProjectContainer().TryResolve<Resources>();
+      _aspect = ImageAspect(data ? data->Root().string() : Resources::FindDataRoot().string(), path);
+      _aspectPath = path;
+    }
+    if (const std::optional<float> aspect = _aspect; aspect && *aspect > 0.0f) {
       const float cx = minX + w * 0.5f, cy = minY + h * 0.5f;
       if (w / h > *aspect) {
         w = h * *aspect;
@@ -140,7 +143,7 @@ void UiImage::DrawUi(IRenderer& renderer, const UiPose& pose, float groupAlpha) 
     return;
   }
 
-  ImageDraw draw;
+  ImageDraw& draw = _draw;  // reused: the path's buffer is not reallocated every frame
   draw.Image = path;
   draw.Dst = pose.UnrotatedDeviceRect(minX, minY, w, h);
   draw.Rotation = -pose.RotationDegrees();  // ours turns counter-clockwise, the renderer's clockwise on screen

@@ -41,6 +41,13 @@ class UiImage final : public Component, public IUiGraphic {
   // Width / height of an image file under data/ (from an SVG's viewBox or size, or a PNG's
   // header); nullopt when it cannot be read. Cached per data root and path.
   static std::optional<float> ImageAspect(const std::string& dataRoot, const std::string& path);
+
+ private:
+  // Drawn every frame: the last image's aspect and the draw call are kept, so a frame does no
+  // lookups by path and copies no path.
+  std::string _aspectPath;
+  std::optional<float> _aspect;
+  ImageDraw _draw;
 };
 
 }  // namespace bw

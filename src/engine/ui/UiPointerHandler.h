@@ -11,6 +11,9 @@ namespace bw {
 class UiPointerHandler : public Component {
  public:
   bool Interactable = true;
+  // The screen's main action: the focus goes here first when a keyboard or gamepad player
+  // comes to the screen (else to its largest widget).
+  bool PreferredFocus = false;
 
   // Active, enabled, Interactable and no UiGroup above says otherwise.
   bool IsInteractable() const;

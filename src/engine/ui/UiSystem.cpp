@@ -387,11 +387,16 @@ struct UiSystem::FocusScope {
       if (item.Widget == h) return &item;
     return nullptr;
   }
-  // The main action: the largest widget (the first of equals in drawing order).
+  // The main action: the largest preferred widget, else the largest (the first of equals in
+  // drawing order).
   UiPointerHandler* Main() const {
     const FocusVisitor::Item* best = nullptr;
+    auto better = [](const FocusVisitor::Item& a, const FocusVisitor::Item& b) {
+      if (a.Widget->PreferredFocus != b.Widget->PreferredFocus) return a.Widget->PreferredFocus;
+      return a.Rect.W * a.Rect.H > b.Rect.W * b.Rect.H * 1.01f;
+    };
     for (const auto& item : Items)
-      if (!best || item.Rect.W * item.Rect.H > best->Rect.W * best->Rect.H * 1.01f) best = &item;
+      if (!best || better(item, *best)) best = &item;
     return best ? best->Widget : nullptr;
   }
 };
@@ -424,6 +429,10 @@ UiPointerHandler* UiSystem::Focused() const { return _focusShown ? _focused.Get(
 void UiSystem::SetFocus(UiPointerHandler* widget) {
   _focused = widget;
   _focusShown = widget != nullptr;
+}
+
+void UiSystem::AfterDispatch() {
+  if (_keyboardMode || _focused) UpdateFocus();
 }
 
 void UiSystem::SetKeyboardMode(bool on) {

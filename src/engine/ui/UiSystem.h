@@ -17,8 +17,8 @@
 // popup's dim: what the pointer cannot reach cannot be focused either). Tab steps through the
 // scope in reading order, the arrows to the nearest widget in their direction, the press key
 // presses the focused widget (held while the key is). A shown focus draws a gold halo behind
-// its widget. In keyboard mode a scope without a focus gets one (its largest button: the
-// main action), and the focus a popup covered comes back when it closes; a pointer press
+// its widget. In keyboard mode a scope without a focus gets one (the main action: a widget
+// with PreferredFocus, else the largest), and the focus a popup covered comes back when it closes; a pointer press
 // hides the focus.
 
 #include <functional>
@@ -63,6 +63,7 @@ class UiSystem final : public IPointerRouter {
   bool RouteFocusMove(FocusMove move, bool directionsClaimed) override;
   bool RouteFocusPress(bool down, bool showFocus) override;
   void SetKeyboardMode(bool on) override;
+  void AfterDispatch() override;  // keyboard mode: the focus follows what is on screen
 
   // The focused widget while its focus shows, else null.
   UiPointerHandler* Focused() const;

@@ -21,8 +21,6 @@ constexpr float BannerRetrySeconds = 20.0f;
 constexpr float BannerShowAfterDismissSeconds = 5.0f;
 }  // namespace
 
-AdsManager* AdsManager::Instance() { return s_instance.Get(); }
-
 AdsManager::AdsManager(IGameEconomyService& gameEconomyService, IKeyValueStore& store, IAdNetwork& network,
                        std::string appKey)
     : _appKey(std::move(appKey)), _gameEconomyService(gameEconomyService), _store(store), _network(network) {}
@@ -33,12 +31,11 @@ AdsManager& AdsManager::Create(Engine& engine, IAdNetwork& network, std::string 
 }
 
 void AdsManager::OnCreated() {
-  if (s_instance) {
+  if (!TryClaimInstance(*this)) {
     _inert = true;
     Log::Info("Ads: an advert facade already runs; this one stays inert");
     return;
   }
-  s_instance = this;
   Object().DontDestroyOnLoad();
   // The interstitial timer and the advert count start from zero in every run.
   s_startRealSeconds = GetEngine().RealClock().Seconds();

@@ -21,6 +21,7 @@
 #include "engine/Component.h"
 #include "engine/Container.h"
 #include "engine/Lifetime.h"
+#include "engine/Singleton.h"
 #include "platform/ads/IAdNetworkListener.h"
 
 namespace bw {
@@ -39,10 +40,8 @@ inline constexpr const char* START_WITH_BOOSTER = "start_with_booster";
 inline constexpr const char* DEFAULT = "DefaultRewardedVideo";
 }  // namespace PlacementsRewardedVideo
 
-class AdsManager final : public Component, private IAdNetworkListener {
+class AdsManager final : public Component, public Singleton<AdsManager>, private IAdNetworkListener {
  public:
-  static AdsManager* Instance();
-
   bool Result = false;                  // the current rewarded video has paid out
   bool IsWatchingAd = false;            // an interstitial is showing
   bool IsWatchingRv = false;            // a rewarded video is showing
@@ -113,7 +112,6 @@ class AdsManager final : public Component, private IAdNetworkListener {
   bool _inert = false;       // a second facade: does nothing
   bool _pausedByAd = false;  // the application pause is ours (a full-screen advert)
 
-  static inline Ref<AdsManager> s_instance;
   static inline float s_timeWatchedAd = 0.0f;     // real-time seconds since start of the last ad event
   static inline double s_startRealSeconds = 0.0;  // the real-time clock when the run began
 };

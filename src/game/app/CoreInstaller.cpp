@@ -33,6 +33,7 @@ void CoreInstaller::Install(Container& project, const Resources& resources) {
   bus.DeclareSignal<LevelCompleteSignal>();
   bus.DeclareSignal<LevelStartSignal>();
   bus.DeclareSignal<LevelFailSignal>();
+  bus.DeclareSignal<BonusCaughtSignal>();
   bus.DeclareSignal<WatchFreeGoldSignal>();
   bus.DeclareSignal<CollectedDailyBonusSignal>();
 

@@ -1,6 +1,7 @@
 #include "game/app/GameApp.h"
 
 #include "engine/Log.h"
+#include "engine/audio/DeferredAudio.h"
 #include "engine/audio/IAudio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/input/Input.h"
@@ -21,9 +22,13 @@
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/NoticeBar.h"
+#include "game/store/StoreIAP.h"
+#include "game/store/StoreInstaller.h"
 #include "game/tasks/ITasksSystem.h"
+#include "game/ui/AccessibilitySettings.h"
+#include "game/ui/NoticeBar.h"
 #include "game/ui/ToastService.h"
+#include "platform/Cultures.h"
 #include "platform/DeviceReachability.h"
 #include "platform/FixedReachability.h"
 #include "platform/LocalNotifications.h"
@@ -34,6 +39,7 @@
 #include "platform/ads/ScriptedAdNetwork.h"
 #include "platform/http/CurlHttpClient.h"
 #include "platform/http/RemoteConfigService.h"
+#include "platform/purchasing/SandboxStore.h"
 
 namespace bw {
 
@@ -76,9 +82,21 @@ GameApp::GameApp(GameAppOptions options)
     _reachability = std::make_unique<FixedReachability>(*options.Online);
   else
     _reachability = std::make_unique<DeviceReachability>();
-  if (options.MakeAudio) _audio = options.MakeAudio(*_resources);
-  if (!_audio) _audio = std::make_unique<SilentAudio>();
+  if (options.MakeAudio) {
+    // The device opens once the first frame is shown (StartAudio); until then this stands in.
+    auto deferred = std::make_unique<DeferredAudio>();
+    _deferredAudio = deferred.get();
+    _audio = std::move(deferred);
+    _makeAudio = std::move(options.MakeAudio);
+  } else {
+    _audio = std::make_unique<SilentAudio>();
+  }
   _adNetwork = std::make_unique<ScriptedAdNetwork>(options.Ads);
+  SandboxStore::Options store;
+  store.Catalogue = options.StoreCatalogue ? *options.StoreCatalogue : _resources->Root() / "store" / "catalogue.json";
+  store.Folder = _saveDir / "sandbox-store";
+  store.Storefront = options.Storefront.empty() ? Cultures::RegionFromEnvironment() : options.Storefront;
+  store.Sheets = options.Sheets;
   LiveSettings live = LiveSettings::Read(*_resources);
   if (options.RemoteConfigUrl) live.RemoteConfigUrl = *options.RemoteConfigUrl;
   if (options.AnalyticsUrl) live.AnalyticsUrl = *options.AnalyticsUrl;
@@ -101,7 +119,11 @@ GameApp::GameApp(GameAppOptions options)
     PollGamepads();
     _input->Dispatch();
   });
-  if (options.Gamepads) Gamepads();
+  store.Now = [this] {
+    return std::chrono::duration_cast<std::chrono::seconds>(_engine->DeviceClock().Now().time_since_epoch()).count();
+  };
+  _purchasing = std::make_unique<SandboxStore>(std::move(store));
+  _gamepadsWanted = options.Gamepads;  // opened with the sound device (StartDevices)
 
   Container& project = _engine->ProjectContainer();
   project.BindInstance<IKeyValueStore>(*_store);
@@ -122,9 +144,13 @@ GameApp::GameApp(GameAppOptions options)
   CoreInstaller::Install(project, *_resources);  // boosters, gold, economy, signals
   project.BindSingle<SoundManager>();
   project.Resolve<SoundManager>().StartMusic();  // registers itself, reads the sound and music switches
+  StoreInstaller::Install(project);              // the purchase ledger and its delivery
   PopupSettingsInstaller::Install(project, *_resources);
   project.BindSingle<PopupTemplates>();
   RegisterGamePopups(project.Resolve<PopupTemplates>());
+
+  project.BindSingle<AccessibilitySettings>();
+  project.Resolve<AccessibilitySettings>();  // the palette the player chose, before anything is drawn
 
   // What the desktop cannot show by itself comes as a short notice in the game.
   NoticeBar& notices = NoticeBar::Create(*_engine);
@@ -156,6 +182,7 @@ GameApp::GameApp(GameAppOptions options)
   _engine->RegisterScene("gallery", BuildGalleryScene);
   _engine->RegisterScene("Map", BuildMapScene);
   _engine->RegisterScene("Game", BuildLevelScene);
+  StoreIAP::Create(*_engine, *_purchasing);  // kept across scenes; initialises on its first frame
   // The toasts' canvas, kept across scenes, and the tasks, counting from the first signal.
   project.Resolve<ToastService>().CreateView(*_engine);
   project.Resolve<ITasksSystem>();
@@ -172,6 +199,7 @@ GameApp::~GameApp() {
   _remoteConfig.reset();
   _http.reset();  // requests still running are dropped
   _notificationsView = nullptr;
+  _purchasing.reset();
   _notifications.reset();
   _storePage.reset();
   _desktopStorePage.reset();
@@ -188,6 +216,13 @@ SdlGamepads* GameApp::Gamepads() {
 
 void GameApp::PollGamepads() {
   if (_gamepads) _gamepads->Poll(*_input);
+}
+
+void GameApp::StartDevices() {
+  if (_gamepadsWanted) Gamepads();
+  if (!_deferredAudio || _deferredAudio->Attached()) return;
+  std::unique_ptr<IAudio> device = _makeAudio(*_resources);
+  _deferredAudio->Attach(device ? std::move(device) : std::make_unique<SilentAudio>());
 }
 
 void GameApp::Draw(IRenderer& renderer) {

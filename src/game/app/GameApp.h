@@ -19,9 +19,11 @@
 #include "platform/ProtectedStore.h"
 #include "platform/ads/AdScript.h"
 #include "platform/http/AnalyticsSink.h"
+#include "platform/purchasing/PaymentSheet.h"
 
 namespace bw {
 
+class DeferredAudio;
 class IAudio;
 class IHttpClient;
 class IReachability;
@@ -31,6 +33,7 @@ class LocalNotifications;
 class IRenderer;
 class Input;
 class RenderWorld;
+class SandboxStore;
 class ScriptedAdNetwork;
 class SdlGamepads;
 class UiSystem;
@@ -43,7 +46,8 @@ struct GameAppOptions {
   std::string StartScene = "Start";
   IRealClock* RealClock = nullptr;      // not owned; null = system clock
   IDeviceClock* DeviceClock = nullptr;  // not owned; null = system clock
-  // Makes the sound backend once the game's data is found; empty = silent (headless).
+  // Makes the sound backend when StartAudio is called (the window: once the first frame is
+  // shown); empty = silent from the start (headless).
   std::function<std::unique_ptr<IAudio>(const Resources&)> MakeAudio;
   // Show due reminders through the desktop's notification service (the window); else they
   // are only logged when due (headless runs and tests never start other programs).
@@ -57,8 +61,15 @@ struct GameAppOptions {
   // Open the game's store page with the desktop's URL handler (the window); else the request
   // is only logged.
   bool DesktopStorePage = false;
-  // Open the gamepads plugged in now and later (the window). Headless runs start them only
-  // when a script uses a (virtual) pad.
+  // The sandbox store's storefront ("GB"); empty = the player's locale (LC_ALL, LC_MONETARY,
+  // LANG), else the catalogue's default.
+  std::string Storefront;
+  // How the store's payment sheets end (scripts and tests); the window waits for the player.
+  SheetEnd Sheets = SheetEnd::Player;
+  // The store's catalogue file; empty = data/store/catalogue.json.
+  std::optional<std::filesystem::path> StoreCatalogue;
+  // Open the gamepads plugged in now and later (the window; from StartDevices on). Headless
+  // runs start them only when a script uses a (virtual) pad.
   bool Gamepads = false;
   // Live operations: where the remote configuration and the analytics collector are (empty
   // optional: data/settings.json decides; an empty text: none), and the certificate
@@ -89,11 +100,16 @@ class GameApp final {
   const UiSystem& Ui() const { return *_ui; }
   RenderWorld& World() { return *_world; }
   IAudio& Audio() { return *_audio; }
+  // Opens the sound device with MakeAudio and the gamepads (the Gamepads option), once: the
+  // window calls it when its first frame is shown, which needs neither. What the game asked
+  // of its audio before is handed over.
+  void StartDevices();
   LocalNotifications& Notifications() { return *_notifications; }
   // What the game asks of the display (frame rate, vertical sync, sleep); the window applies it.
   DisplaySettings& Display() { return _display; }
   IReachability& Reachability() { return *_reachability; }
   ScriptedAdNetwork& AdNetwork() { return *_adNetwork; }  // the house adverts behind the facade
+  SandboxStore& Purchasing() { return *_purchasing; }     // the store the game sells through
   // The game controllers, started on the first call when they were not at construction; null
   // when SDL's controller support cannot start. Polled at the start of every frame.
   SdlGamepads* Gamepads();
@@ -117,9 +133,12 @@ class GameApp final {
   std::unique_ptr<RenderWorld> _world;
   std::unique_ptr<UiSystem> _ui;
   std::unique_ptr<IAudio> _audio;
+  DeferredAudio* _deferredAudio = nullptr;  // _audio, while it waits for StartAudio
+  std::function<std::unique_ptr<IAudio>(const Resources&)> _makeAudio;
   std::unique_ptr<IReachability> _reachability;
   DisplaySettings _display;
   std::unique_ptr<ScriptedAdNetwork> _adNetwork;
+  std::unique_ptr<SandboxStore> _purchasing;
   std::unique_ptr<IHttpClient> _http;
   std::unique_ptr<RemoteConfigService> _remoteConfig;
   std::unique_ptr<AnalyticsSink> _analytics;
@@ -130,6 +149,7 @@ class GameApp final {
   std::unique_ptr<IStorePageOpener> _storePage;
   std::unique_ptr<SdlGamepads> _gamepads;
   bool _gamepadsTried = false;
+  bool _gamepadsWanted = false;
 };
 
 }  // namespace bw

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "game/store/PurchaseLedger.h"
+
 namespace bw {
 
 namespace {
@@ -61,6 +63,8 @@ constexpr std::array Keys = {
     SavedKey{"OfferDataModel", S::Fixed, T::Text, Plain, "empty: index 0, 0 sessions, next offer available now",
              "special-offer rotation (JSON: OfferIndex, SessionsShownOffer, DateNextOfferAvailable)", Purchases, Json},
     SavedKey{"offer", S::WordAndNumber, T::Int, Plain, "0", "times that special offer was bought", Purchases},
+    SavedKey{"Purchase.", S::WordAndOrderId, T::Text, Plain, "empty: not seen",
+             "the ledger's entry of a store order (JSON: productId, delivered, gold, boostersEach)", Purchases, Json},
 
     SavedKey{"bonusday", S::Fixed, T::Text, Plain, "empty: set to now",
              "date-time the next daily gift may be collected", Returning, DateTime},
@@ -87,6 +91,10 @@ constexpr std::array Keys = {
     SavedKey{"session", S::Fixed, T::Int, Protected, "0", "analytics sessions started", Settings},
     SavedKey{"ShareUsageData", S::Fixed, T::Int, Plain, "1",
              "0 = the player turned \"Share usage data\" off: no analytics queued or sent", Settings},
+    SavedKey{"ReducedMotion", S::Fixed, T::Int, Plain, "0", "1 = reduced motion: no board shake, fewer particles",
+             Settings},
+    SavedKey{"ColorBlindPalette", S::Fixed, T::Int, Plain, "0",
+             "1 = the colour-blind-safe palette: brick hues apart for every colour vision, bold marks", Settings},
 };
 
 bool IsDecimalNumber(std::string_view s) {
@@ -127,6 +135,9 @@ const SavedKey* SavedKey::Find(std::string_view plainKey) {
       case Shape::Number:
         if (IsDecimalNumber(plainKey)) return &k;
         break;
+      case Shape::WordAndOrderId:
+        if (plainKey.starts_with(k.Name) && PurchaseLedger::IsValidOrderId(plainKey.substr(k.Name.size()))) return &k;
+        break;
     }
   }
   return nullptr;
@@ -140,6 +151,8 @@ std::string SavedKey::Pattern() const {
       return std::string(Name) + "<n>";
     case Shape::Number:
       return "<level>";
+    case Shape::WordAndOrderId:
+      return std::string(Name) + "<order id>";
   }
   return {};
 }
@@ -153,18 +166,22 @@ std::string SavedKey::Markdown() {
       "(regenerate with `BW_WRITE_SAVED_DATA_DOC=1 build/tests/game_tests --gtest_filter='SavedKeys*'`).\n\n"
       "- Integers are signed 32-bit. A missing integer reads as 0, a missing text as empty,\n"
       "  unless the table says otherwise.\n"
-      "- `<n>` is a number in decimal without leading zeros; `<level>` is a level number alone.\n"
+      "- `<n>` is a number in decimal without leading zeros; `<level>` is a level number alone;\n"
+      "  `<order id>` is a store's order id (1 to 64 of `A-Z a-z 0-9 . _ -`).\n"
       "- Date-times are ISO-8601 texts with an offset, e.g. `2026-12-23T09:30:00+00:00`; one that\n"
       "  does not parse is logged and handled as its feature says.\n"
       "- Protected keys are stored encrypted under hashed names (see `ProtectedStore`).\n"
       "- Every value is on disk once it is set. Values that must change together are saved in one\n"
       "  batch (`KeyValueBatch`), kept all or not at all if the game is killed: a booster pack's\n"
       "  gold and boosters, a won level's result, next level, `CurrentLevel` and `LastLevel`, a\n"
-      "  claimed task's gold with the `Tasks` progress that moves its slot on, and each gift of the\n"
-      "  returning player with what guards it: a daily gift with `GotBonus`, `TotalDaysBonus` and\n"
-      "  `bonusday`; a free-gold claim with `FreeGoldUsed` (and `FreeGoldTime` when it is the period's\n"
-      "  last, `FirstTimeFreeGold` when it is the first); a welcome-back gift with `welcomeBackCount`\n"
-      "  and `WelcomeBackDate`.\n";
+      "  store order's goods, `NoAds`, bundle count and its ledger entry, a claimed task's gold with\n"
+      "  the `Tasks` progress that moves its slot on, and each gift of the returning player with\n"
+      "  what guards it: a daily gift with `GotBonus`, `TotalDaysBonus` and `bonusday`; a free-gold\n"
+      "  claim with `FreeGoldUsed` (and `FreeGoldTime` when it is the period's last,\n"
+      "  `FirstTimeFreeGold` when it is the first); a welcome-back gift with `welcomeBackCount` and\n"
+      "  `WelcomeBackDate`.\n"
+      "- Store orders that are paid but not yet confirmed to the store wait in the sandbox store's\n"
+      "  own folder (`sandbox-store/` in the save folder), as a phone's store keeps them on its server.\n";
   std::string_view group;
   for (const SavedKey& k : Keys) {
     if (k.Group != group) {

@@ -7,7 +7,8 @@
 // Key shapes: a fixed name ("Gold"); a fixed word followed by a number in decimal without
 // leading zeros ("TargetLevel12", "Paddle3", "offer3"); a number alone ("12", a level's
 // result); the name of an enumeration member (booster counts "Fireball", bundle counts
-// "bundle1"). Date-times are ISO-8601 texts with an offset ("2026-12-23T09:30:00+00:00").
+// "bundle1"); a fixed word followed by a store's order id ("Purchase.SBX.000001-3f9a2c7e"). Date-times are ISO-8601
+// texts with an offset ("2026-12-23T09:30:00+00:00").
 
 #include <span>
 #include <string>
@@ -18,7 +19,7 @@
 namespace bw {
 
 struct SavedKey {
-  enum class Shape { Fixed, WordAndNumber, Number };
+  enum class Shape { Fixed, WordAndNumber, Number, WordAndOrderId };
   enum class Store { Plain, Protected };
   enum class Form { Any, DateTime, Json };  // what a text value must read as
   using ValueType = KeyValueEntry::ValueType;

@@ -7,11 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
 #include "engine/input/SdlGamepads.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/ui/UiScrollView.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GameApp.h"
 
@@ -189,7 +191,9 @@ void ScriptRunner::AddBuiltInCommands() {
 
   AddCommand("tap", {[](const Line& l) { return ExpectCount(l, 1, 1, "tap NAME"); },
                      [this](const Line& l) {
-                       const auto widget = _app.Ui().FindVisible(l.Words[1]);
+                       auto widget = _app.Ui().FindVisible(l.Words[1]);
+                       // A widget scrolled out of its list is scrolled to first, as a finger would.
+                       if (!widget && ScrollIntoView(l.Words[1])) widget = _app.Ui().FindVisible(l.Words[1]);
                        if (!widget) return fmt::format("no visible widget named '{}'", l.Words[1]);
                        if (!widget->Enabled) return fmt::format("'{}' is disabled", l.Words[1]);
                        const Vec2 at = widget->Rect.Center();
@@ -200,25 +204,8 @@ void ScriptRunner::AddBuiltInCommands() {
                        return std::string();
                      }});
 
-  AddCommand("touch", {[](const Line& l) {
-                         float x, y;
-                         if (l.Words.size() != 4 ||
-                             (l.Words[1] != "down" && l.Words[1] != "move" && l.Words[1] != "up") ||
-                             !ParseFloat(l.Words[2], x) || !ParseFloat(l.Words[3], y))
-                           return std::string("usage: touch down|move|up X Y");
-                         return std::string();
-                       },
-                       [this](const Line& l) {
-                         float x = 0, y = 0;
-                         ParseFloat(l.Words[2], x);
-                         ParseFloat(l.Words[3], y);
-                         const PointerPhase phase = l.Words[1] == "down"   ? PointerPhase::Down
-                                                    : l.Words[1] == "move" ? PointerPhase::Move
-                                                                           : PointerPhase::Up;
-                         _app.GetInput().QueuePointer(phase, {x, y});
-                         RunFrames(1);
-                         return std::string();
-                       }});
+  // A finger (touch) and the desktop mouse (pointer: a move with no button held is a hover).
+  AddPointerCommand("touch", PointerSource::Touch);
 
   // A key: pressed and released (a frame each), or only its down or up. back and escape are
   // the back key.
@@ -297,26 +284,7 @@ void ScriptRunner::AddBuiltInCommands() {
                        return std::string();
                      }});
 
-  // The desktop mouse: a move (no button held unless a down came first), a press, a release.
-  AddCommand("pointer", {[](const Line& l) {
-                           float x, y;
-                           if (l.Words.size() != 4 ||
-                               (l.Words[1] != "move" && l.Words[1] != "down" && l.Words[1] != "up") ||
-                               !ParseFloat(l.Words[2], x) || !ParseFloat(l.Words[3], y))
-                             return std::string("usage: pointer move|down|up X Y");
-                           return std::string();
-                         },
-                         [this](const Line& l) {
-                           float x = 0, y = 0;
-                           ParseFloat(l.Words[2], x);
-                           ParseFloat(l.Words[3], y);
-                           const PointerPhase phase = l.Words[1] == "down"   ? PointerPhase::Down
-                                                      : l.Words[1] == "move" ? PointerPhase::Move
-                                                                             : PointerPhase::Up;
-                           _app.GetInput().QueuePointer(phase, {x, y}, PointerSource::Mouse);
-                           RunFrames(1);
-                           return std::string();
-                         }});
+  AddPointerCommand("pointer", PointerSource::Mouse);
 
   AddCommand("kv", {[](const Line& l) {
                       if (l.Words.size() == 3 && l.Words[1] == "get") return std::string();
@@ -427,6 +395,42 @@ void ScriptRunner::AddBuiltInCommands() {
                         _quit = true;
                         return std::string();
                       }});
+}
+
+bool ScriptRunner::ScrollIntoView(const std::string& name) {
+  for (const auto& o : _app.GetEngine().Objects()) {
+    if (o->Name != name || o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+    for (GameObject* up = o->Parent(); up; up = up->Parent()) {
+      auto* scroll = up->GetComponent<UiScrollView>();
+      if (!scroll || !scroll->IsActiveAndEnabled()) continue;
+      scroll->ScrollTo(*o);
+      RunFrames(1);
+      return true;
+    }
+  }
+  return false;
+}
+
+void ScriptRunner::AddPointerCommand(const std::string& name, PointerSource source) {
+  const std::string usage = "usage: " + name + " down|move|up X Y";
+  AddCommand(name, {[usage](const Line& l) {
+                      float x, y;
+                      if (l.Words.size() != 4 || (l.Words[1] != "down" && l.Words[1] != "move" && l.Words[1] != "up") ||
+                          !ParseFloat(l.Words[2], x) || !ParseFloat(l.Words[3], y))
+                        return usage;
+                      return std::string();
+                    },
+                    [this, source](const Line& l) {
+                      float x = 0, y = 0;
+                      ParseFloat(l.Words[2], x);
+                      ParseFloat(l.Words[3], y);
+                      const PointerPhase phase = l.Words[1] == "down"   ? PointerPhase::Down
+                                                 : l.Words[1] == "move" ? PointerPhase::Move
+                                                                        : PointerPhase::Up;
+                      _app.GetInput().QueuePointer(phase, {x, y}, source);
+                      RunFrames(1);
+                      return std::string();
+                    }});
 }
 
 std::string ScriptRunner::Screenshot(const std::string& file) {

@@ -4,13 +4,14 @@
 //
 //   wait S                     run S seconds of frames
 //   wait_for NAME [S]          run until the widget NAME is visible (fails after S, default 30)
-//   tap NAME                   press and release the visible, enabled widget NAME
+//   tap NAME                   press and release the visible, enabled widget NAME (one scrolled
+//                              out of its list is scrolled into view first)
 //   touch down|move|up X Y     the pointer at screen pixel X, Y
 //   key NAME [down|up]         a key (back, escape, left, right, up, down, a, d, space, enter,
 //                              tab, p, f11); without a phase a press and a release
 //   pad NAME [down|up]         a virtual gamepad's button (a, b, start, dpad_left, dpad_right,
 //                              dpad_up, dpad_down); pad stick X (-1 .. 1); pad plug|unplug
-//   pointer move|down|up X Y   the desktop mouse (a move with no button held is a hover)
+//   pointer down|move|up X Y   the desktop mouse (a move with no button held is a hover)
 //   kv set KEY int|text|float VALUE / kv get KEY
 //   clock advance S            move the device clock forward S seconds
 //   dump ui | dump scene | dump kv   one JSON object on one line of stdout
@@ -29,6 +30,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/input/Input.h"
 
 namespace bw {
 
@@ -68,7 +71,9 @@ class ScriptRunner final {
 
  private:
   void AddBuiltInCommands();
+  void AddPointerCommand(const std::string& name, PointerSource source);
   std::string Screenshot(const std::string& file);
+  bool ScrollIntoView(const std::string& name);  // true when a list was scrolled to show it
   std::string DumpUi() const;
   std::string DumpScene();
   std::string DumpKv();

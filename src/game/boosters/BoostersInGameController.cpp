@@ -11,7 +11,6 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
-#include "engine/audio/IAudio.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiImage.h"
@@ -24,6 +23,9 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/MessageBanner.h"
+#include "game/popups/IPopupService.h"
+#include "game/sound/SoundManager.h"
+#include "game/store/InAppPurchasePopup.h"
 
 namespace bw {
 
@@ -42,9 +44,15 @@ constexpr float FingerDelay = 0.7f;  // seconds after the first frame
 
 BoostersInGameController::BoostersInGameController(IBoosterSystem& boosterSystem, IGoldSystem& goldSystem,
                                                    IKeyValueStore& store, Camera& camera, Container& sceneServices)
-    : _boosterSystem(boosterSystem), _goldSystem(goldSystem), _store(store), _camera(camera) {
+    : _boosterSystem(boosterSystem),
+      _sceneServices(sceneServices),
+      _goldSystem(goldSystem),
+      _store(store),
+      _camera(camera) {
   _gameFxController = sceneServices.TryResolve<GameFxController>();
-  _audio = sceneServices.TryResolve<IAudio>();
+  _sound = sceneServices.TryResolve<SoundManager>();
+  _game = sceneServices.TryResolve<GameManager>();
+  _levels = sceneServices.TryResolve<LevelsManager>();
   _messageController = sceneServices.TryResolve<MessageBanner>();
   _boardShake = sceneServices.TryResolve<BoardShake>();
 }
@@ -105,7 +113,7 @@ void BoostersInGameController::OnStart() {
   for (BoosterInGameView* view : {_aimButton, _bombButton, _rocketButton}) {
     if (view) _subscriptions += view->OnClickBooster.Subscribe([this](BoosterInGameView* v) { OnClickBooster(v); });
   }
-  if (GameManager* game = GameManager::Instance()) {
+  if (GameManager* game = _game) {
     _subscriptions += game->CurrentGameState.Subscribe([this](const GameState& s) { OnGameStateChange(s); });
   }
   // The rocket tutorial: from level 3, and only until level 4, once per device.
@@ -186,7 +194,7 @@ void BoostersInGameController::ShowPanel() {
   _content->SetActive(true);
   _content->SetLocalScale({0.6f, 0.6f});
   Tweens::Scale(*_content, 1.0f, 0.25f).SetEase(Ease::OutBack);
-  GameManager* game = GameManager::Instance();
+  GameManager* game = _game;
   if (_aimButton) _aimButton->LockInput(game && game->IsAimActive());
   for (BoosterInGameView* view : {_aimButton, _bombButton, _rocketButton})
     if (view) view->Setup();
@@ -202,7 +210,7 @@ void BoostersInGameController::HidePanel() {
 }
 
 void BoostersInGameController::OnClickBooster(BoosterInGameView* view) {
-  GameManager* game = GameManager::Instance();
+  GameManager* game = _game;
   if (!view || !game) return;
   const GameState state = game->CurrentGameState.Value();
   if (state != GameState::Start && state != GameState::PreStart) return;
@@ -213,8 +221,13 @@ void BoostersInGameController::OnClickBooster(BoosterInGameView* view) {
 
 void BoostersInGameController::ClickBooster(BoosterType boosterType) {
   if (!TryToPurchaseBooster(boosterType)) {
-    // The gold store is not in the game yet: the request is noted and dropped.
-    Log::Info("Gold store requested by BoostersInGame for {}; no store to open", EnumName(boosterType));
+    // Too little gold: the gold tab of the store; nothing else happens.
+    if (auto* popups = _sceneServices.TryResolve<IPopupService>()) {
+      popups->OpenPopup<InAppPurchasePopup>(
+          PopupType::InAppPurchase, [](InAppPurchasePopup& store) { store.Setup("BoostersInGame", StoreType::Gold); });
+    } else {
+      Log::Error("No popup service to open the store from the level's boosters");
+    }
     return;
   }
   if (BoosterInGameView* view = View(boosterType)) view->Setup();
@@ -234,8 +247,7 @@ bool BoostersInGameController::TryToPurchaseBooster(BoosterType boosterType) {
 
 void BoostersInGameController::SendUsedBooster(BoosterType boosterType) {
   AnalyticsManager* analytics = AnalyticsManager::Instance();
-  LevelsManager* levels = LevelsManager::Instance();
-  if (analytics && levels) analytics->SendUsedBooster(levels->LevelNumber, boosterType);
+  if (analytics && _levels) analytics->SendUsedBooster(_levels->LevelNumber, boosterType);
 }
 
 void BoostersInGameController::RunEffect(BoosterType boosterType) {
@@ -255,11 +267,11 @@ void BoostersInGameController::RunEffect(BoosterType boosterType) {
 }
 
 void BoostersInGameController::UseAim() {
-  if (GameManager* game = GameManager::Instance()) game->ActiveAim();
+  if (GameManager* game = _game) game->ActiveAim();
   if (_aimButton) _aimButton->LockInput(true);
   UsedBoosters.push_back(BoosterType::Aim);
   SendUsedBooster(BoosterType::Aim);
-  if (GameManager* game = GameManager::Instance()) game->InLevelUsedBoosters.push_back(BoosterType::Aim);
+  if (GameManager* game = _game) game->InLevelUsedBoosters.push_back(BoosterType::Aim);
 }
 
 void BoostersInGameController::UseBombs() {
@@ -267,11 +279,11 @@ void BoostersInGameController::UseBombs() {
   FlyBomb(0.18f);
   UsedBoosters.push_back(BoosterType::Bomb);
   SendUsedBooster(BoosterType::Bomb);
-  if (GameManager* game = GameManager::Instance()) game->InLevelUsedBoosters.push_back(BoosterType::Bomb);
+  if (GameManager* game = _game) game->InLevelUsedBoosters.push_back(BoosterType::Bomb);
 }
 
 void BoostersInGameController::FlyBomb(float delay) {
-  LevelsManager* levels = LevelsManager::Instance();
+  LevelsManager* levels = _levels;
   if (!levels || !levels->ParentBrick) return;
   const int index = RandomTargetIndex();
   if (index < 0) return;
@@ -300,7 +312,7 @@ void BoostersInGameController::FlyBomb(float delay) {
         }
         bomb.SetLocalScale(cell);
         if (GameObject* replaced = targetRef.Get()) replaced->SetLocalPosition(Vec2{0.0f, -15.0f});
-        PlaySound("bonus");
+        if (_sound) _sound->BonusSound();
       });
 }
 
@@ -309,7 +321,7 @@ void BoostersInGameController::UseRocket() {
     _store.SetInt(TutorialKey, 1);
     _rocketTutorialFinger->SetActive(false);
   }
-  LevelsManager* levels = LevelsManager::Instance();
+  LevelsManager* levels = _levels;
   const int index = RandomTargetIndex();
   if (!levels || index < 0) return;  // paid for, but nothing to strike
   const Vec2 at = levels->BricksInGame[static_cast<std::size_t>(index)]->Object().Position();
@@ -320,15 +332,15 @@ void BoostersInGameController::UseRocket() {
   sprite.SetSortingOrder(20);
   rocket.SetLocalScale({0.2f, 0.2f});
   Tweens::Scale(rocket, 1.0f, RocketSeconds).SetEase(Ease::OutBack);
-  PlaySound("rocket");
+  if (_sound) _sound->PlayRocketSound();
   UsedBoosters.push_back(BoosterType::Rocket);
   SendUsedBooster(BoosterType::Rocket);
-  if (GameManager* game = GameManager::Instance()) game->InLevelUsedBoosters.push_back(BoosterType::Rocket);
+  if (GameManager* game = _game) game->InLevelUsedBoosters.push_back(BoosterType::Rocket);
 
   Ref<GameObject> rocketRef = &rocket;
   Invoke("RocketHit", RocketSeconds, [this, at, rocketRef] {
     if (_boardShake) _boardShake->ShakeBoard();
-    PlaySound("bomb");
+    if (_sound) _sound->BombSound();
     if (_gameFxController) {
       GameObject& fx = _gameFxController->GetBrickFx(BrickType::Bomb);
       fx.SetPosition(at);
@@ -344,14 +356,14 @@ void BoostersInGameController::UseRocket() {
         hit.emplace_back(&collider->Object());
     }
     Log::Info("Rocket destroy {}", hit.size());
-    GameManager* game = GameManager::Instance();
+    GameManager* game = _game;
     for (Ref<GameObject>& object : hit)
       if (GameObject* o = object.Get(); o && game) game->BallCollider(*o);
   });
 }
 
 int BoostersInGameController::RandomTargetIndex() {
-  LevelsManager* levels = LevelsManager::Instance();
+  LevelsManager* levels = _levels;
   if (!levels || levels->BricksInGame.empty()) return -1;
   const auto& bricks = levels->BricksInGame;
   const int count = static_cast<int>(bricks.size());
@@ -367,7 +379,7 @@ int BoostersInGameController::RandomTargetIndex() {
 }
 
 void BoostersInGameController::AddScore(BoosterType atButton) {
-  GameManager* game = GameManager::Instance();
+  GameManager* game = _game;
   if (!game) return;
   const Vec2 at = ButtonWorldPosition(atButton);
   game->ShootScorePopup(Vec2{at.x, at.y + 0.35f}, ExtraScoreInUseBooster);
@@ -379,10 +391,6 @@ Vec2 BoostersInGameController::ButtonWorldPosition(BoosterType boosterType) cons
   const UiRect* rect = view ? view->Object().GetComponent<UiRect>() : nullptr;
   if (!rect) return _camera.Position();
   return _camera.ScreenToWorld(rect->ScreenRect().Center());
-}
-
-void BoostersInGameController::PlaySound(const char* effect) {
-  if (_audio) _audio->PlayEffect(effect);
 }
 
 }  // namespace bw

@@ -28,14 +28,17 @@ class Engine;
 class GameFxController;
 class BoardShake;
 class GameObject;
-class IAudio;
+class GameManager;
+class LevelsManager;
+class SoundManager;
 class MessageBanner;
 
 class BoostersInGameController final : public Component {
  public:
   using Dependencies = Deps<IBoosterSystem, IGoldSystem, IKeyValueStore, Camera>;
-  // All are not owned and must outlive the controller. sceneServices offers the optional
-  // GameFxController, MessageBanner, BoardShake and IAudio.
+  // All are not owned and must outlive the controller. sceneServices offers the level's rules
+  // and board (GameManager, LevelsManager) and the optional GameFxController, MessageBanner,
+  // BoardShake and SoundManager.
   BoostersInGameController(IBoosterSystem& boosterSystem, IGoldSystem& goldSystem, IKeyValueStore& store,
                            Camera& camera, Container& sceneServices);
 
@@ -82,14 +85,16 @@ class BoostersInGameController final : public Component {
   Vec2 ButtonWorldPosition(BoosterType boosterType) const;
   void ShowPanel();
   void HidePanel();
-  void PlaySound(const char* effect);
 
   IBoosterSystem& _boosterSystem;
+  Container& _sceneServices;  // the popup service comes later than this controller in the scene
   IGoldSystem& _goldSystem;
   IKeyValueStore& _store;
   Camera& _camera;
   GameFxController* _gameFxController = nullptr;  // not owned; null = no effects
-  IAudio* _audio = nullptr;                       // not owned; null = silent
+  SoundManager* _sound = nullptr;                 // not owned; null = silent
+  GameManager* _game = nullptr;                   // not owned; the level's rules (null in a bare scene)
+  LevelsManager* _levels = nullptr;               // not owned; the level's board (null in a bare scene)
   MessageBanner* _messageController = nullptr;    // not owned; null = the log only
   BoardShake* _boardShake = nullptr;              // not owned; null = no shake
   GameObject* _content = nullptr;                 // child of this object

@@ -19,6 +19,7 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
+#include "game/store/InAppPurchasePopup.h"
 #include "game/ui/UiKit.h"
 
 namespace bw {
@@ -150,10 +151,17 @@ void BoostersPurchasePopup::Buy() {
     return;
   }
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
-  // The Buy button with too little gold leads to the gold tab of the store; until the store
-  // exists the request is dropped and the player keeps this popup.
-  Log::Info("Gold store is not available yet: {} gold short for {} (BoostersPurchase Buy)",
-            price - _goldSystem.Gold().Value(), EnumName(BoosterType));
+  // Too little gold: the gold tab of the store, this popup stepping aside until the store closes;
+  // the player may then buy again.
+  Ref<BoostersPurchasePopup> self = this;
+  _popupService.OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase, [self](InAppPurchasePopup& store) {
+    if (BoostersPurchasePopup* popup = self.Get()) popup->PlayClip(PopupFrame::HideClip);
+    store.Setup("BoostersPurchase", StoreType::Gold);
+    store.onClose.push_back([self] {
+      if (BoostersPurchasePopup* popup = self.Get(); popup && !popup->IsClosing())
+        popup->PlayClip(PopupFrame::ShowClip);
+    });
+  });
 }
 
 const std::string& BoostersPurchasePopup::PriceText() const { return _priceText ? _priceText->Text : kEmpty; }

@@ -26,6 +26,7 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
+#include "game/store/InAppPurchasePopup.h"
 #include "game/ui/UiKit.h"
 
 namespace bw {
@@ -56,18 +57,19 @@ GameObject& AddHeading(Engine& engine, GameObject& panel, const std::string& nam
 }  // namespace
 
 TryToContinuePopup::TryToContinuePopup(IGoldSystem& goldSystem, IGameEconomyService& gameEconomyService,
-                                       IPopupService& popupService, GameStateController& switches)
+                                       IPopupService& popupService, GameStateController& switches, GameManager* game)
     : _goldSystem(goldSystem),
       _gameEconomyService(gameEconomyService),
       _popupService(popupService),
-      _switches(switches) {}
+      _switches(switches),
+      _game(game) {}
 
 void TryToContinuePopup::Register(PopupTemplates& templates) {
   templates.Register(Path, [](const PopupBuild& b) -> Popup& {
     Engine& engine = b.GetEngine;
     PopupFrame f = PopupFrame::Create(b, "TryToContinue", PanelSize, "Continue?", /*withClose=*/true);
     GameObject& panel = *f.Panel;
-    auto& popup = f.Root->AddInjectedComponent<TryToContinuePopup>(b.Services);
+    auto& popup = f.Root->AddInjectedComponent<TryToContinuePopup>(b.Services, b.Services.TryResolve<GameManager>());
 
     // The player's gold, top-left under the ribbon.
     UiRect& pill = UiKit::AddRect(engine, "TryToContinueGold", panel).PlaceFromTopLeft(50, 150, {230, 72});
@@ -156,9 +158,8 @@ const ContinueData& TryToContinuePopup::Terms() const {
 bool TryToContinuePopup::CanContinueWithRv() const { return Terms().CanContinueWithRv; }
 
 bool TryToContinuePopup::IsFreeContinue() {
-  const LevelsManager* levels = LevelsManager::Instance();
-  if (levels && levels->LevelNumber <= _gameEconomy.FreeContinueUntilLevel) return true;
-  const GameManager* game = GameManager::Instance();
+  const GameManager* game = _game.Get();
+  if (game && game->LevelNumber() <= _gameEconomy.FreeContinueUntilLevel) return true;
   const double played = game ? game->TimeGameplay : 0.0;
   // A switch of 0 (the default) never makes a continue free, even after no play at all.
   const double limit = _switches.MinimumTimeGamePlayToContinueFree;
@@ -201,10 +202,17 @@ void TryToContinuePopup::OnClickBuy() {
     Close();
     return;
   }
-  // The continue button with too little gold would open the gold store (source
-  // "TryToContinue", gold tab), stepping this popup aside until the store closes.
-  Log::Info("Gold store is not available yet: the continue button needs {} gold, the player has {}", price,
-            _goldSystem.Gold().Value());
+  // Too little gold: the gold store, this offer stepping aside until the store closes. The
+  // offer stays open; after buying gold the player presses continue again.
+  Ref<TryToContinuePopup> self = this;
+  _popupService.OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase, [self](InAppPurchasePopup& store) {
+    store.Setup("TryToContinue", StoreType::Gold);
+    if (TryToContinuePopup* offer = self.Get()) offer->PlayClip(offer->_hideAnimationName);
+    store.onClose.push_back([self] {
+      if (TryToContinuePopup* offer = self.Get(); offer && !offer->IsClosing())
+        offer->PlayClip(offer->_showAnimationName);
+    });
+  });
 }
 
 void TryToContinuePopup::OnClickRewardedVideo() {
@@ -237,12 +245,12 @@ void TryToContinuePopup::OnClickClose() {
 }
 
 void TryToContinuePopup::HandleContinuePlay() {
-  GameManager* game = GameManager::Instance();
-  LevelsManager* levels = LevelsManager::Instance();
-  if (!game || !levels) {
+  GameManager* game = _game.Get();
+  if (!game) {
     Log::Error("Continue without a level; nothing to continue");
     return;
   }
+  LevelsManager* levels = &game->Levels();
   if (_failType == FailType::OutOfMoves) {
     levels->LimitLevel = _gameEconomy.OutOfMoves.Moves;
     game->RestBallPaddle();
@@ -255,8 +263,7 @@ void TryToContinuePopup::HandleContinuePlay() {
 
 void TryToContinuePopup::SendAnalytics(const char* trigger) {
   AnalyticsManager* analytics = AnalyticsManager::Instance();
-  LevelsManager* levels = LevelsManager::Instance();
-  if (analytics && levels) analytics->SendTryToContinue(levels->LevelNumber, _failType, trigger);
+  if (analytics && _game) analytics->SendTryToContinue(_game->LevelNumber(), _failType, trigger);
 }
 
 }  // namespace bw

@@ -12,6 +12,7 @@
 // open (the store does not exist yet: the request is logged and dropped).
 
 #include "engine/Container.h"
+#include "engine/Lifetime.h"
 #include "game/economy/GameEconomy.h"
 #include "game/level/GameEnums.h"
 #include "game/level/GameStateController.h"
@@ -19,6 +20,7 @@
 
 namespace bw {
 
+class GameManager;
 class GameObject;
 class IGameEconomyService;
 class IGoldSystem;
@@ -33,8 +35,10 @@ class TryToContinuePopup final : public Popup {
   static void Register(PopupTemplates& templates);
 
   using Dependencies = Deps<IGoldSystem, IGameEconomyService, IPopupService, GameStateController>;
+  // game: the level's rules the continue goes to (not owned; null outside a level, when the
+  // offer continues nothing).
   TryToContinuePopup(IGoldSystem& goldSystem, IGameEconomyService& gameEconomyService, IPopupService& popupService,
-                     GameStateController& switches);
+                     GameStateController& switches, GameManager* game);
 
   // Fills the popup for the reason; called once right after it opens.
   void Setup(FailType failType);
@@ -77,6 +81,7 @@ class TryToContinuePopup final : public Popup {
   IGameEconomyService& _gameEconomyService;
   IPopupService& _popupService;
   GameStateController& _switches;
+  Ref<GameManager> _game;
   FailType _failType = FailType::OutOfMoves;
   GameEconomy _gameEconomy;  // the terms, copied at Setup
   bool _isFreeByTimeFail = false;

@@ -56,9 +56,6 @@ constexpr const char* OpenClip = "Open";
 constexpr const char* StarImage = "art/ui/star.svg";
 constexpr const char* StarEmptyImage = "art/ui/star_empty.svg";
 
-GameManager* Game() { return GameManager::Instance(); }
-LevelsManager* Levels() { return LevelsManager::Instance(); }
-
 Tween FadeGroup(GameObject& root, float to, float seconds) {
   auto* group = root.GetComponent<UiGroup>();
   return Tweens::Fade(
@@ -133,12 +130,15 @@ UiButton& AddSwitch(Engine& engine, GameObject& card, const std::string& name, c
 }  // namespace
 
 UiManager::UiManager(IKeyValueStore& store, IGameEconomyService& gameEconomyService, IPopupService& popupService,
-                     SceneFader& sceneFader, GameStateController& switches, Container& sceneServices)
+                     SceneFader& sceneFader, GameStateController& switches, GameManager& game, LevelsManager& levels,
+                     Container& sceneServices)
     : _store(store),
       _gameEconomyService(gameEconomyService),
       _popupService(popupService),
       _sceneFader(sceneFader),
-      _switches(switches) {
+      _switches(switches),
+      _game(game),
+      _levels(levels) {
   _camera = sceneServices.TryResolve<Camera>();
   _input = sceneServices.TryResolve<Input>();
 }
@@ -329,6 +329,11 @@ void UiManager::OnStart() {
   if (GameManager* game = Game()) {
     _subscriptions += game->CurrentGameState.Subscribe([this](const GameState& s) { OnGameStateChange(s); });
     _subscriptions += game->Score.Subscribe([this](const int& s) { OnScoreChange(s); });
+    _subscriptions +=
+        game->BricksChanged.Subscribe([this](const int& left) { OnBricksChange(_game.startBricks, left); });
+    _subscriptions += game->BonusCollected.Subscribe([this](GameObject* bonus) {
+      if (bonus) CollectBonus(*bonus);
+    });
   }
   if (LevelsManager* levels = Levels())
     _subscriptions += levels->LimitLevel.Subscribe([this](const int& m) { OnMovesChange(m); });
@@ -374,7 +379,8 @@ Routine UiManager::SetupRoutine() {
       if (rect) rect->SetAnchor({std::max(at[i], 0.08f), 0.5f});
     }
   }
-  if (GameManager* game = Game()) OnScoreChange(game->Score.Value());
+  OnScoreChange(_game.Score.Value());
+  OnBricksChange(_game.startBricks, _game.bricksNumber);
   if (AdsManager* ads = AdsManager::Instance()) ads->Result = false;
 }
 
@@ -470,7 +476,7 @@ void UiManager::CollectBonus(GameObject& bonus) {
   Tweens::Move(bonus, to, 0.8f).OnComplete([self, flying, live, to] {
     UiManager* ui = self.Get();
     if (ui && live) {
-      if (GameManager* game = Game()) game->AddMoves(LiveMoves);
+      ui->_game.AddMoves(LiveMoves);
       ui->AnimationToLimit();
     }
     if (GameObject* b = flying.Get()) b->Destroy();

@@ -29,7 +29,9 @@ namespace bw {
 class Animator;
 class Camera;
 class Engine;
+class GameManager;
 class GameObject;
+class LevelsManager;
 class IGameEconomyService;
 class IKeyValueStore;
 class Input;
@@ -47,11 +49,13 @@ class UiManager final : public Component {
   static constexpr const char* MapScene = "Map";
   static constexpr int RateUsLevels[] = {10, 25, 51, 84, 137};
 
-  using Dependencies = Deps<IKeyValueStore, IGameEconomyService, IPopupService, SceneFader, GameStateController>;
+  using Dependencies = Deps<IKeyValueStore, IGameEconomyService, IPopupService, SceneFader, GameStateController,
+                            GameManager, LevelsManager>;
   // sceneServices offers the optional Camera (bonus flights) and Input (the back key); it
   // must outlive the component.
   UiManager(IKeyValueStore& store, IGameEconomyService& gameEconomyService, IPopupService& popupService,
-            SceneFader& sceneFader, GameStateController& switches, Container& sceneServices);
+            SceneFader& sceneFader, GameStateController& switches, GameManager& game, LevelsManager& levels,
+            Container& sceneServices);
 
   // Builds the interface's canvas and every screen in the level scene.
   static UiManager& Create(Engine& engine, Container& sceneServices);
@@ -154,6 +158,8 @@ class UiManager final : public Component {
   void LoadSceneAfterFade(const char* scene);
   void ShowInterstitialIfAds();
   int LevelNumber() const;
+  GameManager* Game() const { return &_game; }
+  LevelsManager* Levels() const { return &_levels; }
   int Moves() const;
 
   IKeyValueStore& _store;
@@ -161,6 +167,8 @@ class UiManager final : public Component {
   IPopupService& _popupService;
   SceneFader& _sceneFader;
   GameStateController& _switches;
+  GameManager& _game;
+  LevelsManager& _levels;
   Camera* _camera = nullptr;  // not owned; null = bonuses end where they were caught
   Input* _input = nullptr;    // not owned; null = no back key
 

@@ -12,6 +12,7 @@
 #include "engine/PhysicsWorld.h"
 #include "engine/Rigidbody.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlGamepads.h"
 #include "engine/render/Camera.h"
 #include "game/level/BallFactory.h"
 #include "game/level/BlockBase.h"
@@ -53,11 +54,78 @@ float Worth(const BlockBase& b) {
 
 AutoplayBot::AutoplayBot(Input& input, Camera& camera) : _input(input), _camera(camera) {}
 
+GameManager* AutoplayBot::PlayedLevel() const {
+  // The bot plays level after level: the rules of the scene being played, looked up each time.
+  return GetEngine().CurrentScene().Services().TryResolve<GameManager>();
+}
+
 void AutoplayBot::OnStart() {
-  if (const GameManager* gm = GameManager::Instance(); gm && gm->Paddle) _fingerWorld = gm->Paddle->Position();
+  if (const GameManager* gm = PlayedLevel(); gm && gm->Paddle) _fingerWorld = gm->Paddle->Position();
+}
+
+void AutoplayBot::SetHands(Hands hands, SdlGamepads* pad) {
+  ReleaseControls();
+  if (_fingerDown) {
+    _input.QueuePointer(PointerPhase::Up, ToScreen(_fingerWorld));
+    _fingerDown = false;
+  }
+  _hands = hands;
+  _pad = pad;
+}
+
+void AutoplayBot::PressLaunch(bool down) {
+  _launchHeld = down;
+  if (_hands == Hands::Keys) _input.QueueKey(Key::Space, down);
+  if (_hands == Hands::Pad && _pad) _pad->SetVirtualButton(PadButton::A, down);
+}
+
+void AutoplayBot::SteerControls(float dx) {
+  if (_hands == Hands::Pad) {
+    // Tilted as far as the paddle has to go, fully from half a unit away.
+    if (_pad) _pad->SetVirtualStick({std::clamp(dx / 0.5f, -1.0f, 1.0f), 0.0f});
+    return;
+  }
+  // Held while the paddle is more than a step of a frame or two away.
+  const int want = dx > 0.12f ? 1 : dx < -0.12f ? -1 : 0;
+  if (want == _steering) return;
+  if (_steering != 0) _input.QueueKey(_steering < 0 ? Key::Left : Key::Right, false);
+  if (want != 0) _input.QueueKey(want < 0 ? Key::Left : Key::Right, true);
+  _steering = want;
+}
+
+void AutoplayBot::ReleaseControls() {
+  if (_launchHeld) PressLaunch(false);
+  if (_hands == Hands::Pad && _pad) _pad->SetVirtualStick({});
+  if (_steering != 0) _input.QueueKey(_steering < 0 ? Key::Left : Key::Right, false);
+  _steering = 0;
+}
+
+void AutoplayBot::UpdateControls(float dt) {
+  GameManager* gm = PlayedLevel();
+  if (!gm || !gm->Paddle) return;
+  const GameState state = gm->CurrentGameState.Value();
+  if (_launchHeld) PressLaunch(false);  // a press lasts one frame
+  if (state == GameState::Start) {
+    SteerControls(0.0f);
+    _waited += dt;
+    if (_waited < LaunchDelay) return;
+    PressLaunch(true);
+    _waited = 0.0f;
+    _approachId = -1;
+    ++_launches;
+    return;
+  }
+  _waited = 0.0f;
+  if (state != GameState::Playing) {
+    SteerControls(0.0f);
+    return;
+  }
+  UpdateTarget();
+  SteerControls(_targetX - gm->Paddle->Position().x);
 }
 
 void AutoplayBot::OnDisable() {
+  ReleaseControls();
   if (!_fingerDown) return;
   _input.QueuePointer(PointerPhase::Up, ToScreen(_fingerWorld));
   _fingerDown = false;
@@ -66,7 +134,11 @@ void AutoplayBot::OnDisable() {
 Vec2 AutoplayBot::ToScreen(Vec2 world) const { return _camera.WorldToScreen(world); }
 
 void AutoplayBot::OnUpdate(float dt) {
-  GameManager* gm = GameManager::Instance();
+  if (_hands != Hands::Finger) {
+    UpdateControls(dt);
+    return;
+  }
+  GameManager* gm = PlayedLevel();
   if (!gm || !gm->Paddle) return;
   const GameState state = gm->CurrentGameState.Value();
   const Vec2 paddle = gm->Paddle->Position();
@@ -139,7 +211,7 @@ const BlockBase* AutoplayBot::TracePath(Vec2 from, Vec2 direction) const {
   // The ball's path goes through other balls and falling bonuses.
   std::uint32_t mask = ballLayer >= 0 ? ~PhysicsLayers::Bit(ballLayer) : PhysicsLayers::All;
   if (const int bonusLayer = physics.LayerFromName("Bonus"); bonusLayer >= 0) mask &= ~PhysicsLayers::Bit(bonusLayer);
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = PlayedLevel();
   const bool fire = gm && gm->IsFireball;
   const float radius = BallFactory::Radius * 0.9f;
   Vec2 origin = from;
@@ -203,7 +275,7 @@ Vec2 AutoplayBot::ChooseDirection(Vec2 from) {
 }
 
 void AutoplayBot::UpdateTarget() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = PlayedLevel();
   const PaddleScript* paddle = gm->Paddle->GetComponent<PaddleScript>();
   const BoxCollider* box = paddle ? paddle->PaddleCollider() : nullptr;
   const Vec2 paddleAt = gm->Paddle->Position();

@@ -4,6 +4,10 @@
 // a finger takes; the paddle is never moved directly). It predicts where the ball will cross
 // the paddle's height (bouncing off the side walls) and offsets the paddle so that the
 // bounce points the ball toward a remaining brick.
+//
+// It can also play with the desktop's controls, the way a player at a keyboard or a gamepad
+// would: holding Left or Right and pressing Space (queued key events), or tilting a virtual
+// gamepad's stick and pressing its A (through SDL's virtual joystick, as a real pad).
 
 #include "engine/Component.h"
 #include "engine/Container.h"
@@ -12,10 +16,13 @@
 
 namespace bw {
 
+class GameManager;
+
 class BlockBase;
 class Camera;
 class GameObject;
 class Input;
+class SdlGamepads;
 
 class AutoplayBot final : public Component {
  public:
@@ -26,6 +33,12 @@ class AutoplayBot final : public Component {
   float LaunchDelay = 0.3f;        // seconds of waiting on the paddle before the tap
   float AimOffsetFraction = 0.8f;  // largest aim offset, as a fraction of the paddle's half width
 
+  enum class Hands { Finger, Keys, Pad };
+  // How it plays from now on; `pad` (not owned, must outlive the bot) is the virtual pad that
+  // Pad plays with.
+  void SetHands(Hands hands, SdlGamepads* pad = nullptr);
+  Hands PlaysWith() const { return _hands; }
+
   int Launches() const { return _launches; }
   float TargetX() const { return _targetX; }
 
@@ -35,6 +48,7 @@ class AutoplayBot final : public Component {
   void OnDisable() override;  // lifts the finger: the paddle stops following it
 
  private:
+  GameManager* PlayedLevel() const;  // null outside a level
   void UpdateTarget();
   float PredictCrossingX(Vec2 position, Vec2 velocity, float lineY, bool* found) const;
   // The brick a ball leaving `from` along `direction` breaks first (following wall bounces),
@@ -42,10 +56,18 @@ class AutoplayBot final : public Component {
   const BlockBase* TracePath(Vec2 from, Vec2 direction) const;
   Vec2 ChooseDirection(Vec2 from);  // a way up that breaks a brick; sets _aimBrick
   void MoveFinger(float worldX, float dt);
+  void UpdateControls(float dt);  // the keyboard's or the pad's turn
+  void SteerControls(float dx);   // dx: world units from the paddle to where it should be
+  void PressLaunch(bool down);
+  void ReleaseControls();
   Vec2 ToScreen(Vec2 world) const;
 
   Input& _input;
   Camera& _camera;
+  Hands _hands = Hands::Finger;
+  SdlGamepads* _pad = nullptr;
+  int _steering = 0;  // the key held: -1 Left, 1 Right, 0 none
+  bool _launchHeld = false;
   bool _fingerDown = false;
   Vec2 _fingerWorld{};
   float _targetX = 0.0f;

@@ -12,6 +12,7 @@
 #include "engine/SpriteRenderer.h"
 #include "game/level/BallScript.h"
 #include "game/level/Fireball.h"
+#include "game/level/GameManager.h"
 #include "game/level/PaddleConfiguration.h"
 #include "game/level/PaddlesConfigurations.h"
 #include "game/level/PaddlesSetsManager.h"
@@ -24,7 +25,7 @@ void BallFactory::NameBallLayer(Engine& engine) {
 }
 
 GameObject& BallFactory::CreateBall(Engine& engine, Container& container, int paddleSetId, Vec2 pos) {
-  if (PaddlesSetsManager* sets = PaddlesSetsManager::Instance())
+  if (PaddlesSetsManager* sets = container.TryResolve<PaddlesSetsManager>())
     return CreateBall(engine, container, sets->GetBall(paddleSetId), pos);
   if (Resources* resources = container.TryResolve<Resources>()) {
     const PaddlesConfigurations configurations = PaddlesConfigurations::Load(*resources);
@@ -58,7 +59,8 @@ GameObject& BallFactory::CreateBall(Engine& engine, Container& container, const 
   collider.SetRestitutionThreshold(0.1f);
   collider.SetDensity(1.0f);
 
-  auto& script = ball.AddInjectedComponent<BallScript>(container);  // turns the collider off until launch
+  // Handed the level's rules when the scene has them; turns the collider off until launch.
+  auto& script = ball.AddInjectedComponent<BallScript>(container, container.TryResolve<GameManager>());
 
   GameObject& flame = engine.CreateObject(FlameName, &ball);
   flame.SetLocalPosition({0.0f, 0.0f});

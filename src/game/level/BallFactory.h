@@ -37,8 +37,9 @@ class BallFactory final {
   static constexpr int TrailLength = 4;                       // glows behind a moving ball
   static constexpr int TrailSortingOrder = SortingOrder - 3;  // behind the flame
 
-  // The ball of paddle set paddleSetId at world position pos (a root object). The set comes
-  // from PaddlesSetsManager::Instance() when there is one, else from data/paddles.json through
+  // The ball of paddle set paddleSetId at world position pos (a root object), handed the
+  // container's level rules (GameManager) when it has them. The set comes from the container's
+  // PaddlesSetsManager when there is one, else from data/paddles.json through
   // the container's Resources, else the built-in set 0; an unknown id is logged and set 0 used.
   static GameObject& CreateBall(Engine& engine, Container& container, int paddleSetId, Vec2 pos);
   // The same with the set given.

@@ -18,22 +18,17 @@
 
 namespace bw {
 
-namespace {
-
-// The level state, or nothing without a level controller (the governor then rests).
-bool TryLevelState(GameState& out) {
-  GameManager* gm = GameManager::Instance();
+bool BallScript::TryLevelState(GameState& out) const {
+  const GameManager* gm = _rules.Get();
   if (!gm) return false;
   out = gm->CurrentGameState.Value();
   return true;
 }
 
-bool IsPlaying() {
+bool BallScript::IsPlaying() const {
   GameState s{};
   return TryLevelState(s) && s == GameState::Playing;
 }
-
-}  // namespace
 
 void BallScript::OnCreated() {
   _rigidbody = Object().GetComponent<Rigidbody>();
@@ -47,7 +42,7 @@ void BallScript::OnCreated() {
 void BallScript::OnStart() {
   SetBallVelocity({});
   velocityTemp = {};
-  if (GameManager* gm = GameManager::Instance(); gm && gm->LevelNumber() == 1) _speedY = _speedHelpY;
+  if (const GameManager* gm = _rules.Get(); gm && gm->LevelNumber() == 1) _speedY = _speedHelpY;
 }
 
 void BallScript::EnsureBody() {
@@ -288,7 +283,7 @@ void BallScript::OnWall(GameObject& wall) {
 }
 
 void BallScript::ReportToLevel(GameObject& other) {
-  if (GameManager* gm = GameManager::Instance()) gm->BallCollider(other);
+  if (GameManager* gm = _rules.Get()) gm->BallCollider(other);
 }
 
 Routine BallScript::PassThroughNextFrame(Ref<GameObject> brick) {

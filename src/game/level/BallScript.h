@@ -2,11 +2,11 @@
 // The ball. Launches it, keeps its speed and direction in check every physics step (never
 // slower, never flat between the side walls, never stuck among unbreakable blocks), turns it
 // on the paddle, holds it still while the level is paused, and hands everything it touches to
-// the level controller (GameManager::BallCollider).
+// the level's rules it is given (GameManager::BallCollider).
 //
 // Built by BallFactory: a dynamic bullet body, a circle collider (off until launch) and an
-// optional flame child shown in fire mode. The level state and level number are read from
-// GameManager::Instance(); with no level controller the governor does nothing.
+// optional flame child shown in fire mode. The level state and level number are the rules';
+// with no rules (a bare ball) the governor does nothing.
 //
 // Units: world units, world units per second, seconds of game time.
 
@@ -18,10 +18,12 @@
 #include "engine/Lifetime.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "game/level/GameEnums.h"
 
 namespace bw {
 
 class CircleCollider;
+class GameManager;
 class GameObject;
 class Random;
 class Rigidbody;
@@ -35,7 +37,8 @@ class BallScript final : public Component {
   static constexpr int PassThroughAfterHits = 5;
 
   using Dependencies = Deps<>;
-  explicit BallScript(float speed = DefaultSpeed) : _speedY(speed) {}
+  // rules: the level's rules (may be null: a bare ball; not owned, a ball ends with its level).
+  explicit BallScript(GameManager* rules, float speed = DefaultSpeed) : _rules(rules), _speedY(speed) {}
 
   // Unbreakable hits (BrickType Block, TargetBlock) in a row since the last paddle contact or relaunch.
   int countHitBlock = 0;
@@ -89,6 +92,8 @@ class BallScript final : public Component {
   void OnDestroyed() override;
 
  private:
+  bool TryLevelState(GameState& out) const;  // false without rules (the governor then rests)
+  bool IsPlaying() const;
   void EnsureBody();
   void EnsureCollider();
   void SetBallVelocity(Vec2 v);  // while held, kept for when play resumes
@@ -105,6 +110,7 @@ class BallScript final : public Component {
   void SetBrickTrigger(GameObject* brick, bool trigger);
   void FreeIfWedged();
 
+  Ref<GameManager> _rules;
   Ref<Rigidbody> _rigidbody;
   Ref<CircleCollider> _collider;
   Ref<GameObject> _fireBall;

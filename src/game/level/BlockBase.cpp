@@ -7,7 +7,6 @@
 #include "engine/Tweens.h"
 #include "engine/audio/IAudio.h"
 #include "game/level/GameFxController.h"
-#include "game/level/GameManager.h"
 
 namespace bw {
 namespace {
@@ -26,11 +25,6 @@ constexpr float FadeOut = 0.6f;
 void CollectPictures(const GameObject& object, std::vector<SpriteRenderer*>& out) {
   for (SpriteRenderer* s : object.GetComponents<SpriteRenderer>()) out.push_back(s);
   for (const GameObject* child : object.Children()) CollectPictures(*child, out);
-}
-
-bool LevelWon() {
-  const GameManager* gm = GameManager::Instance();
-  return gm && gm->CurrentGameState.Value() == GameState::Won;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Observable.h"
 #include "engine/Tween.h"
 #include "game/level/GameEnums.h"
 
@@ -45,6 +46,13 @@ class BlockBase : public Component {
   void SetFader();
   bool IsFading() const { return _fading; }
 
+  // The level it is part of: its state and its moves left, given by the board builder (either
+  // may be null: a board without a level, built by the tools or a bare test).
+  void FollowLevel(Observable<GameState>* state, Observable<int>* moves) {
+    _levelState = state;
+    _levelMoves = moves;
+  }
+
  protected:
   void OnCreated() override;
 
@@ -53,7 +61,11 @@ class BlockBase : public Component {
   // One-shot effect through the project's IAudio, when one is bound.
   void PlaySound(std::string_view name, float volume = 1.0f) const;
 
+  bool LevelWon() const { return _levelState && _levelState->Value() == GameState::Won; }
+
   GameFxController* _gameFxController = nullptr;  // not owned; null = no effects
+  Observable<GameState>* _levelState = nullptr;   // not owned; null = no level
+  Observable<int>* _levelMoves = nullptr;         // not owned; null = no level
   BrickType _currentBrickType = BrickType::Other;
   bool _isAnimate = false;  // a hit pulse is running
 

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/render/RenderWorld.h"
 
 namespace bw {
 
@@ -28,6 +29,8 @@ void BoardShake::Jump() {
   const float fade = 1.0f - _time / _duration;
   const float radians = _angle * std::numbers::pi_v<float> / 180.0f;
   _offset = Vec2{std::cos(radians), std::sin(radians)} * (Strength * fade);
+  if (const auto* world = GetEngine().ProjectContainer().TryResolve<RenderWorld>(); world && world->ReducedMotion)
+    _offset = {};  // reduced motion: the board stays put
   _nextJump += _duration / static_cast<float>(std::max(Vibrato, 1));
 }
 

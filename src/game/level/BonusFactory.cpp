@@ -33,6 +33,14 @@ const char* BonusFactory::TagOf(BonusType type) {
   return nullptr;
 }
 
+std::optional<BonusType> BonusFactory::TypeOfTag(std::string_view tag) {
+  for (BonusType type : {BonusType::Paddle, BonusType::Bomb, BonusType::SilverScore, BonusType::GoldScore,
+                         BonusType::Moves, BonusType::FireBall}) {
+    if (tag == TagOf(type)) return type;
+  }
+  return std::nullopt;
+}
+
 const char* BonusFactory::ImageOf(BonusType type) {
   switch (type) {
     case BonusType::Paddle:
@@ -54,7 +62,8 @@ const char* BonusFactory::ImageOf(BonusType type) {
   return nullptr;
 }
 
-GameObject* BonusFactory::CreateBonus(Engine& engine, BonusType type, Vec2 pos) {
+GameObject* BonusFactory::CreateBonus(Engine& engine, BonusType type, Vec2 pos,
+                                      const Observable<GameState>* levelState) {
   const char* tag = TagOf(type);
   if (!tag) return nullptr;
   PhysicsWorld& physics = engine.Physics();
@@ -75,9 +84,9 @@ GameObject* BonusFactory::CreateBonus(Engine& engine, BonusType type, Vec2 pos) 
   auto& circle = bonus.AddComponent<CircleCollider>(Size * 0.5f);
   circle.SetTrigger(true);
   // BonusMove gives the body its speed from its first frame, when it knows the level state.
-  auto& move = bonus.AddComponent<BonusMove>();
+  auto& move = bonus.AddComponent<BonusMove>(levelState);
   move.Speed = FallSpeed;
-  bonus.AddComponent<DestroyAtLevelEnd>();  // not left hanging over the win screen
+  bonus.AddComponent<DestroyAtLevelEnd>(levelState);  // not left hanging over the win screen
   return &bonus;
 }
 

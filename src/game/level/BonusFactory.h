@@ -7,7 +7,11 @@
 //
 // Units: world units.
 
+#include <optional>
+#include <string_view>
+
 #include "engine/Math.h"
+#include "engine/Observable.h"
 #include "game/level/GameEnums.h"
 
 namespace bw {
@@ -28,10 +32,15 @@ class BonusFactory final {
   // The tag the paddle knows the kind by ("LargePaddle", "Bomb", "Star", "SuperStar", "Live",
   // "FireBall"); null for kinds without a falling object (None, Ball).
   static const char* TagOf(BonusType type);
+  // The kind of a bonus by its object's tag; nothing for a tag no bonus wears.
+  static std::optional<BonusType> TypeOfTag(std::string_view tag);
   // The badge picture of a kind with a falling object, else null.
   static const char* ImageOf(BonusType type);
   // A falling bonus of `type` at world position pos (a root object); null for kinds without one.
-  static GameObject* CreateBonus(Engine& engine, BonusType type, Vec2 pos);
+  // levelState: the level's state the bonus falls and ends by (not owned, must outlive it; null
+  // = it falls as in play and stays).
+  static GameObject* CreateBonus(Engine& engine, BonusType type, Vec2 pos,
+                                 const Observable<GameState>* levelState = nullptr);
 };
 
 }  // namespace bw

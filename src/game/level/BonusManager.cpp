@@ -51,8 +51,10 @@ std::optional<BonusType> BonusManager::DrawBonus() {
   return _generator.GenerateWeightedResult(Rng());
 }
 
+GameManager* BonusManager::Rules() const { return _diContainer.TryResolve<GameManager>(); }
+
 void BonusManager::TryGenerateBonus(Vec2 worldPosition) {
-  const GameManager* gm = GameManager::Instance();
+  const GameManager* gm = Rules();
   if (!gm || gm->CurrentGameState.Value() != GameState::Playing) return;
   const std::optional<BonusType> kind = DrawBonus();
   if (!kind || *kind == BonusType::None) return;
@@ -64,7 +66,7 @@ void BonusManager::TryGenerateBonus(Vec2 worldPosition) {
     GenerateBall(*kind, worldPosition);
     return;
   }
-  BonusFactory::CreateBonus(_engine, *kind, worldPosition);
+  BonusFactory::CreateBonus(_engine, *kind, worldPosition, &gm->CurrentGameState);
 }
 
 void BonusManager::PrintGenerateBonus() {
@@ -73,13 +75,13 @@ void BonusManager::PrintGenerateBonus() {
 }
 
 void BonusManager::GenerateBall(BonusType type, Vec2 pos) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = Rules();
   if (!gm) return;
   if (!gm->CurrentBall()) gm->CheckBallExistOrFind();
   if (!gm->CurrentBall()) return;
   if (type == BonusType::Ball) {
     ++gm->CountBalls;
-    const PaddlesSetsManager* sets = PaddlesSetsManager::Instance();
+    const PaddlesSetsManager* sets = _diContainer.TryResolve<PaddlesSetsManager>();
     const int set = sets ? sets->CurrentPaddleId : 0;
     GameObject& ball = BallFactory::CreateBall(_engine, _diContainer, set, pos);
     if (auto* script = ball.GetComponent<BallScript>()) {
@@ -89,7 +91,7 @@ void BonusManager::GenerateBall(BonusType type, Vec2 pos) {
       if (gm->IsFireball) script->SetFireBall(true);
     }
   } else if (!gm->IsFireball) {
-    BonusFactory::CreateBonus(_engine, BonusType::FireBall, pos);
+    BonusFactory::CreateBonus(_engine, BonusType::FireBall, pos, &gm->CurrentGameState);
   }
 }
 

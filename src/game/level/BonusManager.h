@@ -21,6 +21,7 @@
 namespace bw {
 
 class Container;
+class GameManager;
 class Engine;
 class Random;
 
@@ -50,6 +51,7 @@ class BonusManager final : public IBonusManager {
   const BonusChances* CurrentBand() const { return _bonusChances; }  // null before InitGenerator
 
  private:
+  GameManager* Rules() const;  // the level's rules, from the scene container (made after this manager)
   Random& Rng();
   void GenerateBall(BonusType type, Vec2 pos);
 

@@ -2,13 +2,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Rigidbody.h"
-#include "game/level/GameManager.h"
 
 namespace bw {
 
 void BonusMove::OnUpdate(float dt) {
-  const GameManager* gm = GameManager::Instance();
-  const GameState state = gm ? gm->CurrentGameState.Value() : GameState::Playing;
+  const GameState state = _levelState ? _levelState->Value() : GameState::Playing;
   if (state == GameState::Lose) {
     Object().Destroy();
     return;

@@ -5,15 +5,23 @@
 // A body that is no longer dynamic (a caught bomb flying to its brick) is left alone.
 
 #include "engine/Component.h"
+#include "engine/Observable.h"
+#include "game/level/GameEnums.h"
 
 namespace bw {
 
 class BonusMove final : public Component {
  public:
+  // levelState: the level it falls in (not owned; null = it falls as in play).
+  explicit BonusMove(const Observable<GameState>* levelState = nullptr) : _levelState(levelState) {}
+
   float Speed = 2.0f;  // world units per second, downward
 
  protected:
   void OnUpdate(float dt) override;
+
+ private:
+  const Observable<GameState>* _levelState;
 };
 
 }  // namespace bw

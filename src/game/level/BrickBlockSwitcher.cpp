@@ -7,8 +7,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
-#include "game/level/GameManager.h"
-#include "game/level/LevelsManager.h"
 
 namespace bw {
 namespace {
@@ -45,14 +43,13 @@ void BrickBlockSwitcher::OnStart() {
   if (!_brickAnimation->HasClip(_switchAnimationOutName))
     _brickAnimation->AddClip(_switchAnimationOutName, SwitchSeconds, [](GameObject& o) { return ShutterTo(o, false); });
 
-  LevelsManager* level = LevelsManager::Instance();
-  if (!level) {
+  if (!_levelMoves) {
     Log::Warning("Block switcher {} has no level to follow; it stays open", BlockId);
     return;
   }
-  _movesSubscription = level->LimitLevel.Subscribe([this](const int&) { Flip(); });
-  if (GameManager* gm = GameManager::Instance()) {
-    _stateSubscription = gm->CurrentGameState.Subscribe([this](const GameState& state) {
+  _movesSubscription = _levelMoves->Subscribe([this](const int&) { Flip(); });
+  if (_levelState) {
+    _stateSubscription = _levelState->Subscribe([this](const GameState& state) {
       if (state == GameState::PreWin) Open();
     });
   }

@@ -4,15 +4,23 @@
 // (for animation events).
 
 #include "engine/Component.h"
+#include "engine/Observable.h"
+#include "game/level/GameEnums.h"
 
 namespace bw {
 
 class DestroyAtLevelEnd final : public Component {
  public:
+  // levelState: the level it ends with (not owned; null = it stays until destroyed).
+  explicit DestroyAtLevelEnd(const Observable<GameState>* levelState = nullptr) : _levelState(levelState) {}
+
   void DestroyObject();
 
  protected:
   void OnUpdate(float dt) override;
+
+ private:
+  const Observable<GameState>* _levelState;
 };
 
 }  // namespace bw

@@ -5,12 +5,14 @@
 
 namespace bw {
 
+Floor::Floor(GameManager& rules) : _rules(&rules) {}
+
 void Floor::OnContact(const Contact& contact) {
-  if (GameManager* game = GameManager::Instance()) game->FloorCollider(*contact.Other);
+  if (GameManager* game = _rules.Get()) game->FloorCollider(*contact.Other);
 }
 
 void Floor::OnTriggerEnter(const Contact& contact) {
-  if (GameManager* game = GameManager::Instance()) game->FloorCollider(*contact.Other);
+  if (GameManager* game = _rules.Get()) game->FloorCollider(*contact.Other);
 }
 
 }  // namespace bw

@@ -51,26 +51,29 @@ GameFxController& GameFxController::Create(Engine& engine, Container& sceneServi
 
 void GameFxController::OnCreated() {
   // The brick colours of the palette; fallbacks keep headless runs without data working.
+  // With the colour-blind-safe palette on, the bricks' bursts take the safe hues their art has.
   struct Named {
     Pool P;
     const char* Name;
+    const char* SafeName;
     Color Fallback;
   };
   const Named named[] = {
-      {Pool::Blue, "brick_blue", {0.235f, 0.553f, 0.941f, 1}},
-      {Pool::Red, "brick_red", {0.937f, 0.294f, 0.294f, 1}},
-      {Pool::Green, "brick_green", {0.247f, 0.769f, 0.416f, 1}},
-      {Pool::Grey, "brick_grey", {0.604f, 0.639f, 0.710f, 1}},
-      {Pool::Yellow, "brick_yellow", {0.961f, 0.788f, 0.196f, 1}},
-      {Pool::Purple, "brick_purple", {0.639f, 0.361f, 0.910f, 1}},
-      {Pool::Bomb, "button_orange", {1.0f, 0.604f, 0.180f, 1}},
-      {Pool::Spark, "ball_glow", {0.624f, 0.847f, 1.0f, 1}},
-      {Pool::Beam, "white", {1, 1, 1, 1}},
+      {Pool::Blue, "brick_blue", "safe_blue", {0.235f, 0.553f, 0.941f, 1}},
+      {Pool::Red, "brick_red", "safe_orange", {0.937f, 0.294f, 0.294f, 1}},
+      {Pool::Green, "brick_green", "safe_green", {0.247f, 0.769f, 0.416f, 1}},
+      {Pool::Grey, "brick_grey", "brick_grey", {0.604f, 0.639f, 0.710f, 1}},
+      {Pool::Yellow, "brick_yellow", "safe_yellow", {0.961f, 0.788f, 0.196f, 1}},
+      {Pool::Purple, "brick_purple", "safe_pink", {0.639f, 0.361f, 0.910f, 1}},
+      {Pool::Bomb, "button_orange", "button_orange", {1.0f, 0.604f, 0.180f, 1}},
+      {Pool::Spark, "ball_glow", "ball_glow", {0.624f, 0.847f, 1.0f, 1}},
+      {Pool::Beam, "white", "white", {1, 1, 1, 1}},
   };
   const Resources* resources = GetEngine().ProjectContainer().TryResolve<Resources>();
   const Palette palette = resources ? Palette::Load(*resources) : Palette{};
+  const bool safe = resources && resources->ArtVariant() == "colorblind";
   for (const Named& n : named) {
-    const auto found = palette.Find(n.Name);
+    const auto found = palette.Find(safe ? n.SafeName : n.Name);
     _colors[static_cast<int>(n.P)] = found ? *found : n.Fallback;
   }
 }

@@ -13,6 +13,7 @@
 #include "game/level/HandleBallCollider.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/LevelSignals.h"
+#include "game/level/LevelsManager.h"
 
 namespace bw {
 
@@ -21,9 +22,12 @@ void GameInstaller::Install(Engine& engine, Container& sceneServices) {
   bus.DeclareSignal<LevelStartSignal>();
   bus.DeclareSignal<LevelCompleteSignal>();
   bus.DeclareSignal<LevelFailSignal>();
+  bus.DeclareSignal<BonusCaughtSignal>();
 
-  sceneServices.BindInstance<IBonusManager, BonusManager>(
-      std::make_unique<BonusManager>(engine, sceneServices, BonusChancesAdapter::Read(sceneServices)));
+  // The drops of the economy, unless the project brings its own (a test recording them).
+  if (!sceneServices.HasBinding<IBonusManager>())
+    sceneServices.BindInstance<IBonusManager, BonusManager>(
+        std::make_unique<BonusManager>(engine, sceneServices, BonusChancesAdapter::Read(sceneServices)));
   GameFxController::Create(engine, sceneServices);  // binds itself
   sceneServices.BindSingle<HandleBallCollider>();
 }

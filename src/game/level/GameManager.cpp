@@ -19,13 +19,12 @@
 #include "engine/TweenManager.h"
 #include "engine/TweenSequence.h"
 #include "engine/Tweens.h"
-#include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "game/hud/UiManager.h"
 #include "game/level/BallFactory.h"
 #include "game/level/BallScript.h"
 #include "game/level/BlockBase.h"
+#include "game/level/BonusFactory.h"
 #include "game/level/BrickBlockSwitcher.h"
 #include "game/level/GameStateController.h"
 #include "game/level/HandleBallCollider.h"
@@ -37,6 +36,7 @@
 #include "game/level/PaddleScript.h"
 #include "game/level/PaddlesSetsManager.h"
 #include "game/level/ScorePopups.h"
+#include "game/sound/SoundManager.h"
 #include "platform/IKeyValueStore.h"
 #include "platform/ILocalNotifications.h"
 #include "platform/KeyValueBatch.h"
@@ -80,13 +80,16 @@ std::string ReminderText(int id, int level) {
 }  // namespace
 
 GameManager::GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKeyValueStore& store,
-                         GameStateController& switches, Container& sceneContainer)
+                         GameStateController& switches, LevelsManager& levels, Container& sceneContainer)
     : _bonusManager(bonusManager),
       _signalBus(signalBus),
       _store(store),
       _switches(switches),
+      _levels(levels),
       _container(sceneContainer) {
-  _audio = _container.TryResolve<IAudio>();
+  _sound = _container.TryResolve<SoundManager>();
+  _paddleSets = _container.TryResolve<PaddlesSetsManager>();
+  _levels.LevelState = &CurrentGameState;  // the bricks follow the level's state
   _notifications = _container.TryResolve<ILocalNotifications>();
   _preLevelBoosters = _container.TryResolve<IPreLevelBoosters>();
   if (!_preLevelBoosters) {
@@ -97,28 +100,33 @@ GameManager::GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKey
 
 GameManager::~GameManager() = default;
 
-void GameManager::OnCreated() { TryClaimInstance(*this); }
+void GameManager::OnCreated() { SetBallColliderHandler(_container.TryResolve<HandleBallCollider>()); }
 
-void GameManager::OnDestroyed() { _clickSubscription = {}; }
-
-int GameManager::LevelNumber() const {
-  const LevelsManager* levels = LevelsManager::Instance();
-  return levels ? levels->LevelNumber : 0;
+void GameManager::SetBallColliderHandler(HandleBallCollider* handler) {
+  _handleBallCollider = handler;
+  _breaks = {};
+  // What the collision handler breaks, the rules count, for as long as both live.
+  if (handler)
+    _breaks = handler->Breaks.Subscribe([this](GameObject* brick) {
+      if (brick) BlastBrick(*brick);
+    });
 }
+
+void GameManager::OnDestroyed() {
+  _clickSubscription = {};
+  _breaks = {};
+}
+
+int GameManager::LevelNumber() const { return _levels.LevelNumber; }
 
 PaddleScript* GameManager::PaddleComponent() const { return Paddle ? Paddle->GetComponent<PaddleScript>() : nullptr; }
-
-void GameManager::PlaySound(const char* effect) {
-  if (_audio) _audio->PlayEffect(effect);
-}
 
 // ---- Level start ---------------------------------------------------------------------------
 
 void GameManager::OnStart() {
   assert(Paddle && "GameManager::Paddle must be set by the scene builder");
-  LevelsManager* levels = LevelsManager::Instance();
-  assert(levels && "the level scene needs a LevelsManager");
-  if (!BallColliderHandler) BallColliderHandler = _container.TryResolve<HandleBallCollider>();
+  LevelsManager* levels = &_levels;
+  _input = _container.TryResolve<InputDetect>();
 
   const int current = _store.GetInt("CurrentLevel");
   if (current == 0) _store.SetInt("CurrentLevel", 1);
@@ -146,7 +154,6 @@ void GameManager::OnStart() {
   if (last >= 3 && TutorialFinger) TutorialFinger->SetActive(false);
 
   bricksNumber = startBricks = levels->SumBricks;
-  if (uiManager) uiManager->OnBricksChange(startBricks, startBricks);
   BricksChanged.OnNext(bricksNumber);
 
   _usedBoosters.clear();
@@ -163,8 +170,8 @@ void GameManager::OnStart() {
 
   _bonusManager.InitGenerator(level, countFailed);
 
-  if (InputDetect* input = InputDetect::Instance())
-    _clickSubscription = input->ClickButton.Subscribe([this](const PointerEvent&) { ClickToGameStart(); });
+  if (_input)
+    _clickSubscription = _input->ClickButton.Subscribe([this](const PointerEvent&) { ClickToGameStart(); });
   else
     Log::Warning("GameManager: no InputDetect in the level scene; the ball cannot be launched");
 }
@@ -174,7 +181,7 @@ void GameManager::CreatePaddleAndBall() {
   assert(paddle && paddle->BallPosition() && "the paddle needs a PaddleScript with its BallPosition anchor");
 
   const int set = PaddlesSetsManager::ChooseSetForPlay(_store);
-  if (PaddlesSetsManager* sets = PaddlesSetsManager::Instance()) sets->SetPaddle(set);
+  if (_paddleSets) _paddleSets->SetPaddle(set);
 
   CountBalls = 1;
   GameObject& ball = BallFactory::CreateBall(GetEngine(), _container, set, Paddle->Position());
@@ -213,7 +220,7 @@ void GameManager::ActiveOutGameBoosters() {
     applied(BoosterType::Fireball, "Active fireball");
   }
   if (_preLevelBoosters->IsBoosterActive(BoosterType::Moves)) {
-    if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() + 10;
+    _levels.LimitLevel = _levels.LimitLevel.Value() + 10;
     applied(BoosterType::Moves, "Active +10 moves");
   }
 }
@@ -230,8 +237,7 @@ void GameManager::HelpToWeakPlayers(int countFailed) {
 
 void GameManager::ClickToGameStart() {
   if (CurrentGameState.Value() != GameState::Start) return;
-  InputDetect* input = InputDetect::Instance();
-  if (!input || !input->InputUpActive) return;
+  if (!_input || !_input->InputUpActive) return;
   StartGame();
 }
 
@@ -243,7 +249,7 @@ void GameManager::StartGame() {
       if (paddle && paddle->AimIsActive) {
         Vec2 target{0.0f, 1.0f};
         if (auto* camera = _container.TryResolve<Camera>())
-          if (InputDetect* input = InputDetect::Instance()) target = camera->ScreenToWorld(input->PointerPosition());
+          if (_input) target = camera->ScreenToWorld(_input->PointerPosition());
         script->StartBall(target);
         Invoke("ActiveAimBall", AimOffDelay, [this] {
           if (PaddleScript* p = PaddleComponent()) p->ActiveAimBall(false);
@@ -271,8 +277,7 @@ void GameManager::OnUpdate(float dt) {
     Win();
     return;  // won: a move spent in the same frame no longer loses the level
   }
-  LevelsManager* levels = LevelsManager::Instance();
-  if (levels && levels->LimitLevel.Value() < 0) {
+  if (_levels.LimitLevel.Value() < 0) {
     DestroyAllBalls();
     LevelFail();
   }
@@ -281,14 +286,13 @@ void GameManager::OnUpdate(float dt) {
 // ---- Win, loss, progress -------------------------------------------------------------------
 
 LevelResult GameManager::ResultWithScore(int score) const {
-  const LevelsManager* levels = LevelsManager::Instance();
   LevelResult r;
   r.Level = LevelNumber();
   r.Score = score;
   r.BricksLeft = std::max(0, bricksNumber);
-  r.MovesLeft = levels ? levels->LimitLevel.Value() : 0;
+  r.MovesLeft = _levels.LimitLevel.Value();
   r.TimeGameplay = TimeGameplay;
-  r.Stars = levels ? levels->GetStarsLevel(score) : 0;
+  r.Stars = _levels.GetStarsLevel(score);
   return r;
 }
 
@@ -296,16 +300,15 @@ LevelResult GameManager::Result() const { return _won ? *_won : ResultWithScore(
 
 void GameManager::AddMoves(int moves) {
   if (_won) return;  // the result is fixed
-  if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() + moves;
+  _levels.LimitLevel = _levels.LimitLevel.Value() + moves;
 }
 
 void GameManager::Win() {
   // The win sequence blasts the special blocks still standing and scores them: the result
   // counts them now, so what is saved is what the win screen will end on.
   int specials = 0;
-  if (const LevelsManager* levels = LevelsManager::Instance())
-    for (const BlockBase* block : levels->BricksInGame)
-      if (block->IsSpecialBrick && !block->IsExploded) specials += block->ScoreBrick;
+  for (const BlockBase* block : _levels.BricksInGame)
+    if (block->IsSpecialBrick && !block->IsExploded) specials += block->ScoreBrick;
   _won = ResultWithScore(Score.Value() + specials);
   SendSignalLevelComplete();
   SaveLevel();
@@ -313,13 +316,12 @@ void GameManager::Win() {
 }
 
 void GameManager::SendSignalLevelComplete() {
-  LevelsManager* levels = LevelsManager::Instance();
   const LevelResult result = Result();
   const int stored = _store.GetInt(std::to_string(result.Level));
   const int storedStars = stored > 0 ? stored - 1 : 0;
   LevelCompleteSignal signal;
   signal.Level = result.Level;
-  if (levels) signal.Bricks = levels->BricksInGame;
+  signal.Bricks = _levels.BricksInGame;
   signal.Score = result.Score;
   signal.StarCollected = std::max(0, result.Stars - storedStars);
   _signalBus.Fire(signal);
@@ -355,10 +357,7 @@ void GameManager::SaveLevel() {
   batch.Commit();
 }
 
-int GameManager::MovesLeft() const {
-  const LevelsManager* levels = LevelsManager::Instance();
-  return levels ? levels->LimitLevel.Value() : 0;
-}
+int GameManager::MovesLeft() const { return _levels.LimitLevel.Value(); }
 
 void GameManager::SendNotificationLevel(int level) {
   if (!_notifications) return;
@@ -370,10 +369,9 @@ void GameManager::SendNotificationLevel(int level) {
 Routine GameManager::LevelComplete(float timeAnim) {
   CurrentGameState = GameState::PreWin;
   DestroyAllBalls();
-  LevelsManager* levels = LevelsManager::Instance();
   // A copy: the list is not expected to change now, but a routine must not hold an iterator
   // across its waits.
-  const std::vector<BlockBase*> blocks = levels ? levels->BricksInGame : std::vector<BlockBase*>{};
+  const std::vector<BlockBase*> blocks = _levels.BricksInGame;
   std::vector<Ref<BlockBase>> refs(blocks.begin(), blocks.end());
 
   for (auto& ref : refs) {
@@ -458,7 +456,7 @@ void GameManager::ActiveAim() {
 // ---- Contact rules -------------------------------------------------------------------------
 
 void GameManager::BallCollider(GameObject& col) {
-  if (BallColliderHandler) BallColliderHandler->BallCollider(col);
+  if (_handleBallCollider) _handleBallCollider->BallCollider(col);  // what breaks comes back on Breaks
 }
 
 void GameManager::ShootScorePopup(Vec2 worldPosition, int score) {
@@ -472,10 +470,12 @@ void GameManager::PaddleCollider(GameObject& col) {
     col.Destroy();  // a bonus still falling at the win: the result is fixed
     return;
   }
+  // What the paddle catches, for the tasks that count bonuses.
+  if (const std::optional<BonusType> bonus = BonusFactory::TypeOfTag(tag)) _signalBus.Fire(BonusCaughtSignal{*bonus});
   if (tag == BallTag) {
-    PlaySound("paddle");
+    if (_sound) _sound->PaddleSound();
     ++PaddleHits;
-    if (LevelsManager* levels = LevelsManager::Instance()) levels->LimitLevel = levels->LimitLevel.Value() - 1;
+    _levels.LimitLevel = _levels.LimitLevel.Value() - 1;
   } else if (tag == "Star") {
     Score = Score.Value() + 100;
     ShootScorePopup(col.Position(), 100);
@@ -487,12 +487,12 @@ void GameManager::PaddleCollider(GameObject& col) {
   } else if (tag == "Live") {
     CollectBonus(col);
   } else if (tag == "LargePaddle") {
-    PlaySound("bonus");
+    if (_sound) _sound->BonusSound();
     if (!paddleIsLarge) Invoke("ReturnPaddleScale", LargeBonusSeconds, [this] { ReturnPaddleScale(); });
     PaddleLarge();
     col.Destroy();
   } else if (tag == "FireBall") {
-    PlaySound("paddle");
+    if (_sound) _sound->PaddleSound();
     if (!_ballCreated || _ballCreated->IsDestroyed()) {
       CheckBallExistOrFind();
       if (GameObject* ball = _ballCreated.Get())
@@ -510,10 +510,6 @@ void GameManager::PaddleCollider(GameObject& col) {
 }
 
 void GameManager::CollectBonus(GameObject& bonus) {
-  if (uiManager) {
-    uiManager->CollectBonus(bonus);  // it flies the bonus to its counter and ends it
-    return;
-  }
   if (BonusCollected.SubscriberCount() > 0) {
     BonusCollected.OnNext(&bonus);  // the interface flies it to its counter and ends it
     return;
@@ -529,11 +525,9 @@ void GameManager::FlyBombToBrick(GameObject& bonus) {
     body->SetVelocity(Vec2{});
     body->SetType(Rigidbody::BodyType::Kinematic);
   }
-  LevelsManager* levels = LevelsManager::Instance();
   std::vector<BlockBase*> candidates;
-  if (levels)
-    for (BlockBase* b : levels->BricksInGame)
-      if (!b->IsExploded && b->CurrentBrickType() != BrickType::Bomb && !b->IsSpecialBrick) candidates.push_back(b);
+  for (BlockBase* b : _levels.BricksInGame)
+    if (!b->IsExploded && b->CurrentBrickType() != BrickType::Bomb && !b->IsSpecialBrick) candidates.push_back(b);
   if (candidates.empty()) {
     bonus.Destroy();
     return;
@@ -546,12 +540,13 @@ void GameManager::FlyBombToBrick(GameObject& bonus) {
   TweenSequence grow = GetEngine().Tweens().Sequence();
   grow.Append(Tweens::Scale(bonus, 1.6f, 0.3f).SetDelay(0.1f)).Append(Tweens::Scale(bonus, 1.0f, 0.2f));
   grow.SetLink(bonus);
-  Tweens::Move(bonus, target->Object().Position(), 0.6f).OnComplete([targetRef, bonusRef] {
+  LevelsManager* board = &_levels;
+  Tweens::Move(bonus, target->Object().Position(), 0.6f).OnComplete([targetRef, bonusRef, board] {
     // A brick broken while the bomb flew is not replaced: its bomb would be counted twice.
     if (BlockBase* brick = targetRef.Get(); brick && !brick->IsExploded) {
       brick->IsExploded = true;
       GameObject& object = brick->Object();
-      if (LevelsManager* lm = LevelsManager::Instance()) lm->GenerateBomb(object.LocalPosition(), object.LocalScale());
+      board->GenerateBomb(object.LocalPosition(), object.LocalScale());
       object.SetLocalPosition(Vec2{0.0f, OutOfViewY});
     }
     if (GameObject* b = bonusRef.Get()) b->Destroy();
@@ -567,7 +562,7 @@ void GameManager::FloorCollider(GameObject& col) {
   --CountBalls;
   col.Destroy();
   if (CountBalls <= 0) {
-    PlaySound("lose");
+    if (_sound) _sound->PlayLoseSound();
     LevelFail();
     CountBalls = 1;
   } else {
@@ -594,7 +589,6 @@ void GameManager::BreakBrick(GameObject& brick) {
     ShootScorePopup(at, block->ScoreBrick);
     if (block->CountsToClear) --bricksNumber;  // special blocks were never counted
     block->PlayAnimation();
-    if (uiManager) uiManager->OnBricksChange(startBricks, bricksNumber);
     BricksChanged.OnNext(bricksNumber);
     Score = Score.Value() + block->ScoreBrick;
   }
@@ -611,9 +605,7 @@ void GameManager::ChangeFireBalls() {
 }
 
 void GameManager::becomeBrickToTrigger(bool flag) {
-  LevelsManager* levels = LevelsManager::Instance();
-  if (!levels) return;
-  for (BlockBase* block : levels->BricksInGame) {
+  for (BlockBase* block : _levels.BricksInGame) {
     if (block->IsExploded) continue;
     const BrickType type = block->CurrentBrickType();
     if (type == BrickType::HorizontalLaser || type == BrickType::VerticalLaser) continue;

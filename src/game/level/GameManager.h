@@ -4,7 +4,11 @@
 // the launching tap, counts play time, detects the win and the loss, plays the win
 // sequence, saves progress and schedules the level reminders. It also owns the contact
 // rules of the paddle and the floor and what happens when a brick breaks.
-// One per level scene, reached through Instance().
+//
+// One per level scene, bound in the scene's container: the ball, the paddle and the floor are
+// handed it and report their contacts here; the collision handler's Breaks come back as
+// BlastBrick. The interface and the effects follow the level through Score, CurrentGameState,
+// BricksChanged and BonusCollected; nothing here calls a view.
 //
 // The level's result (score, bricks left, moves left, time, stars) is Result(): fixed at the
 // moment of the win, when progress is saved in one batch.
@@ -23,7 +27,6 @@
 #include "engine/Math.h"
 #include "engine/Observable.h"
 #include "engine/Routine.h"
-#include "engine/Singleton.h"
 #include "game/level/GameEnums.h"
 #include "game/level/GameStateController.h"
 #include "game/level/LevelResult.h"
@@ -33,23 +36,27 @@ namespace bw {
 class Container;
 class GameObject;
 class HandleBallCollider;
-class IAudio;
 class IBonusManager;
 class IKeyValueStore;
 class ILocalNotifications;
 class IPreLevelBoosters;
+class InputDetect;
+class LevelsManager;
+class MessageBanner;
 class PaddleScript;
+class PaddlesSetsManager;
 class ScorePopups;
 class SignalBus;
-class UiManager;
+class SoundManager;
 
-class GameManager final : public Component, public Singleton<GameManager> {
+class GameManager final : public Component {
  public:
-  using Dependencies = Deps<IBonusManager, SignalBus, IKeyValueStore, GameStateController>;
+  using Dependencies = Deps<IBonusManager, SignalBus, IKeyValueStore, GameStateController, LevelsManager>;
   // sceneContainer creates the balls with their dependencies and offers the optional
-  // services (IAudio, ILocalNotifications, IPreLevelBoosters); it must outlive the component.
+  // services (SoundManager, ILocalNotifications, IPreLevelBoosters, the collision handler, the
+  // paddle sets, the launch area, the camera, the booster banner); it must outlive the component.
   GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKeyValueStore& store, GameStateController& switches,
-              Container& sceneContainer);
+              LevelsManager& levels, Container& sceneContainer);
   ~GameManager() override;
 
   Observable<int> Score{0};
@@ -63,15 +70,15 @@ class GameManager final : public Component, public Singleton<GameManager> {
   int PaddleHits = 0;         // ball contacts with the paddle this level (for tuning levels)
 
   // Set in the scene (not owned; may be null where said).
-  GameObject* Paddle = nullptr;                       // never null once the level starts
-  GameObject* TutorialFinger = nullptr;               // hint over the launch area; may be null
-  HandleBallCollider* BallColliderHandler = nullptr;  // ball contact effects; may be null
-  ScorePopups* ScoreTexts = nullptr;                  // floating score texts; may be null
-  UiManager* uiManager = nullptr;                     // the level's interface; may be null
+  GameObject* Paddle = nullptr;          // never null once the level starts
+  GameObject* TutorialFinger = nullptr;  // hint over the launch area; may be null
+  ScorePopups* ScoreTexts = nullptr;     // floating score texts; may be null
 
-  // Streams beside the interface's calls (tools and tests; nothing needs a subscriber).
-  Subject<GameObject*> BonusCollected;  // a caught Star / SuperStar / Live, when no interface flies it
-  Subject<int> BricksChanged;           // bricks left to clear (of startBricks)
+  // What the interface follows beside Score and CurrentGameState.
+  // A caught Star / SuperStar / Live: a subscriber flies it to its counter, ends it and, for
+  // a Live, gives its moves with AddMoves; with none its moves come at once.
+  Subject<GameObject*> BonusCollected;
+  Subject<int> BricksChanged;  // bricks left to clear (of startBricks), at the start and at every break
   // In-level boosters used while the ball waited; reported with the next launch, then emptied.
   std::vector<BoosterType> InLevelUsedBoosters;
 
@@ -107,7 +114,11 @@ class GameManager final : public Component, public Singleton<GameManager> {
   void SendNotificationLevel(int level);
   void HelpToWeakPlayers(int countFailed);
   int LevelNumber() const;
-  int MovesLeft() const;  // the level's moves counter (0 without a level)
+  int MovesLeft() const;  // the level's moves counter
+  LevelsManager& Levels() const { return _levels; }
+  // The collision handler whose Breaks the rules count (the scene's when it has one; may be null).
+  void SetBallColliderHandler(HandleBallCollider* handler);
+  HandleBallCollider* BallColliderHandler() const { return _handleBallCollider; }
   bool LevelLoadFailed() const { return _loadFailed; }
   // Where a level that cannot be played returns to: "Map" when registered, else "Start".
   static constexpr const char* MapScene = "Map";
@@ -131,21 +142,25 @@ class GameManager final : public Component, public Singleton<GameManager> {
   void DestroyAllBalls();
   void FlyBombToBrick(GameObject& bonus);
   void CollectBonus(GameObject& bonus);
-  void PlaySound(const char* effect);
   PaddleScript* PaddleComponent() const;
 
   IBonusManager& _bonusManager;
   SignalBus& _signalBus;
   IKeyValueStore& _store;
   GameStateController& _switches;
+  LevelsManager& _levels;
   Container& _container;
-  IAudio* _audio = nullptr;                        // not owned; null = silent
-  ILocalNotifications* _notifications = nullptr;   // not owned; null = no reminders
-  IPreLevelBoosters* _preLevelBoosters = nullptr;  // not owned; never null after construction
-  std::unique_ptr<IPreLevelBoosters> _noBoosters;  // the fallback when none is bound
+  SoundManager* _sound = nullptr;                     // not owned; null = silent
+  HandleBallCollider* _handleBallCollider = nullptr;  // not owned; null = contacts break nothing
+  PaddlesSetsManager* _paddleSets = nullptr;          // not owned; null = the ball of set 0
+  InputDetect* _input = nullptr;                      // not owned; null = the ball is never launched
+  ILocalNotifications* _notifications = nullptr;      // not owned; null = no reminders
+  IPreLevelBoosters* _preLevelBoosters = nullptr;     // not owned; never null after construction
+  std::unique_ptr<IPreLevelBoosters> _noBoosters;     // the fallback when none is bound
   Ref<GameObject> _ballCreated;
   std::vector<BoosterType> _usedBoosters;
   Subscription _clickSubscription;
+  Subscription _breaks;
   std::optional<LevelResult> _won;  // set at the win: the result saved and shown
   bool _loadFailed = false;
 };

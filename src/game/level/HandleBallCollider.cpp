@@ -15,7 +15,6 @@
 #include "game/level/BlockSimple.h"
 #include "game/level/BlockTarget.h"
 #include "game/level/GameFxController.h"
-#include "game/level/GameManager.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/LevelsManager.h"
 
@@ -26,21 +25,18 @@ constexpr const char* BrickTag = "Brick";
 
 }  // namespace
 
-HandleBallCollider::HandleBallCollider(IBonusManager& bonusManager, GameFxController& gameFxController)
-    : _bonusManager(bonusManager), _gameFxController(gameFxController) {}
+HandleBallCollider::HandleBallCollider(IBonusManager& bonusManager, GameFxController& gameFxController,
+                                       LevelsManager& board)
+    : _bonusManager(bonusManager), _gameFxController(gameFxController), _board(board) {}
 
-const std::vector<BlockBase*>& HandleBallCollider::Bricks() {
-  static const std::vector<BlockBase*> none;
-  const LevelsManager* level = LevelsManager::Instance();
-  return level ? level->BricksInGame : none;
-}
+const std::vector<BlockBase*>& HandleBallCollider::Bricks() const { return _board.BricksInGame; }
 
 void HandleBallCollider::Blast(GameObject& brick) {
-  if (GameManager* gm = GameManager::Instance()) {
-    gm->BlastBrick(brick);
+  if (Breaks.SubscriberCount() == 0) {
+    Log::Warning("No level rules to break brick {}", brick.Name);
     return;
   }
-  Log::Warning("No level controller to break brick {}", brick.Name);
+  Breaks.OnNext(&brick);
 }
 
 void HandleBallCollider::BallCollider(GameObject& col) {

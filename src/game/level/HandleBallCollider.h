@@ -3,12 +3,14 @@
 // some bricks set off: a bomb hits its eight neighbours, a laser every brick in its row or
 // column, a target block sends a homing spark to a random brick. The effects feed the bricks
 // they reach back into BallCollider, so they chain (depth first). One per level scene,
-// created by the scene's container; the level controller forwards every ball contact here.
+// created by the scene's container; the level's rules (GameManager) hand it every ball contact
+// and break, count and score what it reports on Breaks.
 
 #include <array>
 #include <vector>
 
 #include "engine/Container.h"
+#include "engine/Observable.h"
 #include "game/level/BlockTargetFxParameters.h"
 
 namespace bw {
@@ -20,6 +22,7 @@ class Collider;
 class GameFxController;
 class GameObject;
 class IBonusManager;
+class LevelsManager;
 
 class HandleBallCollider final {
  public:
@@ -28,8 +31,13 @@ class HandleBallCollider final {
   static constexpr float HorizontalBeamLength = 10.0f;  // world units
   static constexpr float VerticalBeamLength = 20.0f;    // world units
 
-  using Dependencies = Deps<IBonusManager, GameFxController>;
-  HandleBallCollider(IBonusManager& bonusManager, GameFxController& gameFxController);
+  using Dependencies = Deps<IBonusManager, GameFxController, LevelsManager>;
+  HandleBallCollider(IBonusManager& bonusManager, GameFxController& gameFxController, LevelsManager& board);
+
+  // Every brick a contact or an area effect breaks, in the order the chain reaches it (a
+  // target block's spark: when it lands). The rules break it there and then, before the chain
+  // goes on, so a bomb blasted earlier in the chain is gone when a later probe looks.
+  Subject<GameObject*> Breaks;
 
   // The entry point: col was touched by a ball or reached by an effect. Not a brick: nothing.
   void BallCollider(GameObject& col);
@@ -44,11 +52,12 @@ class HandleBallCollider final {
   int SparksInFlight() const { return _sparksInFlight; }
 
  private:
-  static const std::vector<BlockBase*>& Bricks();  // the board's list (empty without a level)
-  static void Blast(GameObject& brick);            // the level controller breaks it
+  const std::vector<BlockBase*>& Bricks() const;  // the board's list
+  void Blast(GameObject& brick);                  // reported on Breaks
 
   IBonusManager& _bonusManager;
   GameFxController& _gameFxController;
+  LevelsManager& _board;
   BlockTargetFxParameters _blockTargetFxParameters = BlockTargetFxParameters::Designed();
   std::array<Collider*, MaxLaserHits> _laserHits{};  // the last laser shot's box query
   std::vector<const GameObject*> _explodingBombs;    // bombs whose blast is running (no re-entry)

@@ -17,8 +17,10 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Rigidbody.h"
+#include "engine/Scene.h"
 #include "engine/SignalBus.h"
 #include "engine/input/Input.h"
+#include "engine/input/SdlGamepads.h"
 #include "engine/render/Camera.h"
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
@@ -28,13 +30,15 @@
 #include "game/level/EnumNames.h"
 #include "game/level/GameFxController.h"
 #include "game/level/GameManager.h"
-#include "game/level/GameStateController.h"
-#include "game/level/LevelScene.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
-#include "platform/SqliteKeyValueStore.h"
 
 namespace bw {
 namespace {
+
+// The rules and board of the level the engine's scene plays (null outside a level).
+GameManager* PlayedGame(Engine& engine) { return engine.CurrentScene().Services().TryResolve<GameManager>(); }
+LevelsManager* PlayedBoard(Engine& engine) { return engine.CurrentScene().Services().TryResolve<LevelsManager>(); }
 
 // A float as JSON with its shortest decimal form (0.5472, not 0.5472000241279602).
 double Short(float v) { return std::stod(fmt::format("{}", v)); }
@@ -62,44 +66,6 @@ class RescueWatcher final : public Component {
 
  private:
   std::vector<std::pair<std::uint64_t, Vec2>> _last, _now;  // a ball or two: a list beats a map
-};
-
-// The services a level needs, for tools that run one without the whole game.
-struct ToolWorld {
-  explicit ToolWorld(const std::optional<std::filesystem::path>& dataDir, std::uint64_t seed, Screen screen,
-                     float halfHeight)
-      : resources(Resources::FindDataRoot(dataDir)),
-        store(SqliteKeyValueStore::OpenInMemory()),
-        camera(screen, halfHeight),
-        deviceClock(std::chrono::system_clock::time_point{std::chrono::hours(24 * 365 * 55)}),
-        engine(MakeOptions(seed, realClock, deviceClock)) {
-    Container& project = engine.ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*store);
-    project.BindInstance<Resources>(resources);
-    project.BindSingle<SignalBus>();
-    project.BindSingle<GameStateController>();
-    project.BindInstance<Screen>(this->screen = screen);
-    project.BindInstance<Camera>(camera);
-    project.BindInstance<Input>(input);
-    engine.SetBeforeFrame([this](float) { input.Dispatch(); });
-  }
-
-  static EngineOptions MakeOptions(std::uint64_t seed, ManualRealClock& real, ManualDeviceClock& device) {
-    EngineOptions o;
-    o.Seed = seed;
-    o.RealClock = &real;
-    o.DeviceClock = &device;
-    return o;
-  }
-
-  Resources resources;
-  std::unique_ptr<SqliteKeyValueStore> store;
-  Screen screen;
-  Camera camera;
-  Input input;
-  ManualRealClock realClock;
-  ManualDeviceClock deviceClock;
-  Engine engine;  // last: its objects use everything above
 };
 
 std::optional<LevelData> ReadLevel(const std::optional<LevelData>& given, int level, const Resources& resources,
@@ -159,15 +125,19 @@ int LevelCommands::LevelNumberFromFileName(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> LevelCommands::BoardJson(const BoardOptions& options, std::string* error) {
-  const Screen screen{options.ScreenWidth, options.ScreenHeight, options.Dpi};
-  ToolWorld world(options.DataDir, 1, screen, options.Ortho);
+  LevelHarnessOptions harness;
+  harness.DataDir = options.DataDir;
+  harness.DeviceScreen = Screen{options.ScreenWidth, options.ScreenHeight, options.Dpi};
+  harness.CameraHalfHeight = options.Ortho;
+  harness.BackScenes = false;
+  LevelHarness world(harness);
   std::string why;
-  auto data = ReadLevel(options.Data, options.Level, world.resources, &why);
+  auto data = ReadLevel(options.Data, options.Level, world.Data(), &why);
   if (!data) {
     if (error) *error = why;
     return std::nullopt;
   }
-  Engine& engine = world.engine;
+  Engine& engine = world.GetEngine();
   LevelsManager* levels = nullptr;
   engine.RegisterScene("Board", [&levels](Engine& e, Scene& scene) {
     GameFxController::Create(e, scene.Services());
@@ -280,32 +250,36 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
   SimResult result;
   result.Level = options.Level;
   result.Seed = options.Seed;
-  ToolWorld world(options.DataDir, options.Seed, Screen{}, 5.0f);
-  auto data = ReadLevel(options.Data, options.Level, world.resources, &result.Error);
+  LevelHarnessOptions harness;
+  harness.DataDir = options.DataDir;
+  harness.Seed = options.Seed;
+  harness.FrameSeconds = SimFrameSeconds;
+  harness.GrowBricks = true;   // as the player sees it: the board grows in first
+  harness.BackScenes = false;  // a level that cannot be played stays, to tell why
+  LevelHarness world(harness);
+  auto data = ReadLevel(options.Data, options.Level, world.Data(), &result.Error);
   if (!data) return result;
 
   // A fresh player who has reached this level.
-  world.store->SetInt("CurrentLevel", options.Level);
-  world.store->SetInt("LastLevel", options.Level);
-  world.store->SetInt(std::to_string(options.Level), 1);
+  IKeyValueStore& store = world.Store();
+  store.SetInt("CurrentLevel", options.Level);
+  store.SetInt("LastLevel", options.Level);
+  store.SetInt(std::to_string(options.Level), 1);
 
-  Engine& engine = world.engine;
-  engine.RegisterScene("Game", BuildLevelScene);
-  engine.LoadScene("Game");
-  LevelsManager* levels = LevelsManager::Instance();
-  GameManager* game = GameManager::Instance();
-  if (!levels || !game) {
+  Engine& engine = world.GetEngine();
+  if (!world.Load(std::move(*data), /*level=*/0)) {
     result.Error = "the level scene has no level controller";
     return result;
   }
-  levels->PresetLevel(*data);
+  LevelsManager* levels = world.Levels();
+  GameManager* game = world.Game();
   GameObject& tools = engine.CreateObject("SimTools");
   tools.AddInjectedComponent<AutoplayBot>(engine.CurrentScene().Services());
   auto& watcher = tools.AddComponent<RescueWatcher>();
 
   while (true) {
-    engine.Frame(SimFrameSeconds);
-    game = GameManager::Instance();
+    world.Frame();
+    game = world.Game();
     if (!game || game->LevelLoadFailed()) {
       result.Error = levels ? levels->LastError() : "the level could not be started";
       return result;
@@ -329,7 +303,7 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
   result.Score = level.Score;
   if (result.Result == Outcome::Won) {
     result.Stars = level.Stars;
-    const int stored = world.store->GetInt(std::to_string(result.Level));
+    const int stored = store.GetInt(std::to_string(result.Level));
     result.SavedStars = stored > 0 ? stored - 1 : 0;
   }
   result.MovesLeft = level.MovesLeft;
@@ -424,9 +398,8 @@ const ScriptRunner::Command* PreviousCommand(Runner& runner, std::string_view na
 }  // namespace
 
 std::string LevelCommands::DumpLevelJson(Engine& engine) {
-  (void)engine;  // the level's managers are reached through their instances
-  const GameManager* game = GameManager::Instance();
-  const LevelsManager* levels = LevelsManager::Instance();
+  const GameManager* game = PlayedGame(engine);
+  const LevelsManager* levels = PlayedBoard(engine);
   nlohmann::ordered_json j;
   if (!game || !levels) {
     j["level"] = nullptr;
@@ -448,8 +421,9 @@ std::string LevelCommands::DumpLevelJson(Engine& engine) {
 
 void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostream& out) {
   runner.AddCommand("autoplay", {[](const ScriptRunner::Line& l) {
-                                   if (l.Words.size() != 2 || (l.Words[1] != "on" && l.Words[1] != "off"))
-                                     return std::string("usage: autoplay on|off");
+                                   if (l.Words.size() != 2 || (l.Words[1] != "on" && l.Words[1] != "off" &&
+                                                               l.Words[1] != "keys" && l.Words[1] != "pad"))
+                                     return std::string("usage: autoplay on|off|keys|pad");
                                    return std::string();
                                  },
                                  [&app](const ScriptRunner::Line& l) {
@@ -457,14 +431,28 @@ void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostrea
                                    GameObject* holder = nullptr;
                                    for (const auto& o : engine.Objects())
                                      if (o->Name == "AutoplayBot" && !o->IsDestroyed()) holder = o.get();
-                                   const bool on = l.Words[1] == "on";
+                                   const bool on = l.Words[1] != "off";
+                                   // keys: the keyboard's arrows and Space; pad: a virtual gamepad.
+                                   SdlGamepads* pad = nullptr;
+                                   if (l.Words[1] == "pad") {
+                                     pad = app.Gamepads();
+                                     if (!pad || (!pad->VirtualPlugged() && !pad->PlugVirtual()))
+                                       return std::string("no virtual gamepad could be plugged in");
+                                   }
                                    if (!holder) {
                                      if (!on) return std::string();
                                      holder = &engine.CreateObject("AutoplayBot");
                                      holder->DontDestroyOnLoad();  // keeps playing level after level
                                      holder->AddInjectedComponent<AutoplayBot>(engine.ProjectContainer());
                                    }
-                                   if (auto* bot = holder->GetComponent<AutoplayBot>()) bot->SetEnabled(on);
+                                   if (auto* bot = holder->GetComponent<AutoplayBot>()) {
+                                     if (on)
+                                       bot->SetHands(l.Words[1] == "keys"  ? AutoplayBot::Hands::Keys
+                                                     : l.Words[1] == "pad" ? AutoplayBot::Hands::Pad
+                                                                           : AutoplayBot::Hands::Finger,
+                                                     pad);
+                                     bot->SetEnabled(on);
+                                   }
                                    return std::string();
                                  }});
   // `level moves N` sets the moves left; `level lose` drops every ball in play into the floor.
@@ -480,8 +468,8 @@ void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostrea
                                 return std::string("usage: level moves N | level lose");
                               },
                               [&app](const ScriptRunner::Line& l) {
-                                GameManager* game = GameManager::Instance();
-                                LevelsManager* levels = LevelsManager::Instance();
+                                GameManager* game = PlayedGame(app.GetEngine());
+                                LevelsManager* levels = PlayedBoard(app.GetEngine());
                                 if (!game || !levels) return std::string("level: no level is being played");
                                 if (l.Words[1] == "moves") {
                                   levels->LimitLevel = std::stoi(l.Words[2]);

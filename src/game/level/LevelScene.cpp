@@ -37,6 +37,7 @@
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
+#include "game/store/LevelGoldBar.h"
 #include "game/ui/SceneFader.h"
 #include "platform/IKeyValueStore.h"
 
@@ -70,22 +71,30 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
       BackdropImage, Vec2{2.0f * camera->HalfWidth() + 0.2f, 2.0f * CameraHalfHeight + 0.2f});
   sky.SetSortingOrder(-100);
 
+  // The level's rules and its board, bound in the scene: the paddle, the floor, the balls, the
+  // collision handler, the boosters and the interface are handed them.
+  GameObject& managers = engine.CreateObject("LevelManagers");
+  auto& texts = managers.AddComponent<ScorePopups>();
+  auto& levels = managers.AddInjectedComponent<LevelsManager>(services, services);
+  services.BindInstance<LevelsManager>(levels);
+  GameObject& input = engine.CreateObject("InputDetect");
+  services.BindInstance<InputDetect>(input.AddInjectedComponent<InputDetect>(services));
+  GameObject& setsObject = engine.CreateObject("PaddlesSetsManager");
+  PaddlesSetsManager& sets = setsObject.AddInjectedComponent<PaddlesSetsManager>(services);
+  services.BindInstance<PaddlesSetsManager>(sets);
+  auto& game = managers.AddInjectedComponent<GameManager>(services, services);
+  services.BindInstance<GameManager>(game);
+  game.ScoreTexts = &texts;
+
   // Walls, then the paddle between their limits.
   LimitScreenMove& walls = LimitScreenMove::Create(engine, services);
   walls.Fit();
   assert(walls.LeftLimit() && walls.RightLimit() && "the walls must carry their Limit markers");
-  PaddlesSetsManager* sets = nullptr;
-  {
-    GameObject& setsObject = engine.CreateObject("PaddlesSetsManager");
-    sets = &setsObject.AddInjectedComponent<PaddlesSetsManager>(services);
-  }
-  const std::string paddleImage = sets->Configurations().GetPaddleConfiguration(0).PaddleSprite;
+  const std::string paddleImage = sets.Configurations().GetPaddleConfiguration(0).PaddleSprite;
   PaddleScript& paddle =
       PaddleScript::Create(engine, services, Vec2{0.0f, PaddleY}, *walls.LeftLimit(), *walls.RightLimit(), paddleImage);
-  sets->SetPaddleScript(&paddle);
-
-  GameObject& input = engine.CreateObject("InputDetect");
-  input.AddInjectedComponent<InputDetect>(services);
+  sets.SetPaddleScript(&paddle);
+  game.Paddle = &paddle.Object();
 
   BallSafeArea::Create(engine, *camera, LimitScreenMove::WallThickness);
 
@@ -93,25 +102,16 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
   floor.SetPosition(Vec2{0.0f, FloorTop - FloorHeight * 0.5f});
   auto& floorBox = floor.AddComponent<BoxCollider>(Vec2{FloorWidth, FloorHeight});
   floorBox.SetTrigger(true);  // balls and missed bonuses sink into it, nothing bounces
-  floor.AddComponent<Floor>();
+  floor.AddComponent<Floor>(game);
 
   // Bricks are made at their world places, then the board is moved to its height rule's y:
   // starting it this high lowers the whole board by the difference, so its top row sits more
   // than a ball's width under the top wall.
   GameObject& board = engine.CreateObject("Board");
   board.SetLocalPosition(Vec2{0.0f, BoardStartY});
-  services.BindInstance<BoardShake>(board.AddComponent<BoardShake>());  // bombs shake it
-  {
-    services.BindInstance<MessageBanner>(MessageBanner::Create(engine));  // booster news
-  }
-
-  GameObject& managers = engine.CreateObject("LevelManagers");
-  auto& texts = managers.AddComponent<ScorePopups>();
-  auto& levels = managers.AddInjectedComponent<LevelsManager>(services, services);
   levels.ParentBrick = &board;
-  auto& game = managers.AddInjectedComponent<GameManager>(services, services);
-  game.Paddle = &paddle.Object();
-  game.ScoreTexts = &texts;
+  services.BindInstance<BoardShake>(board.AddComponent<BoardShake>());  // bombs shake it
+  services.BindInstance<MessageBanner>(MessageBanner::Create(engine));  // booster news
 
   // The in-level booster buttons, when the game's inventory and wallet are there.
   if (services.HasBinding<IBoosterSystem>() && services.HasBinding<IGoldSystem>())
@@ -123,7 +123,8 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
       services.HasBinding<IGameEconomyService>() && services.HasBinding<IGoldSystem>()) {
     PopupService::CreateLayer(engine, scene, camera);
     SceneFader::Create(engine, scene);
-    game.uiManager = &UiManager::Create(engine, services);
+    UiManager::Create(engine, services);
+    LevelGoldBar::Create(engine, services);  // the gold, while the ball waits
   }
 }
 

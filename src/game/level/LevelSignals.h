@@ -23,6 +23,11 @@ struct LevelCompleteSignal {
   int StarCollected = 0;  // stars earned beyond those already stored for the level
 };
 
+// Every bonus the paddle catches (the tasks count them).
+struct BonusCaughtSignal {
+  BonusType Bonus = BonusType::None;
+};
+
 // Declared on the bus; nothing sends or receives it.
 struct LevelFailSignal {
   int Level = 0;

@@ -40,10 +40,6 @@ BrickTemplate TemplateFor(int absCode) {
 LevelsManager::LevelsManager(Resources& resources, IKeyValueStore& store, Camera& camera, Container& sceneContainer)
     : _resources(resources), _store(store), _camera(camera), _container(sceneContainer) {}
 
-void LevelsManager::OnCreated() {
-  if (TryClaimInstance(*this)) isReady = false;
-}
-
 bool LevelsManager::CountsToClear(int code) {
   if (IsEmptyCode(code)) return false;
   if (code == 20 || code == -20) return false;
@@ -153,6 +149,7 @@ void LevelsManager::CreateLevel() {
       ++_blocksCountId;
       SetBlock(*block, absCode, _blocksCountId);
       block->CountsToClear = CountsToClear(code);
+      FollowLevel(*block);
       object.Tag = "Brick";
       if (code < 0) block->SetFader();
       _built.push_back({block, code, object.LocalPosition()});
@@ -237,6 +234,8 @@ void LevelsManager::SetBlock(BlockBase& block, int index, int id) {
   BricksInGame.push_back(&block);
 }
 
+void LevelsManager::FollowLevel(BlockBase& block) { block.FollowLevel(LevelState, &LimitLevel); }
+
 int LevelsManager::GetStarsLevel(int score) const {
   return LevelResult::StarsFor(score, TargetStar1, TargetStar2, TargetStar3);
 }
@@ -249,6 +248,7 @@ GameObject& LevelsManager::GenerateBomb(Vec2 localPosition, Vec2 localScale) {
   assert(block && "BrickFactory::Create must give every brick a BlockBase component");
   ++_blocksCountId;
   SetBlock(*block, 24, _blocksCountId);
+  FollowLevel(*block);
   object.SetLocalPosition(localPosition);
   object.SetLocalScale(localScale);
   object.Tag = "Brick";

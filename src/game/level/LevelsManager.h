@@ -1,6 +1,7 @@
 #pragma once
 // Reads the level file, keeps the move limit and star targets, and builds the board of
-// bricks to fit the screen. One per level scene, reached through Instance().
+// bricks to fit the screen. One per level scene, bound in the scene's container (the rules, the
+// collision handler, the boosters and the interface are handed it).
 //
 // Board geometry (world units; h = camera half-height, W = play width):
 //   startY = (2h * 0.65f) * 0.5, lowered on wide tablets; startX = -W / 2;
@@ -19,7 +20,7 @@
 #include "engine/Lifetime.h"
 #include "engine/Math.h"
 #include "engine/Observable.h"
-#include "engine/Singleton.h"
+#include "game/level/GameEnums.h"
 #include "game/level/LevelData.h"
 
 namespace bw {
@@ -31,7 +32,7 @@ class GameObject;
 class IKeyValueStore;
 class Resources;
 
-class LevelsManager final : public Component, public Singleton<LevelsManager> {
+class LevelsManager final : public Component {
  public:
   static constexpr int DEFAULT_ROW = 14;
   static constexpr int DEFAULT_COL = 10;
@@ -62,6 +63,10 @@ class LevelsManager final : public Component, public Singleton<LevelsManager> {
   bool GetLevel(int level);
   bool LoadLevel(int level);
   void CreateLevel();
+  // The level state the bricks follow (fading bricks settle at the win, switchers open); set by
+  // the rules before the board is built. May stay null (a board built by the tools).
+  Observable<GameState>* LevelState = nullptr;
+
   // The next LoadLevel uses this record instead of reading the level's file (a level file
   // tried from outside the game's data).
   void PresetLevel(LevelData data) { _preset = std::move(data); }
@@ -84,11 +89,9 @@ class LevelsManager final : public Component, public Singleton<LevelsManager> {
   static bool IsEmptyCode(int code) { return code == 0 || code == 99; }
   static std::string_view TemplateName(int code);  // brick|tiny|bomb|switcher|hlaser|vlaser|target
 
- protected:
-  void OnCreated() override;
-
  private:
   void SetBlock(BlockBase& block, int index, int id);
+  void FollowLevel(BlockBase& block);
   GameObject& CreateBlock(int absCode, Vec2 position, Vec2 scale);
 
   Resources& _resources;

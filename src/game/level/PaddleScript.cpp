@@ -19,6 +19,9 @@
 
 namespace bw {
 
+PaddleScript::PaddleScript(Camera& camera, GameManager* rules, InputDetect* input)
+    : _camera(camera), _rules(rules), _input(input) {}
+
 void PaddleScript::SetLimits(GameObject& leftLimit, GameObject& rightLimit) {
   _leftBlockTransform = &leftLimit;
   _rightBLockTransform = &rightLimit;
@@ -42,7 +45,7 @@ void PaddleScript::SetLook(const std::string& paddleImage) {
 void PaddleScript::OnStart() {
   _startPos = Object().LocalPosition();
   if (!_collider) _collider = Object().GetComponent<BoxCollider>();
-  if (GameManager* gm = GameManager::Instance()) {
+  if (GameManager* gm = _rules.Get()) {
     _stateSubscription = gm->CurrentGameState.Subscribe([this](const GameState& state) {
       // The arrow goes once the ball is launched; the paddle stays locked until the level
       // switches aiming off.
@@ -52,22 +55,49 @@ void PaddleScript::OnStart() {
   }
 }
 
-void PaddleScript::OnUpdate(float /*dt*/) {
-  const InputDetect* input = InputDetect::Instance();
-  if (!input || !input->InputActive) return;
+void PaddleScript::OnUpdate(float dt) {
+  InputDetect* input = _input.Get();
+  if (!input) return;
+  // The desktop's controls: keys, d-pad and stick at a steady speed, a moving mouse directly.
+  const float axis = input->KeyAxis();
+  const bool mouseMoved = input->TakeMouseMove();
+  if (!input->InputActive && axis == 0.0f && !mouseMoved) return;
 
-  // Without a level controller (a bare paddle) it steers as in play.
-  const GameManager* gm = GameManager::Instance();
+  // Without level rules (a bare paddle) it steers as in play.
+  const GameManager* gm = _rules.Get();
   const GameState state = gm ? gm->CurrentGameState.Value() : GameState::Playing;
   if (state == GameState::Start || state == GameState::Playing || state == GameState::PreWin) {
     if (_lockCenterPosition) return;
-    SteerToPointer();
+    if (axis != 0.0f)
+      SteerWithKeys(axis, dt);
+    else if (input->MouseSteers())
+      FollowMouse();
+    else
+      SteerToPointer();
   }
   Clamp();
 }
 
+void PaddleScript::SteerWithKeys(float axis, float dt) {
+  const GameObject* left = _leftBlockTransform.Get();
+  const GameObject* right = _rightBLockTransform.Get();
+  const float field = left && right ? right->Position().x - left->Position().x : 6.0f;
+  Vec2 p = Object().Position();
+  p.x += axis * field / KeysCrossingSeconds * dt;
+  Object().SetPosition(p);
+}
+
+void PaddleScript::FollowMouse() {
+  const InputDetect* input = _input.Get();
+  if (!input) return;
+  // The mouse is held by a hand on a desk, not a finger over the paddle: no trailing.
+  Vec2 p = Object().Position();
+  p.x = _camera.ScreenToWorld(input->PointerPosition()).x;
+  Object().SetPosition(p);
+}
+
 void PaddleScript::SteerToPointer() {
-  const InputDetect* input = InputDetect::Instance();
+  const InputDetect* input = _input.Get();
   if (!input) return;
   // A fixed share of the way each frame: the paddle trails a fast finger a little.
   const float worldX = _camera.ScreenToWorld(input->PointerPosition()).x;
@@ -132,11 +162,11 @@ void PaddleScript::ActiveAimBall(bool aimActive) {
 }
 
 void PaddleScript::OnContact(const Contact& contact) {
-  if (GameManager* gm = GameManager::Instance()) gm->PaddleCollider(*contact.Other);
+  if (GameManager* gm = _rules.Get()) gm->PaddleCollider(*contact.Other);
 }
 
 void PaddleScript::OnTriggerEnter(const Contact& contact) {
-  if (GameManager* gm = GameManager::Instance()) gm->PaddleCollider(*contact.Other);
+  if (GameManager* gm = _rules.Get()) gm->PaddleCollider(*contact.Other);
 }
 
 // ---- building -----------------------------------------------------------------------------
@@ -164,7 +194,8 @@ PaddleScript& PaddleScript::Create(Engine& engine, Container& container, Vec2 po
   GameObject& anchor = engine.CreateObject(BallPositionName, &root);
   anchor.SetLocalPosition({0.0f, BallRestHeight - 1.25f * BallFactory::Diameter});
 
-  auto& script = root.AddInjectedComponent<PaddleScript>(container);
+  auto& script = root.AddInjectedComponent<PaddleScript>(container, container.TryResolve<GameManager>(),
+                                                         container.TryResolve<InputDetect>());
   visual.SetLocalScale(script.paddleRegularSize);
   shadowObject.SetLocalPosition(
       {ShadowOffset.x / script.paddleRegularSize.x, ShadowOffset.y / script.paddleRegularSize.y});

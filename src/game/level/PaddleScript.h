@@ -1,7 +1,8 @@
 #pragma once
-// The paddle: follows a held finger (or mouse button) horizontally between two limits,
+// The paddle: follows a held finger horizontally between two limits (trailing it a little), the
+// desktop mouse directly (pressed or not) and the keys, d-pad and stick at a steady speed,
 // changes between its three sizes, centres and locks itself while aiming, and hands every
-// object it touches (the ball, falling bonuses) to GameManager::PaddleCollider.
+// object it touches (the ball, falling bonuses) to the level's rules (GameManager::PaddleCollider).
 //
 // The object carries the tag "Paddle", a kinematic body and the box collider whose size the
 // size changes set; its child "Paddle" is the visible paddle whose scale they animate (with a
@@ -24,7 +25,9 @@ class AimBallController;
 class BoxCollider;
 class Camera;
 class Engine;
+class GameManager;
 class GameObject;
+class InputDetect;
 class SpriteRenderer;
 
 class PaddleScript final : public Component {
@@ -39,9 +42,13 @@ class PaddleScript final : public Component {
   static constexpr float BallRestHeight = 0.27f;     // ball centre above the paddle's centre: resting on it
   static constexpr int SortingOrder = 20;
   static constexpr Vec2 AimOffset{0.0f, 0.3f};
+  // Keys, d-pad and a fully tilted stick move the paddle across the field in this time.
+  static constexpr float KeysCrossingSeconds = 0.6f;
 
   using Dependencies = Deps<Camera>;
-  explicit PaddleScript(Camera& camera) : _camera(camera) {}  // camera must outlive the component
+  // camera must outlive the component. rules and input: the level's rules and its launch area
+  // (not owned; either may be null: a bare paddle steers as in play, without input it stays).
+  PaddleScript(Camera& camera, GameManager* rules, InputDetect* input);
 
   // Set in the scene (not owned). Limits: their x bound the paddle's collider.
   void SetLimits(GameObject& leftLimit, GameObject& rightLimit);
@@ -78,7 +85,8 @@ class PaddleScript final : public Component {
   void SetLook(const std::string& paddleImage);
 
   // The whole paddle at world position `position` (its height stays there), limited by the
-  // two limit objects, with its aim arrow; looks like `paddleImage`.
+  // two limit objects, with its aim arrow; looks like `paddleImage`. Handed the container's
+  // level rules and launch area when it has them.
   static PaddleScript& Create(Engine& engine, Container& container, Vec2 position, GameObject& leftLimit,
                               GameObject& rightLimit, const std::string& paddleImage);
 
@@ -90,10 +98,14 @@ class PaddleScript final : public Component {
 
  private:
   void SteerToPointer();
+  void SteerWithKeys(float axis, float dt);  // axis -1 .. 1
+  void FollowMouse();
   void Clamp();
   void AnimateSize(Vec2 visibleScale, Vec2 colliderSize, float seconds, bool easeIn);
 
   Camera& _camera;
+  Ref<GameManager> _rules;
+  Ref<InputDetect> _input;
   Ref<GameObject> _leftBlockTransform;
   Ref<GameObject> _rightBLockTransform;
   Ref<GameObject> _paddle;

@@ -8,13 +8,7 @@
 
 namespace bw {
 
-void PaddlesSetsManager::OnCreated() {
-  if (!TryClaimInstance(*this)) {
-    Object().Destroy();
-    return;
-  }
-  _configurations = PaddlesConfigurations::Load(_resources);
-}
+void PaddlesSetsManager::OnCreated() { _configurations = PaddlesConfigurations::Load(_resources); }
 
 void PaddlesSetsManager::SetPaddleScript(PaddleScript* paddle) { _paddle = paddle; }
 

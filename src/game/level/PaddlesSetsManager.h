@@ -1,6 +1,6 @@
 #pragma once
-// Puts the chosen paddle set on the paddle and hands out its ball. One per level scene,
-// reached through Instance(); a second copy destroys its object.
+// Puts the chosen paddle set on the paddle and hands out its ball. One per level scene, bound
+// in the scene's container (the rules, the bonus drops and the ball factory find it there).
 //
 // Keys read (plain store): "PaddleSet" (the chosen set's id, default 0) and "TryingPaddleSet"
 // (0: no trial; otherwise id + 1 of a set to try for one ball-and-paddle creation).
@@ -9,7 +9,6 @@
 #include "engine/Container.h"
 #include "engine/Lifetime.h"
 #include "engine/Math.h"
-#include "engine/Singleton.h"
 #include "game/level/PaddlesConfigurations.h"
 
 namespace bw {
@@ -20,7 +19,7 @@ class IKeyValueStore;
 class PaddleScript;
 class Resources;
 
-class PaddlesSetsManager final : public Component, public Singleton<PaddlesSetsManager> {
+class PaddlesSetsManager final : public Component {
  public:
   static constexpr const char* PaddleSetKey = "PaddleSet";
   static constexpr const char* TryingPaddleSetKey = "TryingPaddleSet";

@@ -31,12 +31,12 @@ float Level::FontSizeFor(int number) {
 void Level::OnStart() {
   if (_button)
     _subscriptions += _button->OnClick.Subscribe([this](const UiClick&) {
-      if (MapManager* map = MapManager::Instance()) map->OnClickLevels(*this);
+      if (_map) _map->OnClickLevels(*this);
     });
 }
 
 void Level::SetLevel(int number) {
-  MapManager* map = MapManager::Instance();
+  MapManager* map = _map;
   LevelNumber = number;
   const std::string numberText = std::to_string(number);
   Object().Name = "LevelButton" + numberText;
@@ -77,7 +77,7 @@ void Level::SetLevel(int number) {
 }
 
 void Level::LockLevel() {
-  if (MapManager* map = MapManager::Instance(); map && _background) _background->Image = map->lockLevel;
+  if (MapManager* map = _map; map && _background) _background->Image = map->lockLevel;
   if (_levelText) _levelText->Text.clear();
   for (UiImage* s : Stars()) SetShown(s, false);
   for (UiImage* s : EmptyStars()) SetShown(s, false);
@@ -88,7 +88,7 @@ void Level::LockLevel() {
 bool Level::IsLocked() const { return _lockIcon && _lockIcon->Object().ActiveSelf(); }
 
 bool Level::IsCurrent() const {
-  const MapManager* map = MapManager::Instance();
+  const MapManager* map = _map;
   return map && _background && _background->Image == map->levelCurrent;
 }
 

@@ -16,6 +16,7 @@
 namespace bw {
 
 class IKeyValueStore;
+class MapManager;
 class UiButton;
 class UiImage;
 class UiText;
@@ -39,6 +40,7 @@ class Level final : public Component {
   UiText* _levelText = nullptr;
   UiImage* _lockIcon = nullptr;      // shown on a locked button only
   IKeyValueStore* _store = nullptr;  // the player's store; required
+  MapManager* _map = nullptr;        // the map it is on (its pictures, the current level); required
 
   void SetLevel(int number);
   void LockLevel();

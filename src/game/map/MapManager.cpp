@@ -50,8 +50,6 @@ MapManager::MapManager(IKeyValueStore& store, IPopupService& popupService, IGame
       _popupsSettings(popupsSettings),
       _switches(switches) {}
 
-void MapManager::OnCreated() { TryClaimInstance(*this); }
-
 int MapManager::RowCount() const { return GameStateController::MaxLevel / std::max(1, _numberItemsInRow) + 3; }
 
 int MapManager::EntryRow() const { return std::max(0, (UserLevel - 1) / std::max(1, _numberItemsInRow) - 2); }

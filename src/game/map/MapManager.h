@@ -15,7 +15,6 @@
 
 #include "engine/Component.h"
 #include "engine/Container.h"
-#include "engine/Singleton.h"
 #include "engine/Subscription.h"
 #include "engine/Tween.h"
 #include "game/level/GameStateController.h"
@@ -38,7 +37,7 @@ class UiToggle;
 class UiImage;
 class UiText;
 
-class MapManager final : public Component, public Singleton<MapManager> {
+class MapManager final : public Component {
  public:
   using Dependencies =
       Deps<IKeyValueStore, IPopupService, IGameEconomyService, PopupTemplates, PopupsSettings, GameStateController>;
@@ -100,7 +99,6 @@ class MapManager final : public Component, public Singleton<MapManager> {
   bool SettingsOpen() const;  // the panel shows
 
  protected:
-  void OnCreated() override;
   void OnStart() override;
 
  private:

@@ -26,8 +26,11 @@
 #include "game/rewards/DailyBonus.h"
 #include "game/rewards/FreeGoldRv.h"
 #include "game/rewards/MapRewardButton.h"
+#include "game/store/BuyCoinsBar.h"
 #include "game/tasks/TasksIconView.h"
+#include "game/ui/AccessibilitySettings.h"
 #include "game/ui/SceneFader.h"
+#include "game/ui/SettingToggle.h"
 #include "game/ui/UiKit.h"
 #include "platform/IKeyValueStore.h"
 
@@ -51,7 +54,7 @@ constexpr float ColumnSpacing = 250.0f;
 constexpr float StarSize = 62.0f;
 
 // One level button: background, number, lock, three empty and three earned stars.
-Level& MakeLevelButton(Engine& engine, GameObject& row, int column, IKeyValueStore& store) {
+Level& MakeLevelButton(Engine& engine, GameObject& row, int column, IKeyValueStore& store, MapManager& map) {
   const float centreX = 540.0f + (static_cast<float>(column) - 1.5f) * ColumnSpacing;
   UiRect& rect =
       AddRect(engine, "LevelButton", row).PlaceFromTopLeft(centreX - ButtonSize * 0.5f, 18, {ButtonSize, ButtonSize});
@@ -75,6 +78,7 @@ Level& MakeLevelButton(Engine& engine, GameObject& row, int column, IKeyValueSto
   level._levelText = &text;
   level._lockIcon = &lock;
   level._store = &store;
+  level._map = &map;
   UiImage* empties[3] = {};
   UiImage* earned[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -100,15 +104,15 @@ Level& MakeLevelButton(Engine& engine, GameObject& row, int column, IKeyValueSto
   return level;
 }
 
-void BuildSettingsPanel(Engine& engine, GameObject& canvas, MapManager& map) {
+void BuildSettingsPanel(Engine& engine, GameObject& canvas, MapManager& map, Container& services) {
   UiRect& root = AddRect(engine, "MapSettingsPanel", canvas).Stretch();
   AddImage(AddRect(engine, "MapSettingsDim", root.Object()).Stretch().Object(), "art/ui/dim.svg", true);
   MapManager* manager = &map;
   root.Object().AddComponent<UiBackHandler>([manager] { manager->ShowCloseSettings(); });
 
-  constexpr float width = 820.0f, height = 1060.0f;
+  constexpr float width = 820.0f, height = 1230.0f;
   UiRect& card = AddRect(engine, "MapSettingsCard", root.Object()).SetSize({width, height});
-  card.SetPosition({0, -60});
+  card.SetPosition({0, -15});
   AddPanelArt(engine, card.Object(), width);
   UiRect& ribbon = AddRect(engine, "MapSettingsRibbon", card.Object()).SetAnchor({0.5f, 1});
   ribbon.SetSize({900, 225}).SetPosition({0, 10});
@@ -129,21 +133,30 @@ void BuildSettingsPanel(Engine& engine, GameObject& canvas, MapManager& map) {
   map._soundButton = &addSwitch("MapSound", "Sound", 130);
   map._musicButton = &addSwitch("MapMusic", "Music", 450);
 
-  // The player's say on analytics: a switch beside its caption.
-  UiRect& share = AddRect(engine, "MapShareUsageDataCaption", card.Object()).PlaceFromTopLeft(90, 455, {420, 112});
-  AddText(share.Object(), "Share usage data", 46, TextDark, TextAlign::Left);
-  UiRect& shareSwitch = AddRect(engine, "MapShareUsageData", card.Object()).PlaceFromTopLeft(530, 455, {200, 112});
-  AddImage(shareSwitch.Object(), "art/ui/toggle_on.svg", true);
-  auto& toggle = shareSwitch.Object().AddComponent<UiToggle>();
-  toggle.OnImage = "art/ui/toggle_on.svg";
-  toggle.OffImage = "art/ui/toggle_off.svg";
-  toggle.IsOn = true;
-  map._shareUsageToggle = &toggle;
+  // The switches of a row each: the player's say on analytics, then the comfort settings.
+  auto addToggleRow = [&](const std::string& name, const std::string& caption, float top, bool on) -> UiToggle& {
+    UiRect& label = AddRect(engine, name + "Caption", card.Object()).PlaceFromTopLeft(70, top, {450, 112});
+    AddText(label.Object(), caption, 46, TextDark, TextAlign::Left);
+    UiRect& slot = AddRect(engine, name, card.Object()).PlaceFromTopLeft(555, top, {200, 112});
+    AddImage(slot.Object(), on ? "art/ui/toggle_on.svg" : "art/ui/toggle_off.svg", true);
+    auto& toggle = slot.Object().AddComponent<UiToggle>();
+    toggle.OnImage = "art/ui/toggle_on.svg";
+    toggle.OffImage = "art/ui/toggle_off.svg";
+    toggle.IsOn = on;
+    return toggle;
+  };
+  map._shareUsageToggle = &addToggleRow("MapShareUsageData", "Share usage data", 450, true);
+  if (auto* comfort = services.TryResolve<AccessibilitySettings>()) {
+    UiToggle& motion = addToggleRow("MapReducedMotion", "Reduced motion", 565, comfort->ReducedMotion.Value());
+    SettingToggle::Bind(motion, comfort->ReducedMotion, [comfort](bool on) { comfort->SetReducedMotion(on); });
+    UiToggle& palette = addToggleRow("MapColorBlind", "Colour-blind palette", 680, comfort->ColorBlindPalette.Value());
+    SettingToggle::Bind(palette, comfort->ColorBlindPalette, [comfort](bool on) { comfort->SetColorBlindPalette(on); });
+  }
 
-  map._rateButton = &AddButton(engine, "MapRateUs", card.Object(), "orange", "RATE US", 190, 590, 440);
-  map._startButton = &AddButton(engine, "MapToStart", card.Object(), "blue", "TITLE SCREEN", 190, 765, 440);
+  map._rateButton = &AddButton(engine, "MapRateUs", card.Object(), "orange", "RATE US", 190, 805, 440);
+  map._startButton = &AddButton(engine, "MapToStart", card.Object(), "blue", "TITLE SCREEN", 190, 968, 440);
 
-  UiRect& version = AddRect(engine, "MapVersion", card.Object()).PlaceFromTopLeft(60, 950, {700, 50});
+  UiRect& version = AddRect(engine, "MapVersion", card.Object()).PlaceFromTopLeft(60, 1126, {700, 50});
   UiText& versionText = AddText(version.Object(), "", 34, GreyDark);
   versionText.Bold = false;
   map._versionSettingsText = &versionText;
@@ -169,6 +182,7 @@ void BuildMapScene(Engine& engine, Scene& scene) {
 
   IKeyValueStore& store = services.Resolve<IKeyValueStore>();
   auto& map = canvas.AddInjectedComponent<MapManager>(services);
+  services.BindInstance<MapManager>(map);
   map.Version = BRICKWORK_VERSION;
 
   // The level list, slid sideways as a whole.
@@ -188,11 +202,12 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   const int perRow = map._numberItemsInRow;
   list.Setup(
       scroll, map.RowCount(),
-      [&engine, &store, perRow](GameObject& parent) -> GameObject& {
+      [&engine, &store, perRow, mapManager = &map](GameObject& parent) -> GameObject& {
         GameObject& row = engine.CreateObject("MapRow", &parent);
         row.AddComponent<UiRect>();
         auto& item = row.AddComponent<RowItem>();
-        for (int c = 0; c < perRow; ++c) item._levelsInRow.push_back(&MakeLevelButton(engine, row, c, store));
+        for (int c = 0; c < perRow; ++c)
+          item._levelsInRow.push_back(&MakeLevelButton(engine, row, c, store, *mapManager));
         return row;
       },
       [&list](GameObject& row, int index) {
@@ -203,8 +218,11 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   UiRect& top = AddRect(engine, "MapTopBar", canvas).SetAnchors({0, 1}, {1, 1}).SetPivot({0.5f, 1});
   top.SizeDelta = {0, TopBarHeight};
   AddImage(top.Object(), "art/ui/hud_top.svg", false);
-  UiRect& title = AddRect(engine, "MapTitle", top.Object()).PlaceFromTopLeft(200, 60, {680, 130});
-  AddOutlinedText(title.Object(), "BRICKWORK", 88);
+  // The player's gold on the left (a press opens the store), the title between it and the settings.
+  BuyCoinsBar& gold = BuyCoinsBar::Create(engine, top.Object(), services, /*listenToGoldChange=*/true);
+  gold.Object().GetComponent<UiRect>()->PlaceFromTopLeft(40, 70, {340, 110});
+  UiRect& title = AddRect(engine, "MapTitle", top.Object()).PlaceFromTopLeft(400, 60, {460, 130});
+  AddOutlinedText(title.Object(), "BRICKWORK", 72);
   map._settingsButton = &AddIconButton(engine, "MapSettings", top.Object(), "icon_settings", {1, 1}, {-110, -120}, 130);
 
   // The returning player's rewards side by side under the top bar; the level list steps aside
@@ -231,7 +249,7 @@ void BuildMapScene(Engine& engine, Scene& scene) {
     if (mapRef) mapRef->ShowLevels(!shown);
   };
 
-  BuildSettingsPanel(engine, canvas, map);
+  BuildSettingsPanel(engine, canvas, map, services);
 
   // The back key with no popup up asks whether to leave the game.
   ExitPopup& exit = ExitPopup::Create(engine, scene);

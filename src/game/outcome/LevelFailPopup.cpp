@@ -43,6 +43,8 @@ GameObject& AddHeading(Engine& engine, GameObject& panel, const std::string& nam
 
 }  // namespace
 
+LevelFailPopup::LevelFailPopup(GameStateController& switches, GameManager* game) : _switches(switches), _game(game) {}
+
 void LevelFailPopup::Register(PopupTemplates& templates) {
   templates.Register(Path, [](const PopupBuild& b) -> Popup& {
     Engine& engine = b.GetEngine;
@@ -63,7 +65,7 @@ void LevelFailPopup::Register(PopupTemplates& templates) {
     UiButton& menu = UiKit::AddButton(engine, "LoseMap", panel, "blue", "Map", 70, 860, 360);
     UiButton& retry = UiKit::AddButton(engine, "LoseRetry", panel, "green", "Retry", 470, 860, 360);
 
-    auto& popup = f.Root->AddInjectedComponent<LevelFailPopup>(b.Services);
+    auto& popup = f.Root->AddInjectedComponent<LevelFailPopup>(b.Services, b.Services.TryResolve<GameManager>());
     popup._buyBoostersBar = &bar;
     popup._retryButton = &retry;
     popup._menuButton = &menu;
@@ -108,9 +110,11 @@ void LevelFailPopup::AgainLevel() {
     return;
   }
   // A rewarded video has paid out and no video continue was used: play on in place.
-  if (GameManager* game = GameManager::Instance()) game->RestBallPaddle();
-  if (LevelsManager* levels = LevelsManager::Instance())
-    levels->LimitLevel.SetValue(std::max(levels->LimitLevel.Value(), 0) + SecondChanceMoves);
+  if (GameManager* game = _game.Get()) {
+    game->RestBallPaddle();
+    LevelsManager& levels = game->Levels();
+    levels.LimitLevel.SetValue(std::max(levels.LimitLevel.Value(), 0) + SecondChanceMoves);
+  }
   ads->Result = false;
   _switches.IsWatchedRVtoContinue = true;
   Close();

@@ -17,6 +17,7 @@
 namespace bw {
 
 class BuyBoostersBar;
+class GameManager;
 class GameObject;
 class PopupTemplates;
 class SceneFader;
@@ -29,7 +30,8 @@ class LevelFailPopup final : public Popup {
   static void Register(PopupTemplates& templates);
 
   using Dependencies = Deps<GameStateController>;
-  explicit LevelFailPopup(GameStateController& switches) : _switches(switches) {}
+  // game: the level's rules a second chance goes to (not owned; null outside a level).
+  LevelFailPopup(GameStateController& switches, GameManager* game);
 
   void Setup(FailType failType);
   FailType GetFailType() const { return _failType; }
@@ -53,6 +55,7 @@ class LevelFailPopup final : public Popup {
   void LeaveTo(const char* scene);
 
   GameStateController& _switches;
+  Ref<GameManager> _game;
   FailType _failType = FailType::OutOfMoves;
   bool _leaving = false;  // a retry or map tap already started: later taps are ignored
 };

@@ -10,6 +10,7 @@
 #include "game/popups/PopupTemplates.h"
 #include "game/rewards/DailyBonusPopup.h"
 #include "game/rewards/WelcomeBackPopup.h"
+#include "game/store/InAppPurchasePopup.h"
 #include "game/tasks/TasksPopup.h"
 
 namespace bw {
@@ -22,6 +23,7 @@ void RegisterGamePopups(PopupTemplates& templates) {
   ChestRewardPopup::Register(templates);
   BoostersPurchasePopup::Register(templates);
   SelectLevelPopup::Register(templates);
+  InAppPurchasePopup::Register(templates);
   TasksPopup::Register(templates);
   DailyBonusPopup::Register(templates);
   WelcomeBackPopup::Register(templates);

@@ -81,7 +81,7 @@ TaskItemView& TaskItemView::Create(Engine& engine, GameObject& parent, int slot)
         .Append(Tweens::Scale(card, 1.06f, 0.12f).SetEase(Ease::OutQuad))
         .Append(Tweens::Scale(card, 1.0f, 0.18f).SetEase(Ease::InQuad));
   });
-  animator.AddClip(clips.CloseAnimationName, 0.3f, [](GameObject& card) -> Tween {
+  animator.AddClip(clips.CloseAnimationName, 0.25f, [](GameObject& card) -> Tween {
     return card.GetEngine()
         .Tweens()
         .Sequence()

@@ -54,6 +54,24 @@ std::optional<TaskType> BrickTaskOf(BrickType brick) {
   }
 }
 
+// The task kind a caught bonus counts for; nothing for the extra-moves bonus.
+std::optional<TaskType> LootTaskOf(BonusType bonus) {
+  switch (bonus) {
+    case BonusType::Paddle:
+      return TaskType::LootPaddle;
+    case BonusType::FireBall:
+      return TaskType::LootFireball;
+    case BonusType::Bomb:
+      return TaskType::LootBombs;
+    case BonusType::GoldScore:
+      return TaskType::LootExtraGoldScore;
+    case BonusType::SilverScore:
+      return TaskType::LootExtraSilverScore;
+    default:
+      return std::nullopt;
+  }
+}
+
 // Whether a booster the level started with counts for a booster task.
 bool CountsFor(TaskType task, BoosterType booster) {
   switch (task) {
@@ -100,6 +118,7 @@ TasksSystem::TasksSystem(TasksEconomy& tasksEconomy, SignalBus& signalBus, IToas
       _signalBus.Subscribe<WatchFreeGoldSignal>([this](const WatchFreeGoldSignal&) { OnWatchFreeGold(); });
   _subscriptions += _signalBus.Subscribe<CollectedDailyBonusSignal>(
       [this](const CollectedDailyBonusSignal&) { OnCollectedDailyBonus(); });
+  _subscriptions += _signalBus.Subscribe<BonusCaughtSignal>([this](const BonusCaughtSignal& s) { OnBonusCaught(s); });
   _userLevel = ReadLastLevel();
   CheckLevel(GetCurrentTasks());
   RefreshTasksReady();
@@ -252,7 +271,16 @@ void TasksSystem::OnLevelComplete(const LevelCompleteSignal& signal) {
     CheckLevel(GetCurrentTasks());
     SaveModel();
   }
-  if (_userLevel < unlockAt) return;
+  if (_userLevel < unlockAt) {
+    // The win that reaches the unlock level counts nothing, but its level task shows the level
+    // reached from the moment the tasks open.
+    if (signal.Level + 1 >= unlockAt) {
+      _userLevel = signal.Level + 1;
+      HandleLevelTask(GetCurrentTasks(), _userLevel);
+      SaveModel();
+    }
+    return;
+  }
   const std::vector<TaskItem> tasks = GetCurrentTasks();
   _userLevel = std::max(_userLevel, signal.Level + 1);
   CheckLevel(tasks);
@@ -281,6 +309,16 @@ void TasksSystem::OnWatchFreeGold() {
 void TasksSystem::OnCollectedDailyBonus() {
   if (IsLocked()) return;
   HandleCollectDailyBonus(GetCurrentTasks());
+  SaveModel();
+  RefreshTasksReady();
+}
+
+void TasksSystem::OnBonusCaught(const BonusCaughtSignal& signal) {
+  const std::optional<TaskType> kind = LootTaskOf(signal.Bonus);
+  if (!kind || IsLocked()) return;
+  const std::vector<TaskItem> tasks = GetCurrentTasks();
+  if (std::none_of(tasks.begin(), tasks.end(), [&](const TaskItem& t) { return t.TaskType == *kind; })) return;
+  HandleLootTask(tasks, signal.Bonus);
   SaveModel();
   RefreshTasksReady();
 }
@@ -349,6 +387,10 @@ void TasksSystem::HandleWatchFreeGold(const std::vector<TaskItem>& tasks) {
 void TasksSystem::HandleCollectStars(const std::vector<TaskItem>& tasks, int starCollected) {
   if (!KindsOf(tasks, [](TaskType t) { return t == TaskType::CollectStars; }).empty())
     AddToKind(tasks, TaskType::CollectStars, starCollected);
+}
+
+void TasksSystem::HandleLootTask(const std::vector<TaskItem>& tasks, BonusType bonus) {
+  if (const std::optional<TaskType> kind = LootTaskOf(bonus)) AddToKind(tasks, *kind, 1);
 }
 
 void TasksSystem::HandleCollectDailyBonus(const std::vector<TaskItem>& tasks) {

@@ -5,6 +5,8 @@
 //   LevelStartSignal           the boosters a level started with
 //   WatchFreeGoldSignal        a free-gold video watched
 //   CollectedDailyBonusSignal  a daily gift collected
+//   BonusCaughtSignal          a bonus caught with the paddle (large paddle, fire ball, bomb,
+//                              silver and gold stars)
 // each only for the kinds of the current tasks, and only while unlocked ("LastLevel" at least
 // UnlockAtLevel; the first win at that level unlocks). A kind's count moves once per event
 // however many current tasks share it; each task whose target it crosses shows its toast.
@@ -30,6 +32,7 @@ class IKeyValueStore;
 class IToastService;
 class SignalBus;
 class TasksEconomy;
+struct BonusCaughtSignal;
 struct CollectedDailyBonusSignal;
 struct LevelCompleteSignal;
 struct LevelStartSignal;
@@ -69,6 +72,7 @@ class TasksSystem final : public ITasksSystem {
   void OnLevelStart(const LevelStartSignal& signal);
   void OnWatchFreeGold();
   void OnCollectedDailyBonus();
+  void OnBonusCaught(const BonusCaughtSignal& signal);
 
   void CheckLevel(const std::vector<TaskItem>& tasks);  // the level task, when unlocked
   void HandleBrickTask(const std::vector<TaskItem>& tasks, const std::vector<BlockBase*>& bricks);
@@ -78,6 +82,7 @@ class TasksSystem final : public ITasksSystem {
   void HandleWatchFreeGold(const std::vector<TaskItem>& tasks);
   void HandleCollectStars(const std::vector<TaskItem>& tasks, int starCollected);
   void HandleCollectDailyBonus(const std::vector<TaskItem>& tasks);
+  void HandleLootTask(const std::vector<TaskItem>& tasks, BonusType bonus);
   // Adds `added` to the kind's count once, then toasts every task of that kind whose target
   // the count crossed (from below it to at least it).
   void AddToKind(const std::vector<TaskItem>& tasks, TaskType type, int added);

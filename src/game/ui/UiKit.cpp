@@ -67,6 +67,7 @@ UiButton& AddButton(Engine& engine, const std::string& name, GameObject& parent,
   AddImage(rect.Object(), "art/ui/button_" + colour + ".svg", true);
   auto& button = rect.Object().AddComponent<UiButton>();
   button.DisabledImage = "art/ui/button_grey.svg";
+  button.PreferredFocus = colour == "green";  // green is the way on: the keyboard's first stop
   UiRect& labelRect = AddRect(engine, name + "Text", rect.Object());
   // The face is the upper 82% of the art (the lip is below it): centre the label there.
   labelRect.SetAnchors({0, 0.18f}, {1, 1}).SizeDelta = {-40, 0};

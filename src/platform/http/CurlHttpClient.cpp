@@ -1,13 +1,12 @@
 #include "platform/http/CurlHttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
 
 #include "engine/Log.h"
+#include "platform/http/CurlLibrary.h"
 #include "platform/http/UrlPolicy.h"
 
 namespace bw {
@@ -15,10 +14,9 @@ namespace bw {
 namespace {
 using Clock = std::chrono::steady_clock;
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// Only where the library is known to be open: on the worker thread once it opened it, or
+// with a multi handle made.
+const CurlLibrary& Curl() { return *CurlLibrary::Get(); }
 
 HttpError ErrorOf(CURLcode code) {
   switch (code) {
@@ -101,10 +99,10 @@ struct CurlHttpClient::Call {
   char ErrorText[CURL_ERROR_SIZE] = {};
 
   ~Call() { Release(); }
-  void Release() {
-    if (Easy) curl_easy_cleanup(Easy);
+  void Release() {  // only a call that was prepared holds these, and then curl is open
+    if (Easy) Curl().EasyCleanup(Easy);
     Easy = nullptr;
-    if (Headers) curl_slist_free_all(Headers);
+    if (Headers) Curl().SlistFreeAll(Headers);
     Headers = nullptr;
   }
 };
@@ -133,53 +131,54 @@ bool Prepare(CurlHttpClient::Call& call, const CurlHttpClientOptions& options, s
     *why = "the request's time ran out";
     return false;
   }
-  call.Easy = curl_easy_init();
+  call.Easy = Curl().EasyInit();
   if (!call.Easy) {
     *why = "cannot make a transfer";
     return false;
   }
   CURL* e = call.Easy;
   const HttpRequest& r = call.Request;
-  curl_easy_setopt(e, CURLOPT_URL, call.Url.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &call);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, each hop checked
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options.CaFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.CaFile.c_str());
-  curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.0/8,::1");
-  if (!options.UserAgent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, options.UserAgent.c_str());
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(r.ConnectTimeout, left).count()));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.MaxBodyBytes));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &call);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, call.ErrorText);
+  Curl().EasySetopt(e, CURLOPT_URL, call.Url.c_str());
+  Curl().EasySetopt(e, CURLOPT_PRIVATE, &call);
+  Curl().EasySetopt(e, CURLOPT_NOSIGNAL, 1L);
+  Curl().EasySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().EasySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);  // followed here, each hop checked
+  Curl().EasySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().EasySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.CaFile.empty()) Curl().EasySetopt(e, CURLOPT_CAINFO, options.CaFile.c_str());
+  Curl().EasySetopt(e, CURLOPT_NOPROXY, "127.0.0.0/8,::1");
+  if (!options.UserAgent.empty()) Curl().EasySetopt(e, CURLOPT_USERAGENT, options.UserAgent.c_str());
+  Curl().EasySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::min(r.ConnectTimeout, left).count()));
+  Curl().EasySetopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(left.count()));
+  Curl().EasySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.MaxBodyBytes));
+  Curl().EasySetopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+  Curl().EasySetopt(e, CURLOPT_WRITEDATA, &call);
+  Curl().EasySetopt(e, CURLOPT_ERRORBUFFER, call.ErrorText);
   for (const auto& [name, value] : r.Headers)
-    call.Headers = curl_slist_append(call.Headers, fmt::format("{}: {}", name, value).c_str());
+    call.Headers = Curl().SlistAppend(call.Headers, fmt::format("{}: {}", name, value).c_str());
   if (r.Method == HttpMethod::Post) {
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.Body.data());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.Body.size()));
-    call.Headers = curl_slist_append(call.Headers, "Expect:");  // no 100-continue round trip
+    Curl().EasySetopt(e, CURLOPT_POST, 1L);
+    Curl().EasySetopt(e, CURLOPT_POSTFIELDS, r.Body.data());
+    Curl().EasySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.Body.size()));
+    call.Headers = Curl().SlistAppend(call.Headers, "Expect:");  // no 100-continue round trip
   }
-  if (call.Headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, call.Headers);
+  if (call.Headers) Curl().EasySetopt(e, CURLOPT_HTTPHEADER, call.Headers);
   return true;
 }
 
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(CurlHttpClientOptions options) : _options(std::move(options)) { InitCurlOnce(); }
+CurlHttpClient::CurlHttpClient(CurlHttpClientOptions options) : _options(std::move(options)) {}
 
 CurlHttpClient::~CurlHttpClient() {
   {
     std::lock_guard lock(_mutex);
     _stop = true;
-    if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    if (_multi) Curl().MultiWakeup(static_cast<CURLM*>(_multi));
   }
+  _wake.notify_all();
   if (_thread.joinable()) _thread.join();
-  if (_multi) curl_multi_cleanup(static_cast<CURLM*>(_multi));
+  if (_multi) Curl().MultiCleanup(static_cast<CURLM*>(_multi));
 }
 
 HttpCallId CurlHttpClient::Send(HttpRequest request, Done done) {
@@ -202,11 +201,12 @@ HttpCallId CurlHttpClient::Queue(HttpRequest request, Done done, bool direct) {
   call->Id = _nextId++;
   const HttpCallId id = call->Id;
   _incoming.push_back(std::move(call));
-  if (!_multi) {
-    _multi = curl_multi_init();
-    _thread = std::thread([this] { Run(); });
+  if (!_thread.joinable()) {
+    _thread = std::thread([this] { Run(); });  // opens curl there, away from the frames
+  } else if (_multi) {
+    Curl().MultiWakeup(static_cast<CURLM*>(_multi));
   } else {
-    curl_multi_wakeup(static_cast<CURLM*>(_multi));
+    _wake.notify_one();
   }
   return id;
 }
@@ -214,7 +214,7 @@ HttpCallId CurlHttpClient::Queue(HttpRequest request, Done done, bool direct) {
 void CurlHttpClient::Cancel(HttpCallId id) {
   std::lock_guard lock(_mutex);
   _cancelled.insert(id);
-  if (_multi) curl_multi_wakeup(static_cast<CURLM*>(_multi));
+  if (_multi) Curl().MultiWakeup(static_cast<CURLM*>(_multi));
 }
 
 void CurlHttpClient::DeliverCompleted() {
@@ -251,7 +251,27 @@ void CurlHttpClient::Finish(std::unique_ptr<Call> call, HttpResponse response) {
 }
 
 void CurlHttpClient::Run() {
-  auto* multi = static_cast<CURLM*>(_multi);
+  const CurlLibrary* curl = CurlLibrary::Get();
+  CURLM* made = curl ? curl->MultiInit() : nullptr;
+  if (!made) {
+    // No curl: every request fails, on this thread like an answer would come.
+    std::unique_lock lock(_mutex);
+    while (!_stop) {
+      std::vector<std::unique_ptr<Call>> incoming;
+      incoming.swap(_incoming);
+      lock.unlock();
+      for (auto& call : incoming)
+        Finish(std::move(call), Failed(HttpError::Transfer, "the network library (libcurl) cannot be opened"));
+      lock.lock();
+      _wake.wait(lock, [this] { return _stop || !_incoming.empty(); });
+    }
+    return;
+  }
+  {
+    std::lock_guard lock(_mutex);
+    _multi = made;
+  }
+  CURLM* multi = made;
   std::map<HttpCallId, std::unique_ptr<Call>> running;
 
   auto start = [&](std::unique_ptr<Call> call) {
@@ -264,7 +284,7 @@ void CurlHttpClient::Run() {
       Finish(std::move(call), Failed(HttpError::Timeout, why));
       return;
     }
-    curl_multi_add_handle(multi, call->Easy);
+    Curl().MultiAddHandle(multi, call->Easy);
     const HttpCallId id = call->Id;
     running[id] = std::move(call);
   };
@@ -272,19 +292,19 @@ void CurlHttpClient::Run() {
   // The transfer of `call` has ended with `code`: its answer, or the next hop of a redirect.
   auto ended = [&](std::unique_ptr<Call> call, CURLcode code) {
     HttpResponse response;
-    curl_easy_getinfo(call->Easy, CURLINFO_RESPONSE_CODE, &response.Status);
+    Curl().EasyGetinfo(call->Easy, CURLINFO_RESPONSE_CODE, &response.Status);
     if (code != CURLE_OK) {
       response.Error = call->OverCap ? HttpError::TooLarge : ErrorOf(code);
       response.Message = call->OverCap        ? fmt::format("the body passed {} bytes", call->Request.MaxBodyBytes)
                          : call->ErrorText[0] ? std::string(call->ErrorText)
-                                              : std::string(curl_easy_strerror(code));
+                                              : std::string(Curl().EasyStrerror(code));
       if (code == CURLE_FILESIZE_EXCEEDED)
         response.Message = fmt::format("the body is larger than {} bytes", call->Request.MaxBodyBytes);
       Finish(std::move(call), std::move(response));
       return;
     }
     char* location = nullptr;
-    curl_easy_getinfo(call->Easy, CURLINFO_REDIRECT_URL, &location);
+    Curl().EasyGetinfo(call->Easy, CURLINFO_REDIRECT_URL, &location);
     if (call->Request.Method == HttpMethod::Get && IsRedirect(response.Status) && location) {
       const std::string next = location;
       std::string refused;
@@ -305,7 +325,7 @@ void CurlHttpClient::Run() {
         Finish(std::move(call), Failed(HttpError::Timeout, why));
         return;
       }
-      curl_multi_add_handle(multi, call->Easy);
+      Curl().MultiAddHandle(multi, call->Easy);
       const HttpCallId id = call->Id;
       running[id] = std::move(call);
       return;
@@ -326,28 +346,28 @@ void CurlHttpClient::Run() {
       for (HttpCallId id : cancelled) _cancelled.erase(id);
     }
     for (HttpCallId id : cancelled) {
-      curl_multi_remove_handle(multi, running[id]->Easy);
+      Curl().MultiRemoveHandle(multi, running[id]->Easy);
       running.erase(id);
     }
     for (auto& call : incoming) start(std::move(call));
 
     int still = 0;
-    curl_multi_perform(multi, &still);
+    Curl().MultiPerform(multi, &still);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = Curl().MultiInfoRead(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Call* raw = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+      Curl().EasyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
       const CURLcode code = msg->data.result;
-      curl_multi_remove_handle(multi, msg->easy_handle);
+      Curl().MultiRemoveHandle(multi, msg->easy_handle);
       auto it = running.find(raw->Id);
       std::unique_ptr<Call> call = std::move(it->second);
       running.erase(it);
       ended(std::move(call), code);
     }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    Curl().MultiPoll(multi, nullptr, 0, 1000, nullptr);
   }
-  for (auto& [id, call] : running) curl_multi_remove_handle(multi, call->Easy);
+  for (auto& [id, call] : running) Curl().MultiRemoveHandle(multi, call->Easy);
   running.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // IHttpClient on libcurl: one worker thread drives every transfer at once (curl's multi
 // interface), so a server that hangs holds up only its own request. The thread starts with
-// the first request and stops with the client; transfers still running then are dropped
-// without their completions.
+// the first request (and opens libcurl then: CurlLibrary) and stops with the client;
+// transfers still running then are dropped without their completions. Without libcurl every
+// request fails with HttpError::Transfer.
 //
 // Every request: TLS peers and host names verified (the system's certificates, or CaFile);
 // http and https only; the address rules of UrlPolicy checked for the first address and for
@@ -47,7 +48,7 @@ class CurlHttpClient final : public IHttpClient {
   void Finish(std::unique_ptr<Call> call, HttpResponse response);
 
   CurlHttpClientOptions _options;
-  void* _multi = nullptr;  // CURLM*, owned; made with the thread
+  void* _multi = nullptr;  // CURLM*, owned; made by the thread (curl opens there)
   std::mutex _mutex;
   std::vector<std::unique_ptr<Call>> _incoming;  // queued by Send, taken by the thread
   std::set<HttpCallId> _cancelled;
@@ -59,6 +60,7 @@ class CurlHttpClient final : public IHttpClient {
   std::vector<Completed> _completed;  // for DeliverCompleted
   HttpCallId _nextId = 1;
   bool _stop = false;
+  std::condition_variable _wake;  // for the worker while it has no multi handle
   std::thread _thread;
 };
 

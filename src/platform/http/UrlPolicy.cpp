@@ -1,11 +1,12 @@
 #include "platform/http/UrlPolicy.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <memory>
 
 #include <fmt/format.h>
+
+#include "platform/http/CurlLibrary.h"
 
 namespace bw::UrlPolicy {
 namespace {
@@ -16,19 +17,21 @@ struct UrlParts {
 };
 
 std::optional<UrlParts> Split(std::string_view url) {
-  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), curl_url_cleanup);
+  const CurlLibrary* curl = CurlLibrary::Get();
+  if (!curl) return std::nullopt;  // nothing can be sent anyway
+  std::unique_ptr<CURLU, decltype(curl->UrlCleanup)> handle(curl->Url(), curl->UrlCleanup);
   if (!handle) return std::nullopt;
   const std::string text(url);
-  if (curl_url_set(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (curl->UrlSet(handle.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
   UrlParts parts;
   char* part = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_SCHEME, &part, 0) != CURLUE_OK) return std::nullopt;
+  if (curl->UrlGet(handle.get(), CURLUPART_SCHEME, &part, 0) != CURLUE_OK) return std::nullopt;
   parts.Scheme = part;
-  curl_free(part);
+  curl->Free(part);
   part = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) return std::nullopt;
+  if (curl->UrlGet(handle.get(), CURLUPART_HOST, &part, 0) != CURLUE_OK) return std::nullopt;
   parts.Host = part;
-  curl_free(part);
+  curl->Free(part);
   return parts;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/audio/DeferredAudio.h"
 #include "engine/audio/SdlAudio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/audio/SoundCatalog.h"
@@ -95,6 +96,37 @@ TEST(SilentAudio, UnknownNamesPlayNothingAndAreLoggedOncePerName) {
   EXPECT_TRUE(capture.Contains("unknown effect 'brik_hit'"));
   EXPECT_TRUE(capture.Contains("unknown effect 'music'"));
   EXPECT_TRUE(capture.Contains("unknown music 'paddle'"));
+}
+
+TEST(DeferredAudio, HandsWhatWasAskedBeforeTheDeviceCameToIt) {
+  DeferredAudio audio;
+  audio.PlayEffect("paddle");  // before the device: not heard
+  audio.PlayMusic("music");
+  audio.SetMusicMuted(true);
+  audio.SetPaused(true);
+  EXPECT_TRUE(audio.MusicMuted());
+  auto backend = std::make_unique<SilentAudio>();
+  SilentAudio& device = *backend;
+  audio.Attach(std::move(backend));
+  EXPECT_TRUE(device.PlayedEffects().empty());
+  EXPECT_EQ(device.CurrentMusic(), "music");
+  EXPECT_TRUE(device.MusicMuted());
+  EXPECT_TRUE(device.Paused());
+  audio.SetPaused(false);
+  audio.SetMusicMuted(false);
+  EXPECT_TRUE(device.MusicAudible());
+  audio.PlayEffect("coins");
+  EXPECT_EQ(device.PlayedEffects(), std::vector<std::string>{"coins"});
+
+  DeferredAudio stopped;
+  stopped.PlayMusic("music");
+  stopped.StopMusic();
+  stopped.SetEffectsMuted(true);
+  auto second = std::make_unique<SilentAudio>();
+  SilentAudio& quiet = *second;
+  stopped.Attach(std::move(second));
+  EXPECT_EQ(quiet.CurrentMusic(), "");
+  EXPECT_TRUE(quiet.EffectsMuted());
 }
 
 TEST(SdlAudio, FallsBackToSilentWhenNoDeviceOpens) {

@@ -70,7 +70,7 @@ TEST_P(EverySound, HasItsRateLengthAndLevel) {
   const SoundCatalog::Entry& entry = GetParam();
   const SoundBuffer& b = Rendered(entry.Name);
   if (entry.Loops) {
-    EXPECT_EQ(b.SampleRate, 22050);
+    EXPECT_EQ(b.SampleRate, 44100);  // the device's rate: played without resampling
     EXPECT_GE(b.Seconds(), 20.0);
     EXPECT_LE(b.Seconds(), 40.0);
   } else {

@@ -60,6 +60,7 @@ class TempData final {
   }
   const std::filesystem::path& Root() const { return _root; }
   const Resources& Data() const { return *_resources; }
+  Resources& MutableData() { return *_resources; }  // to switch art variants
 
  private:
   std::filesystem::path _root;

@@ -339,8 +339,11 @@ TEST_F(SdlRendererTest, TextureCacheDropsTheLeastRecentlyUsedBeyondItsBudget) {
   TextureCache& cache = renderer->Textures();
   cache.SetBudgetBytes(2 * 100 * 100 * 4 + 16);  // room for two 100 x 100 textures
   ASSERT_NE(cache.GetExact("art/t/square.svg", 100, 100), nullptr);
+  NextFrame();
   ASSERT_NE(cache.GetExact("art/t/inset.svg", 100, 100), nullptr);
+  NextFrame();
   ASSERT_NE(cache.GetExact("art/t/square.svg", 100, 100), nullptr);  // now the most recent
+  NextFrame();
   ASSERT_NE(cache.GetExact("art/t/halves.svg", 100, 100), nullptr);
   EXPECT_EQ(cache.Count(), 2u);
   EXPECT_LE(cache.Bytes(), cache.BudgetBytes());
@@ -348,8 +351,17 @@ TEST_F(SdlRendererTest, TextureCacheDropsTheLeastRecentlyUsedBeyondItsBudget) {
   EXPECT_FALSE(cache.Contains("art/t/inset.svg", 100, 100));
   EXPECT_TRUE(cache.Contains("art/t/halves.svg", 100, 100));
   // An evicted size comes back when drawn again.
+  NextFrame();
   Image("art/t/inset.svg", {0, 0, 100, 100});
   EXPECT_TRUE(PixelIs(*renderer, 50, 50, Green));
+  // What a frame draws stays until the frame is over, even beyond the budget.
+  NextFrame();
+  for (const char* path : {"art/t/square.svg", "art/t/inset.svg", "art/t/halves.svg"})
+    ASSERT_NE(cache.GetExact(path, 100, 100), nullptr);
+  EXPECT_EQ(cache.Count(), 3u);
+  NextFrame();
+  ASSERT_NE(cache.GetExact("art/t/square.svg", 100, 100), nullptr);
+  EXPECT_LE(cache.Bytes(), cache.BudgetBytes());
 }
 
 TEST_F(SdlRendererTest, TextureCacheDropsArtLeftUndrawnAndRasterisesItAgain) {

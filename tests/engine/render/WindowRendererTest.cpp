@@ -1,14 +1,19 @@
-// The renderer on a window, using SDL's dummy video driver (no display needed): the screen
-// is letterboxed into the window and mouse points map back to device pixels.
+// The renderer on a window, using SDL's dummy video driver (no display needed; SDL's software
+// renderer draws into the window's own pixels): the screen is letterboxed into the window and
+// drawn at the window's size, mouse points map back to device pixels, and recorded frames are
+// drawn again only where they changed, with the same pixels as a frame drawn whole.
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
+#include <cmath>
+#include <string>
 #include <utility>
 
 #include "RenderTestSupport.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/TextureCache.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -23,22 +28,25 @@ class WindowRendererTest : public ::testing::Test {
     videoReady = true;
   }
   void TearDown() override {
-    renderer.reset();
-    if (window) SDL_DestroyWindow(window);
+    renderers.clear();
+    for (SDL_Window* w : windows) SDL_DestroyWindow(w);
     if (videoReady) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
-  void Open(int w, int h, Screen screen = Screen{1080, 1920, 400}) {
-    window = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    renderer = SdlRenderer::CreateForWindow(window, screen, data.Data());
-    ASSERT_NE(renderer, nullptr);
+  SdlRenderer& Open(int w, int h, Screen screen = Screen{1080, 1920, 400}) {
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    EXPECT_NE(window, nullptr) << SDL_GetError();
+    windows.push_back(window);
+    renderers.push_back(SdlRenderer::CreateForWindow(window, screen, data.Data()));
+    EXPECT_NE(renderers.back(), nullptr);
+    return *renderers.back();
   }
+  SDL_Window* Window() const { return windows.front(); }
 
   TempData data;
   bool videoReady = false;
-  SDL_Window* window = nullptr;
-  std::unique_ptr<SdlRenderer> renderer;
+  std::vector<SDL_Window*> windows;
+  std::vector<std::unique_ptr<SdlRenderer>> renderers;
 };
 
 TEST_F(WindowRendererTest, LetterboxesTheScreenAndMapsWindowPointsBack) {
@@ -51,63 +59,155 @@ TEST_F(WindowRendererTest, LetterboxesTheScreenAndMapsWindowPointsBack) {
       {800, 960, {130, 0, 540, 960}},   // wider: bars left and right
       {540, 1200, {0, 120, 540, 960}},  // taller: bars above and below
   };
-  Open(540, 960);
+  SdlRenderer& renderer = Open(540, 960);
   for (const Case& c : cases) {
-    SDL_SetWindowSize(window, c.W, c.H);  // the player resizes the window
+    SDL_SetWindowSize(Window(), c.W, c.H);  // the player resizes the window
     SDL_PumpEvents();
-    renderer->Clear(Black);
-    renderer->Present();
-    const RectF shown = renderer->ScreenRectInWindow();
+    renderer.Clear(Black);
+    renderer.Present();
+    const RectF shown = renderer.ScreenRectInWindow();
     EXPECT_NEAR(shown.X, c.Shown.X, 1.0f) << c.W << "x" << c.H;
     EXPECT_NEAR(shown.Y, c.Shown.Y, 1.0f) << c.W << "x" << c.H;
     EXPECT_NEAR(shown.W, c.Shown.W, 1.0f) << c.W << "x" << c.H;
     EXPECT_NEAR(shown.H, c.Shown.H, 1.0f) << c.W << "x" << c.H;
-    EXPECT_TRUE(NearlyEqual(renderer->WindowToScreen({shown.X, shown.Y}), Vec2{0, 0}, 2.5f));
-    EXPECT_TRUE(NearlyEqual(renderer->WindowToScreen(shown.Center()), Vec2{540, 960}, 2.5f));
-    EXPECT_TRUE(NearlyEqual(renderer->WindowToScreen({shown.X + shown.W, shown.Y + shown.H}), Vec2{1080, 1920}, 2.5f));
+    EXPECT_NEAR(renderer.Scale(), 0.5f, 0.01f);
+    EXPECT_TRUE(NearlyEqual(renderer.WindowToScreen({shown.X, shown.Y}), Vec2{0, 0}, 2.5f));
+    EXPECT_TRUE(NearlyEqual(renderer.WindowToScreen(shown.Center()), Vec2{540, 960}, 2.5f));
+    EXPECT_TRUE(NearlyEqual(renderer.WindowToScreen({shown.X + shown.W, shown.Y + shown.H}), Vec2{1080, 1920}, 2.5f));
   }
 }
 
-TEST_F(WindowRendererTest, DrawsIntoTheScreenTextureAndPresents) {
-  Open(540, 960);
-  renderer->Clear(Black);
-  renderer->FillRect({100, 100, 200, 200}, Red);
+TEST_F(WindowRendererTest, DrawsAtTheWindowsOwnSizeAndPresents) {
+  SdlRenderer& renderer = Open(540, 960);
+  renderer.Clear(Black);
+  renderer.FillRect({100, 100, 200, 200}, Red);
   ImageDraw d;
   d.Image = "art/t/halves.svg";
   d.Dst = {500, 500, 200, 100};
-  renderer->DrawImage(d);
-  EXPECT_TRUE(PixelIs(*renderer, 150, 150, Red));
-  EXPECT_TRUE(PixelIs(*renderer, 650, 550, Blue));
-  EXPECT_TRUE(PixelIs(*renderer, 50, 50, Black));
-  renderer->PushClip({0, 0, 10, 10});
-  renderer->Present();  // shows the frame; drawing goes on into the screen texture, clip and all
-  renderer->FillRect({0, 0, 1080, 1920}, Green);
-  EXPECT_TRUE(PixelIs(*renderer, 5, 5, Green));
-  EXPECT_TRUE(PixelIs(*renderer, 150, 150, Red));
-  renderer->PopClip();
+  renderer.DrawImage(d);
+  // The art is rasterised at the pixels it covers on the window, not at the screen's.
+  EXPECT_TRUE(renderer.Textures().Contains("art/t/halves.svg", 100, 50));
+  EXPECT_FALSE(renderer.Textures().Contains("art/t/halves.svg", 200, 100));
+  EXPECT_TRUE(PixelIs(renderer, 150, 150, Red));
+  EXPECT_TRUE(PixelIs(renderer, 650, 550, Blue));
+  EXPECT_TRUE(PixelIs(renderer, 50, 50, Black));
+  renderer.PushClip({0, 0, 10, 10});
+  renderer.Present();  // shows the frame; drawing goes on into the window, clip and all
+  renderer.FillRect({0, 0, 1080, 1920}, Green);
+  EXPECT_TRUE(PixelIs(renderer, 5, 5, Green));
+  EXPECT_TRUE(PixelIs(renderer, 150, 150, Red));
+  renderer.PopClip();
+  int w = 0, h = 0;
+  EXPECT_EQ(renderer.ReadFrame(&w, &h).size(), std::size_t{540 * 960});
+  EXPECT_EQ(w, 540);
   std::string error;
-  EXPECT_TRUE(renderer->SavePng(data.Root() / "window.png", &error)) << error;
+  EXPECT_TRUE(renderer.SavePng(data.Root() / "window.png", &error)) << error;
 }
 
-TEST_F(WindowRendererTest, AWindowOfTheScreensSizeAndALetterboxedOneShowTheSameFrame) {
-  // The screen's own size is drawn into the window directly, other sizes through the screen
-  // texture; a resize switches between the two from the next frame on.
-  Open(540, 960, Screen{540, 960, 200});
-  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{800, 960}, std::pair{540, 960}}) {
-    SDL_SetWindowSize(window, w, h);
+TEST_F(WindowRendererTest, AResizedWindowDrawsTheSameFrameAtItsNewSizeAndPlace) {
+  SdlRenderer& renderer = Open(540, 960, Screen{540, 960, 200});
+  for (const auto& [w, h] : {std::pair{540, 960}, std::pair{800, 960}, std::pair{270, 480}, std::pair{540, 960}}) {
+    SDL_SetWindowSize(Window(), w, h);
     SDL_PumpEvents();
     for (int frame = 0; frame < 2; ++frame) {
-      renderer->Clear(Black);
-      renderer->PushClip({0, 0, 270, 960});
-      renderer->FillRect({0, 0, 540, 480}, Red);
-      renderer->PopClip();
-      EXPECT_TRUE(PixelIs(*renderer, 100, 100, Red)) << w;
-      EXPECT_TRUE(PixelIs(*renderer, 400, 100, Black)) << w;  // outside the clip
-      EXPECT_TRUE(PixelIs(*renderer, 100, 700, Black)) << w;
-      renderer->Present();
+      renderer.Clear(Black);
+      renderer.PushClip({0, 0, 270, 960});
+      renderer.FillRect({0, 0, 540, 480}, Red);
+      renderer.PopClip();
+      EXPECT_TRUE(PixelIs(renderer, 100, 100, Red)) << w;
+      EXPECT_TRUE(PixelIs(renderer, 400, 100, Black)) << w;  // outside the clip
+      EXPECT_TRUE(PixelIs(renderer, 100, 700, Black)) << w;
+      renderer.Present();
     }
-    EXPECT_NEAR(renderer->ScreenRectInWindow().X, (w - 540) / 2.0f, 1.0f) << w;
+    EXPECT_NEAR(renderer.ScreenRectInWindow().X, (w - 540 * std::min(1.0f, h / 960.0f)) / 2.0f, 1.0f) << w;
   }
+}
+
+// A screen that changes a little from frame to frame: a backdrop, a still board, a sprite
+// that moves, one that turns, a text counting up, a scrolled clip, sparks coming and going, a
+// brick that breaks, a fading cover and a filling bar.
+void DrawScene(IRenderer& r, int n) {
+  r.Clear(Black);
+  ImageDraw d;
+  d.Image = "art/t/square.svg";
+  d.Dst = {0, 0, 540, 960};
+  d.Tint = Color{0.15f, 0.12f, 0.35f, 1.0f};
+  r.DrawImage(d);
+  d.Tint = Color{1, 1, 1, 1};
+  for (int i = 0; i < 12; ++i) {
+    if (i == 3 && n >= 5) continue;  // broken
+    d.Image = i % 2 ? "art/t/halves.svg" : "art/t/inset.svg";
+    d.Dst = {20.0f + 85.0f * static_cast<float>(i % 6), 60.0f + 50.0f * static_cast<float>(i / 6), 80, 40};
+    r.DrawImage(d);
+  }
+  d.Image = "art/t/inset.svg";
+  d.Dst = {40.0f + 23.5f * static_cast<float>(n), 500.0f - 11.0f * static_cast<float>(n % 7), 33, 33};
+  r.DrawImage(d);
+  d.Image = "art/t/halves.svg";
+  d.Dst = {380, 620, 90, 45};
+  d.Rotation = 17.0f * static_cast<float>(n / 2);
+  r.DrawImage(d);
+  d.Rotation = 0.0f;
+  TextStyle label;
+  label.SizePx = 40;
+  label.OutlinePx = 3;
+  label.ShadowOffset = {0, 4};
+  r.DrawText("Score " + std::to_string(n / 3 * 10), {20, 820, 300, 60}, label);
+  r.PushClip({300, 700, 200, 100});
+  for (int i = 0; i < 4; ++i)
+    r.FillRect({310, 705.0f + 30.0f * static_cast<float>(i) - 7.0f * static_cast<float>(n), 180, 20},
+               i % 2 ? Red : Blue);
+  r.PopClip();
+  for (int i = 0; i < n % 4; ++i)
+    r.FillCircle({100.0f + 30.0f * static_cast<float>(i * n % 9), 300.0f + 9.0f * static_cast<float>(n)},
+                 6.0f + static_cast<float>(i), Color{1, 0.8f, 0.2f, 0.8f});
+  if (n >= 8 && n < 12) r.FillRect({0, 0, 540, 960}, Color{0, 0, 0, 0.1f * static_cast<float>(n - 7)});
+  d.Image = "art/t/halves.svg";
+  d.Dst = {20, 900, 500, 30};
+  d.Fill = FillMethod::Horizontal;
+  d.FillAmount = static_cast<float>(std::min(n, 10)) / 10.0f;
+  r.DrawImage(d);
+}
+
+TEST_F(WindowRendererTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole) {
+  const Screen screen{540, 960, 200};
+  for (const auto& [w, h] : {std::pair{270, 480}, std::pair{400, 480}, std::pair{540, 960}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SdlRenderer& changed = Open(w, h, screen);
+    SdlRenderer& whole = Open(w, h, screen);
+    const int frames[] = {0, 1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 13, 14, 15};
+    int last = -1;
+    for (int n : frames) {
+      SCOPED_TRACE(n);
+      DrawScene(changed.FrameList(), n);
+      const bool drew = changed.ShowFrame();
+      EXPECT_EQ(drew, n != last) << "a frame like the one on screen is not drawn";
+      const bool coverChanged = n >= 8 && n <= 12;  // the cover over the whole screen comes and goes
+      if (drew && last >= 0 && !coverChanged) {
+        EXPECT_LT(changed.LastDrawnPixels(), std::int64_t{w} * h) << "drew it all again";
+      }
+      DrawScene(whole.FrameList(), n);
+      whole.ShowFrame(true);
+      EXPECT_TRUE(changed.ReadFrame() == whole.ReadFrame());
+      last = n;
+    }
+  }
+}
+
+TEST_F(WindowRendererTest, AnotherArtVariantRedrawsTheFrameWhole) {
+  // The same calls draw other pixels once the player picks another art variant.
+  data.Write("art/variants/bold/t/halves.svg", InsetSvg);
+  SdlRenderer& renderer = Open(270, 480, Screen{540, 960, 200});
+  DrawScene(renderer.FrameList(), 3);
+  ASSERT_TRUE(renderer.ShowFrame());
+  data.MutableData().SetArtVariant("bold");
+  DrawScene(renderer.FrameList(), 3);
+  EXPECT_TRUE(renderer.ShowFrame());
+  EXPECT_EQ(renderer.LastDrawnPixels(), std::int64_t{270} * 480);
+  SdlRenderer& reference = Open(270, 480, Screen{540, 960, 200});
+  DrawScene(reference.FrameList(), 3);
+  reference.ShowFrame(true);
+  EXPECT_TRUE(renderer.ReadFrame() == reference.ReadFrame());
 }
 
 }  // namespace

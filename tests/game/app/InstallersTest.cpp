@@ -16,6 +16,7 @@
 #include "game/level/IBonusManager.h"
 #include "game/level/IPreLevelBoosters.h"
 #include "game/level/LevelSignals.h"
+#include "game/level/LevelsManager.h"
 #include "game/meta/MetaSignals.h"
 #include "platform/StoreTestFolder.h"
 
@@ -67,6 +68,8 @@ TEST(InstallersTest, LevelServicesLiveInTheSceneAndKeepTheProjectSignals) {
 
   Container& scene = engine.CurrentScene().Services();
   GameInstaller::Install(engine, scene);
+  auto& board = engine.CreateObject("Board").AddInjectedComponent<LevelsManager>(scene, scene);
+  scene.BindInstance<LevelsManager>(board);  // the collision handler works on the scene's board
   EXPECT_NE(scene.TryResolve<IBonusManager>(), nullptr);
   EXPECT_NE(scene.TryResolve<GameFxController>(), nullptr);
   EXPECT_NE(scene.TryResolve<HandleBallCollider>(), nullptr);

@@ -30,6 +30,9 @@ TEST(SavedKeys, StoredNamesFindTheirEntry) {
       {"gold", ""},  // names are case-sensitive
       {"UDID", ""},  // protected: never under its own name in the plain store
       {"Paddle3x", ""},
+      {"Purchase.SBX.000001-3f9a2c7e", "Purchase.<order id>"},  // a store order in the ledger
+      {"Purchase.", ""},
+      {"Purchase.a b", ""},  // order ids never hold spaces or quotes
   };
   for (const Case& c : cases) {
     const SavedKey* found = SavedKey::Find(c.Key);

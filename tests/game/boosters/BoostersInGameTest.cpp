@@ -69,8 +69,8 @@ class BoostersInGameTest : public ::testing::Test {
     for (int i = 0; i < 600 && Game().CurrentGameState.Value() != GameState::Start; ++i) _app->GetEngine().Frame(Dt);
     ASSERT_EQ(Game().CurrentGameState.Value(), GameState::Start);
   }
-  GameManager& Game() { return *GameManager::Instance(); }
-  LevelsManager& Levels() { return *LevelsManager::Instance(); }
+  GameManager& Game() { return *_app->GetEngine().CurrentScene().Services().TryResolve<GameManager>(); }
+  LevelsManager& Levels() { return *_app->GetEngine().CurrentScene().Services().TryResolve<LevelsManager>(); }
   BoostersInGameController& Controller() {
     GameObject* object = _app->GetEngine().Find("BoostersInGame");
     EXPECT_TRUE(object);
@@ -83,12 +83,12 @@ class BoostersInGameTest : public ::testing::Test {
     EXPECT_EQ(view->Object().Name, "Booster" + std::string(EnumName(kind)));
     view->Object().GetComponent<UiButton>()->OnClick.OnNext(UiClick{});
   }
-  int BombsGenerated() const {
-    const auto& built = LevelsManager::Instance()->BuiltBlocks();
+  int BombsGenerated() {
+    const auto& built = Levels().BuiltBlocks();
     return static_cast<int>(std::count_if(built.begin(), built.end(), [](auto& b) { return b.Code == 24; }));
   }
-  int BricksExploded() const {
-    const auto& bricks = LevelsManager::Instance()->BricksInGame;
+  int BricksExploded() {
+    const auto& bricks = Levels().BricksInGame;
     return static_cast<int>(
         std::count_if(bricks.begin(), bricks.end(), [](BlockBase* b) { return b && b->IsExploded; }));
   }
@@ -135,12 +135,12 @@ TEST_F(BoostersInGameTest, EachBoosterOnceInARealLevel) {
   EXPECT_EQ(BricksExploded(), explodedBefore + 2);
   EXPECT_EQ(Game().Score.Value(), score0 + 1000);
 
-  // Rocket with too little gold: a store request, nothing else.
+  // Rocket with too little gold: the gold store opens, nothing else.
   {
     _gold->SetGold(rocketPrice - 1);
     Log::ScopedCapture cap;
     Click(BoosterType::Rocket);
-    EXPECT_TRUE(cap.Contains("Gold store requested"));
+    EXPECT_TRUE(cap.Contains("Store opened from BoostersInGame"));
     EXPECT_EQ(_gold->Gold().Value(), rocketPrice - 1);
     EXPECT_EQ(Game().Score.Value(), score0 + 1000);
   }
@@ -185,7 +185,7 @@ TEST_F(BoostersInGameTest, TheRocketTutorialGivesOneFreeRocketOncePerDevice) {
   Run(0.5f);
   Log::ScopedCapture cap;
   Click(BoosterType::Rocket);
-  EXPECT_TRUE(cap.Contains("Gold store requested"));
+  EXPECT_TRUE(cap.Contains("Store opened from BoostersInGame"));
   EXPECT_EQ(Controller().UsedBoosters.size(), 1u);
 }
 

@@ -113,7 +113,7 @@ TEST_F(BuyBoostersBarTest, ClosingThePurchasePopupWithoutBuyingChangesNothing) {
   EXPECT_FALSE(Bar().IsOpeningOtherPopup.Value());
 }
 
-TEST_F(BuyBoostersBarTest, GoldShortChargesNothingAndKeepsThePopupOpen) {
+TEST_F(BuyBoostersBarTest, GoldShortChargesNothingAndOpensTheGoldStoreOverThePopup) {
   Start(50, 0);
   OpenPurchase();
   Log::ScopedCapture capture;
@@ -121,14 +121,13 @@ TEST_F(BuyBoostersBarTest, GoldShortChargesNothingAndKeepsThePopupOpen) {
   EXPECT_EQ(Gold(), 50);
   EXPECT_EQ(Owned(), 0);
   EXPECT_FALSE(Purchase()->IsPurchased);
-  EXPECT_TRUE(_s->Popups().IsOpen(PopupType::BoostersPurchase));
-  bool logged = false;
-  for (const std::string& line : capture.Lines())
-    logged |= line.find("Gold store is not available yet") != std::string::npos;
-  EXPECT_TRUE(logged);
+  EXPECT_TRUE(_s->Popups().IsOpen(PopupType::BoostersPurchase)) << "it steps aside under the store";
+  EXPECT_TRUE(_s->Popups().IsOpen(PopupType::InAppPurchase));
+  EXPECT_TRUE(capture.Contains("Store opened from BoostersPurchase"));
+  EXPECT_FALSE(_s->Visible("BoostersPurchaseBuy"));
 
-  // Closed after the refusal: still nothing chosen.
-  _s->Script("tap BoostersPurchaseClose\nwait 0.6");
+  // The store closed, the popup is back; closed in turn: still nothing chosen.
+  _s->Script("tap StoreClose\nwait 0.6\ntap BoostersPurchaseClose\nwait 0.6");
   EXPECT_FALSE(Active());
   EXPECT_FALSE(Fireball().IsSelected);
 }

@@ -69,8 +69,8 @@ class LevelHudTest : public ::testing::Test {
     _app = std::make_unique<GameApp>(std::move(options));
     Engine& engine = _app->GetEngine();
     engine.RegisterScene("Map", [](Engine&, Scene&) {});
-    LevelsManager::Instance()->PresetLevel(data);
-    LevelsManager::Instance()->doAnimationCreateBrick = false;
+    Levels()->PresetLevel(data);
+    Levels()->doAnimationCreateBrick = false;
     WaitForBallOnPaddle();
   }
   void WaitForBallOnPaddle() {
@@ -136,8 +136,8 @@ class LevelHudTest : public ::testing::Test {
     return OpenView<T>();
   }
 
-  GameManager* Game() { return GameManager::Instance(); }
-  LevelsManager* Levels() { return LevelsManager::Instance(); }
+  GameManager* Game() { return _app->GetEngine().CurrentScene().Services().TryResolve<GameManager>(); }
+  LevelsManager* Levels() { return _app->GetEngine().CurrentScene().Services().TryResolve<LevelsManager>(); }
   UiManager& Ui() {
     GameObject* o = _app->GetEngine().Find("LevelInterface");
     EXPECT_TRUE(o);

@@ -30,6 +30,7 @@
 #include "game/level/GameStateController.h"
 #include "game/level/HandleBallCollider.h"
 #include "game/level/IBonusManager.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/PaddleScript.h"
 #include "platform/SqliteKeyValueStore.h"
@@ -42,21 +43,7 @@ constexpr float Dt = GameTime::FixedDeltaTime;  // one physics step per frame
 
 class BallTest : public ::testing::Test {
  protected:
-  BallTest() {
-    Container& project = engine.ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*_store);
-    project.BindInstance<Resources>(_resources);
-    project.BindInstance<Camera>(camera);
-    project.BindInstance<Input>(input);
-    project.BindSingle<SignalBus>();
-    project.BindSingle<GameStateController>();
-    Services().BindSingle<IBonusManager, NoBonusManager>();
-    GameObject& level = engine.CreateObject("Level");
-    level.SetActive(false);  // no level file is read: only the controller's state is used
-    levels = &level.AddInjectedComponent<LevelsManager>(Services(), Services());
-    gm = &level.AddInjectedComponent<GameManager>(Services(), Services());
-    levels->LevelNumber = 5;
-  }
+  BallTest() : gm(&harness.BareLevel(5)), levels(&gm->Levels()) {}
 
   Container& Services() { return engine.CurrentScene().Services(); }
   void SetState(GameState s) { gm->CurrentGameState = s; }
@@ -84,14 +71,11 @@ class BallTest : public ::testing::Test {
   }
   static Vec2 Velocity(const BallScript& ball) { return ball.Body()->Velocity(); }
 
-  storetest::StoreTestFolder _folder;
-  std::unique_ptr<IKeyValueStore> _store = SqliteKeyValueStore::Open(_folder.Path()).Store;
-  Resources _resources{Resources::FindDataRoot()};
-  Camera camera{Screen{}, 5.0f};
-  Input input;
-  Engine engine;  // after what its objects use
-  LevelsManager* levels = nullptr;
-  GameManager* gm = nullptr;
+  LevelHarness harness;  // no level scene loaded: the balls and boxes are made by the tests
+  Engine& engine = harness.GetEngine();
+  Camera& camera = harness.MainCamera();
+  GameManager* gm;
+  LevelsManager* levels;
 };
 
 // ---- launch and the governor --------------------------------------------------------------
@@ -473,7 +457,7 @@ TEST_F(BallTest, WhatTheBallTouchesGoesToTheLevelController) {
   // Solid: the brick breaks and the ball bounces back. Trigger: it breaks and the ball flies on.
   GameFxController::Create(engine, Services());
   Services().BindSingle<HandleBallCollider>();
-  gm->BallColliderHandler = &Services().Resolve<HandleBallCollider>();
+  gm->SetBallColliderHandler(&Services().Resolve<HandleBallCollider>());
   GameObject& board = engine.CreateObject("Board");
   for (bool trigger : {false, true}) {
     GameObject& brick = BrickFactory::Create(BrickTemplate::Brick, Services(), board, {0.0f, 1.5f}, {0.55f, 0.275f});

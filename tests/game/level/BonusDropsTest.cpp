@@ -31,7 +31,7 @@
 #include "game/level/BonusManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/GameStateController.h"
-#include "game/level/LevelScene.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/PaddleScript.h"
 #include "platform/SqliteKeyValueStore.h"
@@ -178,27 +178,13 @@ using test::Board;
 
 class BonusLevelTest : public ::testing::Test {
  protected:
-  BonusLevelTest()
-      : _resources(Resources::FindDataRoot()),
-        _store(SqliteKeyValueStore::Open(_saves.Path()).Store),
-        camera(Screen{}, 5.0f),
-        engine(Options()) {
-    Container& project = engine.ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*_store);
-    project.BindInstance<Resources>(_resources);
-    project.BindInstance<Camera>(camera);
-    project.BindInstance<Input>(input);
-    project.BindInstance<BonusChancesEconomy>(economy);
-    project.BindSingle<SignalBus>();
-    project.BindSingle<GameStateController>();
-    engine.SetBeforeFrame([this](float) { input.Dispatch(); });
-    engine.RegisterScene("Start", [](Engine&, Scene&) {});
-    engine.RegisterScene("Game", BuildLevelScene);
-  }
+  BonusLevelTest() { level.Project().BindInstance<BonusChancesEconomy>(economy); }
 
-  static EngineOptions Options() {
-    EngineOptions o;
+  static LevelHarnessOptions Options(const std::filesystem::path& saves) {
+    LevelHarnessOptions o;
+    o.SaveDir = saves;
     o.Seed = 11;
+    o.FrameSeconds = Dt;
     return o;
   }
   // Every break drops `kind` (when the economy is left as the test set it).
@@ -206,28 +192,15 @@ class BonusLevelTest : public ::testing::Test {
 
   // Unbreakable blocks on top, keeping the ball busy, and a row of plain bricks.
   void OpenAndLaunch() {
-    Store().SetInt("CurrentLevel", 1);
-    engine.LoadScene("Game");
-    levels = LevelsManager::Instance();
-    gm = GameManager::Instance();
-    ASSERT_TRUE(levels && gm);
-    levels->PresetLevel(Board(5, {20, 20, 20, 20, 20, 10, 10, 10, 10, 10}));
-    levels->doAnimationCreateBrick = false;
-    RunUntil([this] { return gm->CurrentGameState.Value() == GameState::Start; }, 5.0f);
-    ASSERT_EQ(gm->CurrentGameState.Value(), GameState::Start);
-    const Vec2 at = camera.WorldToScreen({0.0f, -2.0f});
-    input.QueuePointer(PointerPhase::Down, at);
-    input.QueuePointer(PointerPhase::Up, at);
-    engine.Frame(Dt);
-    ASSERT_EQ(gm->CurrentGameState.Value(), GameState::Playing);
+    ASSERT_TRUE(level.Open(Board(5, {20, 20, 20, 20, 20, 10, 10, 10, 10, 10})));
+    levels = level.Levels();
+    gm = level.Game();
+    ASSERT_TRUE(level.Launch());
   }
-  void Run(float seconds) {
-    const int frames = static_cast<int>(seconds / Dt + 0.5f);
-    for (int i = 0; i < frames; ++i) engine.Frame(Dt);
-  }
+  void Run(float seconds) { level.Run(seconds); }
   template <class F>
   void RunUntil(F done, float maxSeconds) {
-    for (float t = 0.0f; t < maxSeconds && !done(); t += Dt) engine.Frame(Dt);
+    level.RunUntil(done, maxSeconds);
   }
   std::vector<GameObject*> Live(const char* tag) {
     auto found = engine.FindAllWithTag(tag);
@@ -237,15 +210,13 @@ class BonusLevelTest : public ::testing::Test {
   // A point above the paddle, where a falling bonus lands on it.
   Vec2 AbovePaddle(float dx = 0.0f) { return gm->Paddle->Position() + Vec2{dx, 1.5f}; }
   BlockBase& Block(int i) { return *levels->BricksInGame[static_cast<std::size_t>(i)]; }
-  IKeyValueStore& Store() { return *_store; }
+  IKeyValueStore& Store() { return level.Store(); }
+  Observable<GameState>* State() { return &gm->CurrentGameState; }
 
   storetest::StoreTestFolder _saves;
-  Resources _resources;
-  std::unique_ptr<IKeyValueStore> _store;
-  Camera camera;
-  Input input;
   BonusChancesEconomy economy = Economy({Band(500, -1.0f, 3, -1.0f, {Drop(BonusType::None, 1)})});  // no drops
-  Engine engine;
+  LevelHarness level{Options(_saves.Path())};
+  Engine& engine = level.GetEngine();
   LevelsManager* levels = nullptr;
   GameManager* gm = nullptr;
 };
@@ -264,7 +235,7 @@ TEST_F(BonusLevelTest, EachFallingKindCaughtByThePaddleHasItsEffect) {
     gm->Score = 0;
     const int movesBefore = levels->LimitLevel.Value() + gm->PaddleHits;  // moves not spent by the ball
     const std::size_t bricksBefore = levels->BricksInGame.size();
-    GameObject* bonus = BonusFactory::CreateBonus(engine, c.kind, AbovePaddle());
+    GameObject* bonus = BonusFactory::CreateBonus(engine, c.kind, AbovePaddle(), State());
     ASSERT_NE(bonus, nullptr);
     EXPECT_EQ(bonus->Tag, c.tag);
     const Ref<GameObject> falling = bonus;
@@ -314,13 +285,13 @@ TEST_F(BonusLevelTest, EachFallingKindCaughtByThePaddleHasItsEffect) {
 
 TEST_F(BonusLevelTest, AMissedBonusSinksIntoTheFloorAPauseHoldsItAndTheLevelsEndTakesIt) {
   OpenAndLaunch();
-  const Ref<GameObject> missed = BonusFactory::CreateBonus(engine, BonusType::SilverScore, AbovePaddle(3.0f));
+  const Ref<GameObject> missed = BonusFactory::CreateBonus(engine, BonusType::SilverScore, AbovePaddle(3.0f), State());
   RunUntil([&] { return !missed; }, 4.0f);
   EXPECT_FALSE(missed);
   EXPECT_EQ(gm->Score.Value(), 0);
 
   // Paused: it hangs still.
-  GameObject* hanging = BonusFactory::CreateBonus(engine, BonusType::Moves, AbovePaddle(3.0f));
+  GameObject* hanging = BonusFactory::CreateBonus(engine, BonusType::Moves, AbovePaddle(3.0f), State());
   const Ref<GameObject> hangingRef = hanging;
   gm->CurrentGameState = GameState::Pause;
   const Vec2 at = hanging->Position();
@@ -330,7 +301,7 @@ TEST_F(BonusLevelTest, AMissedBonusSinksIntoTheFloorAPauseHoldsItAndTheLevelsEnd
   // Won (or being won) and lost: the bonuses go.
   for (GameState end : {GameState::PreWin, GameState::Won, GameState::Lose}) {
     gm->CurrentGameState = GameState::Playing;
-    const Ref<GameObject> left = BonusFactory::CreateBonus(engine, BonusType::Moves, AbovePaddle(3.0f));
+    const Ref<GameObject> left = BonusFactory::CreateBonus(engine, BonusType::Moves, AbovePaddle(3.0f), State());
     gm->CurrentGameState = end;
     Run(0.1f);
     EXPECT_FALSE(left) << static_cast<int>(end);

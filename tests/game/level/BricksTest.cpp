@@ -37,9 +37,10 @@
 #include "game/level/GameStateController.h"
 #include "game/level/HandleBallCollider.h"
 #include "game/level/IBonusManager.h"
-#include "game/level/LevelScene.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
 #include "platform/SqliteKeyValueStore.h"
+#include "platform/StoreTestFolder.h"
 
 using namespace bw;
 
@@ -59,56 +60,33 @@ constexpr float Dt = 1.0f / 50.0f;  // one physics step per frame
 class BrickLevel : public ::testing::Test {
  protected:
   BrickLevel() {
-    _dir = std::filesystem::temp_directory_path() /
-           ("bw-bricks-" + std::to_string(::getpid()) + "-" + std::to_string(s_counter++));
-    _store = SqliteKeyValueStore::Open(_dir).Store;
-    _resources = std::make_unique<Resources>(Resources::FindDataRoot());
-    _engine = std::make_unique<Engine>();
-    Container& project = _engine->ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*_store);
-    project.BindInstance<Resources>(*_resources);
-    project.BindSingle<SignalBus>();
-    project.BindSingle<GameStateController>();
-    project.BindInstance<Camera>(_camera);
-    project.BindInstance<Input>(_input);
-    project.BindInstance<RenderWorld>(_renderWorld);
-    _engine->RegisterScene("Game", BuildLevelScene);
-  }
-  ~BrickLevel() override {
-    _engine.reset();
-    _store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(_dir, ec);
+    _level.Project().BindInstance<RenderWorld>(_renderWorld);
+    _level.Project().BindInstance<IBonusManager>(bonus);  // every drop asked for, recorded
   }
 
   // Builds the board (rows of cell codes, row 0 at the top) and runs its first frames.
   void Start(int cols, std::vector<int> board, int moves = 30) {
-    _store->SetInt("CurrentLevel", 1);
-    _engine->LoadScene("Game");
-    Container& services = _engine->CurrentScene().Services();
-    services.BindInstance<IBonusManager>(bonus);  // the collision handler's bronze-hit drops
-    LevelsManager& levels = *LevelsManager::Instance();
-    levels.doAnimationCreateBrick = false;
     LevelData data;
     data.Cols = cols;
     data.Rows = static_cast<int>(board.size()) / cols;
     data.Moves = moves;
     data.Board = std::move(board);
-    levels.PresetLevel(data);
+    ASSERT_TRUE(_level.Load(data));
+    LevelsManager& levels = Levels();
     Run(2 * Dt);
     ASSERT_EQ(levels.BricksInGame.size(), static_cast<std::size_t>(std::count_if(data.Board.begin(), data.Board.end(),
                                                                                  [](int c) { return c != 0; })));
   }
 
   void Run(float seconds) {
-    for (float t = 0.0f; t < seconds - 1e-4f; t += Dt) _engine->Frame(Dt);
+    for (float t = 0.0f; t < seconds - 1e-4f; t += Dt) _level.Frame();
   }
-  double Now() const { return _engine->Time().Time; }
+  double Now() { return _level.GetEngine().Time().Time; }
 
-  LevelsManager& Levels() { return *LevelsManager::Instance(); }
-  GameManager& Game() { return *GameManager::Instance(); }
-  GameFxController& Fx() { return _engine->CurrentScene().Services().Resolve<GameFxController>(); }
-  HandleBallCollider& Handler() { return _engine->CurrentScene().Services().Resolve<HandleBallCollider>(); }
+  LevelsManager& Levels() { return *_level.Levels(); }
+  GameManager& Game() { return *_level.Game(); }
+  GameFxController& Fx() { return _level.Services().Resolve<GameFxController>(); }
+  HandleBallCollider& Handler() { return _level.Services().Resolve<HandleBallCollider>(); }
   // The block built for cell i of the board (cells in reading order, empty ones left out).
   BlockBase& Brick(std::size_t i) { return *Levels().BricksInGame.at(i); }
   template <class T>
@@ -120,20 +98,22 @@ class BrickLevel : public ::testing::Test {
   void Touch(std::size_t i) { Game().BallCollider(Brick(i).Object()); }  // a ball's contact
 
   RecordingBonusManager bonus;
-  Engine& GetEngine() { return *_engine; }
-  Resources& Data() { return *_resources; }
+  Engine& GetEngine() { return _level.GetEngine(); }
+  const Resources& Data() { return _level.Data(); }
   RenderWorld& World() { return _renderWorld; }
-  const Camera& MainCamera() const { return _camera; }
+  const Camera& MainCamera() { return _level.MainCamera(); }
 
  private:
-  static inline int s_counter = 0;
-  std::filesystem::path _dir;
-  std::unique_ptr<IKeyValueStore> _store;
-  std::unique_ptr<Resources> _resources;
-  Camera _camera{Screen{}, 5.0f};
-  Input _input;
+  static LevelHarnessOptions Options(const std::filesystem::path& saves) {
+    LevelHarnessOptions o;
+    o.SaveDir = saves;
+    o.FrameSeconds = Dt;
+    return o;
+  }
+
+  storetest::StoreTestFolder _saves;
   RenderWorld _renderWorld;
-  std::unique_ptr<Engine> _engine;
+  LevelHarness _level{Options(_saves.Path())};
 };
 
 // ---- The brick templates ---------------------------------------------------------------------
@@ -213,8 +193,8 @@ TEST_F(BrickLevel, MetalWearsDownOneStepPerContactAndBreaksAsAColour) {
     EXPECT_TRUE(metal.IsExploded);
     EXPECT_EQ(Game().Score.Value(), c.Score);  // the score of the kind it was built as
     EXPECT_EQ(Game().bricksNumber, before - 1);
-    // Only a bronze contact asks for a drop itself; the break asks through the controller.
-    EXPECT_EQ(bonus.Asks.size(), 1u);
+    // The contact on its bronze step asks for a drop itself, and the break asks again.
+    EXPECT_EQ(bonus.Asks.size(), 2u);
     bonus.Asks.clear();
   }
 }

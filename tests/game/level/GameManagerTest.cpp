@@ -26,7 +26,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/GameStateController.h"
 #include "game/level/IPreLevelBoosters.h"
-#include "game/level/LevelScene.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LevelSignals.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/PaddleScript.h"
@@ -55,73 +55,35 @@ using test::Board;
 
 class LevelTest : public ::testing::Test {
  protected:
-  LevelTest()
-      : _resources(Resources::FindDataRoot()),
-        _store(SqliteKeyValueStore::Open(_saves.Path()).Store),
-        camera(Screen{}, 5.0f),
-        clock(std::chrono::system_clock::time_point{std::chrono::hours(24 * 365 * 55)}),
-        notifications(*_store, clock, [](const LocalNotifications::Notice&) { return true; }),
-        engine(Options()) {
-    Container& project = engine.ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*_store);
-    project.BindInstance<Resources>(_resources);
-    project.BindInstance<Camera>(camera);
-    project.BindInstance<Input>(input);
-    project.BindInstance<ILocalNotifications>(notifications);
-    project.BindInstance<IPreLevelBoosters>(boosters);
-    project.BindSingle<SignalBus>();
-    project.BindSingle<GameStateController>();
-    engine.SetBeforeFrame([this](float) { input.Dispatch(); });
-    engine.RegisterScene("Start", [](Engine&, Scene&) {});
-    engine.RegisterScene("Game", BuildLevelScene);
-  }
+  LevelTest() { level.Project().BindInstance<IPreLevelBoosters>(boosters); }
 
-  EngineOptions Options() {
-    EngineOptions o;
+  static LevelHarnessOptions Options(const std::filesystem::path& saves) {
+    LevelHarnessOptions o;
+    o.SaveDir = saves;
     o.Seed = 7;
-    o.DeviceClock = &clock;
     return o;
   }
 
-  // Loads the level scene on `data` as level `level` and waits for the ball on the paddle.
-  void Open(const LevelData& data, int level = 1) {
-    if (level > 0) Store().SetInt("CurrentLevel", level);
-    engine.LoadScene("Game");
+  // Loads the level scene on `data` as level `number` and waits for the ball on the paddle.
+  void Open(const LevelData& data, int number = 1) {
+    ASSERT_TRUE(level.Load(data, number));
     SignalBus& bus = engine.ProjectContainer().Resolve<SignalBus>();
     _subs.push_back(bus.Subscribe<LevelStartSignal>([this](const LevelStartSignal& s) { starts.push_back(s); }));
     _subs.push_back(
         bus.Subscribe<LevelCompleteSignal>([this](const LevelCompleteSignal& s) { completes.push_back(s); }));
-    levels = LevelsManager::Instance();
-    gm = GameManager::Instance();
-    ASSERT_TRUE(levels && gm);
-    levels->PresetLevel(data);
-    levels->doAnimationCreateBrick = false;
+    levels = level.Levels();
+    gm = level.Game();
     RunUntil([this] { return gm->CurrentGameState.Value() == GameState::Start; }, 5.0f);
     ASSERT_EQ(gm->CurrentGameState.Value(), GameState::Start);
   }
-  void Tap() {
-    const Vec2 at = camera.WorldToScreen({0.0f, -2.0f});
-    input.QueuePointer(PointerPhase::Down, at);
-    input.QueuePointer(PointerPhase::Up, at);
-    engine.Frame(Dt);
-  }
-  void Launch() {
-    Tap();
-    ASSERT_EQ(gm->CurrentGameState.Value(), GameState::Playing);
-  }
-  void Run(float seconds) {
-    const int frames = static_cast<int>(seconds / Dt + 0.5f);
-    for (int i = 0; i < frames; ++i) engine.Frame(Dt);
-  }
+  void Tap() { level.Tap(); }
+  void Launch() { ASSERT_TRUE(level.Launch()); }
+  void Run(float seconds) { level.Run(seconds); }
   template <class F>
   void RunUntil(F done, float maxSeconds) {
-    for (float t = 0.0f; t < maxSeconds && !done(); t += Dt) engine.Frame(Dt);
+    level.RunUntil(done, maxSeconds);
   }
-  std::vector<GameObject*> Balls() {
-    auto balls = engine.FindAllWithTag("Ball");
-    std::erase_if(balls, [](GameObject* b) { return b->IsDestroyed(); });
-    return balls;
-  }
+  std::vector<GameObject*> Balls() { return level.Balls(); }
   GameObject& Bonus(const char* tag) {
     GameObject& b = engine.CreateObject(tag);
     b.Tag = tag;
@@ -130,17 +92,16 @@ class LevelTest : public ::testing::Test {
   }
   BlockBase& Block(int i) { return *levels->BricksInGame[static_cast<std::size_t>(i)]; }
   PaddleScript& Paddle() { return *gm->Paddle->GetComponent<PaddleScript>(); }
-  IKeyValueStore& Store() { return *_store; }
+  IKeyValueStore& Store() { return level.Store(); }
 
   storetest::StoreTestFolder _saves;
-  Resources _resources;
-  std::unique_ptr<IKeyValueStore> _store;
-  Camera camera;
-  Input input;
-  ManualDeviceClock clock;
-  LocalNotifications notifications;
   ChosenBoosters boosters;
-  Engine engine;
+  LevelHarness level{Options(_saves.Path())};
+  Engine& engine = level.GetEngine();
+  Camera& camera = level.MainCamera();
+  Input& input = level.GetInput();
+  ManualDeviceClock& clock = level.DeviceClock();
+  LocalNotifications& notifications = level.Notifications();
   LevelsManager* levels = nullptr;
   GameManager* gm = nullptr;
   std::vector<LevelStartSignal> starts;
@@ -579,12 +540,12 @@ TEST_F(LevelTest, ATrialPaddleSetLastsUntilTheNextBall) {
   Store().SetInt("PaddleSet", 1);
   Store().SetInt("TryingPaddleSet", 4);
   Open(Board(2, {10, 11}));
-  EXPECT_EQ(PaddlesSetsManager::Instance()->CurrentPaddleId, 3);
+  EXPECT_EQ(level.Services().Resolve<PaddlesSetsManager>().CurrentPaddleId, 3);
   EXPECT_EQ(Store().GetInt("TryingPaddleSet"), 0);
   Launch();
   gm->FloorCollider(*gm->CurrentBall());
   gm->RestBallPaddle();
-  EXPECT_EQ(PaddlesSetsManager::Instance()->CurrentPaddleId, 1);
+  EXPECT_EQ(level.Services().Resolve<PaddlesSetsManager>().CurrentPaddleId, 1);
 }
 
 // ---- Bonuses caught by the paddle ----------------------------------------------------------

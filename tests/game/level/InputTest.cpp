@@ -1,5 +1,5 @@
 // The level's finger area through the real Input: which pointer events hold the paddle,
-// which make a click that launches the ball, and the single instance.
+// which make a click that launches the ball.
 
 #include <gtest/gtest.h>
 
@@ -85,6 +85,24 @@ class TakesPresses final : public IPointerRouter {
   bool RouteBack() override { return false; }
 };
 
+TEST_F(InputTest, SpaceAndAGamepadsALaunchLikeAClickAndAHoveringMouseIsNoFinger) {
+  input.QueueKey(Key::Space, true);
+  engine.Frame(GameTime::FixedDeltaTime);
+  input.QueueKey(Key::Space, false);
+  input.QueuePadButton(PadButton::A, true);
+  engine.Frame(GameTime::FixedDeltaTime);
+  ASSERT_EQ(clicks.size(), 2u);
+  EXPECT_TRUE(upWhenClicked);
+  input.QueuePadButton(PadButton::A, false);
+  input.QueuePointer(PointerPhase::Move, {400.0f, 900.0f}, PointerSource::Mouse);
+  engine.Frame(GameTime::FixedDeltaTime);
+  EXPECT_FALSE(detect->InputActive);
+  EXPECT_TRUE(detect->MouseSteers());
+  EXPECT_TRUE(detect->TakeMouseMove());
+  EXPECT_FALSE(detect->TakeMouseMove()) << "once per move";
+  EXPECT_TRUE(input.DirectionsClaimed()) << "the level's arrows steer the paddle";
+}
+
 TEST_F(InputTest, APressTakenByTheInterfaceIsNoClickOnTheField) {
   TakesPresses router;
   input.SetRouter(&router);
@@ -93,16 +111,6 @@ TEST_F(InputTest, APressTakenByTheInterfaceIsNoClickOnTheField) {
   Send({PointerPhase::Up});
   EXPECT_TRUE(clicks.empty());
   input.SetRouter(nullptr);
-}
-
-TEST_F(InputTest, ASecondCopyRemovesItselfAndTheFirstStaysInCharge) {
-  GameObject& copy = engine.CreateObject("Copy");
-  copy.AddInjectedComponent<InputDetect>(engine.CurrentScene().Services());
-  engine.Frame(GameTime::FixedDeltaTime);
-  EXPECT_EQ(InputDetect::Instance(), detect);
-  EXPECT_EQ(engine.Find("Copy"), nullptr);
-  Send({PointerPhase::Down, PointerPhase::Up});
-  EXPECT_EQ(clicks.size(), 1u) << "one click, not one per copy";
 }
 
 }  // namespace

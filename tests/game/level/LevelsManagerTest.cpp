@@ -23,7 +23,7 @@
 #include "game/level/GameStateController.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/LevelData.h"
-#include "game/level/LevelScene.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/StoreTestFolder.h"
@@ -52,19 +52,22 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 class BoardFixture : public ::testing::Test {
  protected:
   explicit BoardFixture(Screen screen = Screen{}, float halfHeight = 5.0f)
-      : _resources(_data.Path()), _store(SqliteKeyValueStore::Open(_saves.Path()).Store), camera(screen, halfHeight) {
-    Container& project = engine.ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*_store);
-    project.BindInstance<Resources>(_resources);
-    project.BindInstance<Camera>(camera);
-    project.BindSingle<SignalBus>();
-    project.BindSingle<GameStateController>();
-    Container& services = engine.CurrentScene().Services();
+      : _level(Options(_data.Path(), _saves.Path(), screen, halfHeight)) {
+    Container& services = _level.Services();
     services.BindSingle<IBonusManager, NoBonusManager>();
     GameFxController::Create(engine, services);
     board = &engine.CreateObject("Board");
     levels = &engine.CreateObject("Levels").AddInjectedComponent<LevelsManager>(services, services);
     levels->ParentBrick = board;
+  }
+  static LevelHarnessOptions Options(const std::filesystem::path& data, const std::filesystem::path& saves,
+                                     Screen screen, float halfHeight) {
+    LevelHarnessOptions o;
+    o.DataDir = data;
+    o.SaveDir = saves;
+    o.DeviceScreen = screen;
+    o.CameraHalfHeight = halfHeight;
+    return o;
   }
 
   LevelsManager& Build(const LevelData& data, int level = 1, bool animate = false) {
@@ -74,16 +77,15 @@ class BoardFixture : public ::testing::Test {
     return *levels;
   }
   void WriteLevel(int level, const std::string& text) { WriteFile(_data.Path() / LevelData::PathFor(level), text); }
-  IKeyValueStore& Store() { return *_store; }
+  IKeyValueStore& Store() { return _level.Store(); }
   void Run(float seconds) {
     for (float t = 0.0f; t < seconds - 1e-4f; t += 0.02f) engine.Frame(0.02f);
   }
 
   StoreTestFolder _data, _saves;
-  Resources _resources;
-  std::unique_ptr<IKeyValueStore> _store;
-  Camera camera;
-  Engine engine;
+  LevelHarness _level;
+  Engine& engine = _level.GetEngine();
+  Camera& camera = _level.MainCamera();
   GameObject* board = nullptr;
   LevelsManager* levels = nullptr;
 };
@@ -387,29 +389,21 @@ TEST_F(BoardFixture, StarsCountTheTargetsTheScoreReached) {
 TEST(LevelSceneTest, ALevelThatCannotBePlayedGoesBackInsteadOfCrashing) {
   StoreTestFolder data, saves;
   WriteFile(data.Path() / "Levels" / "Level_4.json", R"({"Rows": 5, "Cols": 10, "Board": [10]})");
-  Resources resources(data.Path());
-  auto store = SqliteKeyValueStore::Open(saves.Path()).Store;
-  store->SetInt("CurrentLevel", 4);
-  Camera camera;
-  Input input;
   for (const bool withMap : {false, true}) {
-    Engine engine;
-    Container& project = engine.ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*store);
-    project.BindInstance<Resources>(resources);
-    project.BindInstance<Camera>(camera);
-    project.BindInstance<Input>(input);
-    project.BindSingle<SignalBus>();
-    project.BindSingle<GameStateController>();
+    LevelHarnessOptions o;
+    o.DataDir = data.Path();
+    o.SaveDir = saves.Path();
+    o.BackScenes = false;
+    LevelHarness level(o);
+    Engine& engine = level.GetEngine();
     engine.RegisterScene("Start", [](Engine&, Scene&) {});
     if (withMap) engine.RegisterScene("Map", [](Engine&, Scene&) {});
-    engine.RegisterScene("Game", BuildLevelScene);
-    engine.LoadScene("Game");
+    ASSERT_TRUE(level.Load(std::nullopt, 4));
     Log::ScopedCapture log;
-    for (int i = 0; i < 3; ++i) engine.Frame(0.02f);
+    for (int i = 0; i < 3; ++i) level.Frame();
     EXPECT_EQ(engine.CurrentScene().Name(), withMap ? "Map" : "Start");
     EXPECT_TRUE(log.Contains("Levels/Level_4.json: \"Board\" has 1 cells, fewer than Rows x Cols = 5 x 10 = 50"));
-    EXPECT_EQ(GameManager::Instance(), nullptr);
+    EXPECT_EQ(level.Game(), nullptr);
   }
 }
 

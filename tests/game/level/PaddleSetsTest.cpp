@@ -136,13 +136,5 @@ TEST_F(PaddleLookTest, SetPaddleDressesThePaddleAndItsShadow) {
   EXPECT_EQ(Picture(), "art/level/paddle_0.svg");
 }
 
-TEST_F(PaddleLookTest, ASecondManagerRemovesItself) {
-  GameObject& copy = engine.CreateObject("SetsCopy");
-  copy.AddInjectedComponent<PaddlesSetsManager>(engine.CurrentScene().Services());
-  engine.Frame(GameTime::FixedDeltaTime);
-  EXPECT_EQ(PaddlesSetsManager::Instance(), sets);
-  EXPECT_EQ(engine.Find("SetsCopy"), nullptr);
-}
-
 }  // namespace
 }  // namespace bw

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/BoxCollider.h"
@@ -21,6 +22,7 @@
 #include "game/level/GameStateController.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/InputDetect.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/PaddleScript.h"
 #include "platform/SqliteKeyValueStore.h"
@@ -35,23 +37,11 @@ constexpr float Limit = 2.8f;  // the limits' x: the paddle's collider stays wit
 class PaddleTest : public ::testing::Test {
  protected:
   PaddleTest() {
-    Container& project = engine.ProjectContainer();
-    project.BindInstance<IKeyValueStore>(*_store);
-    project.BindInstance<Resources>(_resources);
-    project.BindInstance<Camera>(camera);
-    project.BindInstance<Input>(input);
-    project.BindSingle<SignalBus>();
-    project.BindSingle<GameStateController>();
-    Services().BindSingle<IBonusManager, NoBonusManager>();
-    engine.SetBeforeFrame([this](float) { input.Dispatch(); });
-
-    GameObject& level = engine.CreateObject("Level");
-    level.SetActive(false);  // no level file is read: only the controller's state is used
-    level.AddInjectedComponent<LevelsManager>(Services(), Services());
-    gm = &level.AddInjectedComponent<GameManager>(Services(), Services());
+    gm = &harness.BareLevel();  // the paddle is handed its rules
     gm->CurrentGameState = GameState::Playing;
 
-    engine.CreateObject("InputDetect").AddInjectedComponent<InputDetect>(Services());
+    auto& detect = engine.CreateObject("InputDetect").AddInjectedComponent<InputDetect>(Services());
+    Services().BindInstance<InputDetect>(detect);
     GameObject& left = engine.CreateObject("LeftLimit");
     left.SetPosition({-Limit, -4.0f});
     GameObject& right = engine.CreateObject("RightLimit");
@@ -68,12 +58,10 @@ class PaddleTest : public ::testing::Test {
   float X() const { return paddle->Object().Position().x; }
   void PlaceAt(float x) { paddle->Object().SetPosition({x, -4.0f}); }
 
-  storetest::StoreTestFolder _folder;
-  std::unique_ptr<IKeyValueStore> _store = SqliteKeyValueStore::Open(_folder.Path()).Store;
-  Resources _resources{Resources::FindDataRoot()};
-  Camera camera{Screen{}, 5.0f};
-  Input input;
-  Engine engine;  // after what its objects use
+  LevelHarness harness;  // no level scene loaded: the paddle is made by the fixture
+  Engine& engine = harness.GetEngine();
+  Camera& camera = harness.MainCamera();
+  Input& input = harness.GetInput();
   GameManager* gm = nullptr;
   PaddleScript* paddle = nullptr;
 };
@@ -105,6 +93,64 @@ TEST_F(PaddleTest, WithoutAFingerItNeitherMovesNorIsClamped) {
   PlaceAt(5.0f);
   Run(3);
   EXPECT_EQ(X(), 5.0f);
+}
+
+TEST_F(PaddleTest, TheDesktopMouseSteersDirectlyWithOrWithoutAPress) {
+  input.QueuePointer(PointerPhase::Move, camera.WorldToScreen({1.5f, 0.0f}), PointerSource::Mouse);
+  Run(1);
+  EXPECT_NEAR(X(), 1.5f, 1e-3f) << "a hovering mouse: no press, no trailing";
+  Run(3);
+  EXPECT_NEAR(X(), 1.5f, 1e-3f);
+  PlaceAt(0.0f);
+  Run(2);
+  EXPECT_EQ(X(), 0.0f) << "a mouse that stays still leaves the keys (or nothing) in charge";
+  input.QueuePointer(PointerPhase::Down, camera.WorldToScreen({-1.0f, 0.0f}), PointerSource::Mouse);
+  input.QueuePointer(PointerPhase::Move, camera.WorldToScreen({-2.0f, 0.0f}), PointerSource::Mouse);
+  Run(1);
+  EXPECT_NEAR(X(), -2.0f, 1e-3f) << "dragging with the button held is as direct";
+  input.QueuePointer(PointerPhase::Move, camera.WorldToScreen({9.0f, 0.0f}), PointerSource::Mouse);
+  Run(1);
+  EXPECT_NEAR(X(), Limit - 0.6f, 1e-3f) << "and clamped";
+}
+
+TEST_F(PaddleTest, KeysDpadAndStickCrossTheFieldInSixTenthsOfASecond) {
+  const float speed = 2.0f * Limit / PaddleScript::KeysCrossingSeconds;  // the field between the limits
+  const struct {
+    const char* Name;
+    std::function<void(bool)> Hold;
+    float Direction;
+  } cases[] = {
+      {"Right", [this](bool on) { input.QueueKey(Key::Right, on); }, 1.0f},
+      {"A", [this](bool on) { input.QueueKey(Key::A, on); }, -1.0f},
+      {"d-pad left", [this](bool on) { input.QueuePadButton(PadButton::DpadLeft, on); }, -1.0f},
+      {"stick half tilted right",
+       [this](bool on) {
+         input.QueuePadStick({on ? 0.6f : 0.0f, 0.0f});
+       },
+       0.5f},
+  };
+  for (const auto& c : cases) {
+    PlaceAt(0.0f);
+    c.Hold(true);
+    Run(10);  // the first frame dispatches the key before the paddle moves
+    EXPECT_NEAR(X(), c.Direction * speed * 10 * Dt, 1e-3f) << c.Name;
+    c.Hold(false);
+    Run(1);
+    const float released = X();
+    Run(3);
+    EXPECT_EQ(X(), released) << c.Name << ": it stops with the key";
+  }
+  input.QueueKey(Key::Right, true);
+  Run(60);
+  EXPECT_NEAR(X(), Limit - 0.6f, 1e-3f) << "held long: at the right limit";
+  input.QueueKey(Key::Right, false);
+  gm->CurrentGameState = GameState::Pause;
+  PlaceAt(0.0f);
+  input.QueueKey(Key::Left, true);
+  Run(5);
+  EXPECT_EQ(X(), 0.0f) << "paused: the keys do not steer";
+  input.QueueKey(Key::Left, false);
+  Run(1);
 }
 
 TEST_F(PaddleTest, SteersOnlyInStartPlayingAndPreWinButIsAlwaysClamped) {

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "game/level/GameConsts.h"
 #include "game/level/InputDetect.h"
+#include "game/level/LevelHarness.h"
 #include "game/level/LimitScreenMove.h"
 #include "game/level/PaddleScript.h"
 
@@ -50,19 +51,18 @@ TEST(WallsTest, SideWallsMeetTheFieldEdgesAndTheTopWallTheTopLine) {
 }
 
 TEST(WallsTest, ThePaddleStopsAtTheWallsOnATablet) {
-  Camera camera{Screen{1400, 2000, 244}, 5.0f};
-  Input input;
-  Engine engine;
-  engine.ProjectContainer().BindInstance<Camera>(camera);
-  engine.ProjectContainer().BindInstance<Input>(input);
-  engine.SetBeforeFrame([&](float) { input.Dispatch(); });
-  Container& services = engine.CurrentScene().Services();
-  engine.CreateObject("InputDetect").AddInjectedComponent<InputDetect>(services);
+  LevelHarnessOptions o;
+  o.DeviceScreen = Screen{1400, 2000, 244};
+  o.FrameSeconds = GameTime::FixedDeltaTime;
+  LevelHarness level(o);
+  Engine& engine = level.GetEngine();
+  Container& services = level.Services();
+  services.BindInstance<InputDetect>(engine.CreateObject("InputDetect").AddInjectedComponent<InputDetect>(services));
   LimitScreenMove& walls = LimitScreenMove::Create(engine, services);
   PaddleScript& paddle = PaddleScript::Create(engine, services, {0.0f, -4.0f}, *walls.LeftLimit(), *walls.RightLimit(),
                                               "art/level/paddle_0.svg");
-  input.QueuePointer(PointerPhase::Down, {1399.0f, 1700.0f});  // the screen's right edge, beyond the wall
-  for (int i = 0; i < 40; ++i) engine.Frame(GameTime::FixedDeltaTime);
+  level.GetInput().QueuePointer(PointerPhase::Down, {1399.0f, 1700.0f});  // the screen's right edge, beyond the wall
+  level.Run(40 * GameTime::FixedDeltaTime);
   EXPECT_NEAR(paddle.Object().Position().x + 0.6f, 2.85f, 1e-4f);
 }
 

@@ -134,10 +134,11 @@ TEST_F(AnalyticsTest, LosingSendsLevelFailOnlyForTheHighestLevelReached) {
     run.App->Store().SetInt("CurrentLevel", level);
     run.App->GetEngine().LoadScene("Game");
     run.Frames(1.0f);
-    ASSERT_NE(GameManager::Instance(), nullptr);
+    GameManager* game = run.App->GetEngine().CurrentScene().Services().TryResolve<GameManager>();
+    ASSERT_NE(game, nullptr);
     const std::vector<std::string> started = Names();
     EXPECT_EQ(started.back() == "level_start", level == 5);
-    GameManager::Instance()->LevelFail();
+    game->LevelFail();
     EXPECT_EQ(Names().back() == "level_fail", level == 5);
     if (level == 5) {
       EXPECT_EQ(Last().Params["level"], 5);

@@ -48,6 +48,11 @@ class MapTest : public ::testing::Test {
     _app.reset();
     std::filesystem::remove_all(_dir);
   }
+  // A new save: the game that used the last one goes first (it may still be writing there).
+  void StartOver() {
+    _app.reset();
+    std::filesystem::remove_all(_dir);
+  }
   // The saved values, then the game opened on the map (back from a win when said) and its
   // first frames run.
   void Open(const std::map<std::string, int>& saved, bool returnFromWin = false) {
@@ -70,7 +75,7 @@ class MapTest : public ::testing::Test {
   IKeyValueStore& Store() { return _app->Store(); }
   GameStateController& Switches() { return _app->GetEngine().ProjectContainer().Resolve<GameStateController>(); }
   MapManager& Map() {
-    MapManager* map = MapManager::Instance();
+    MapManager* map = _app->GetEngine().CurrentScene().Services().TryResolve<MapManager>();
     EXPECT_TRUE(map);
     return *map;
   }
@@ -144,7 +149,7 @@ TEST_F(MapTest, LevelButtonsShowTheSavedProgress) {
   };
   for (const ProgressCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::filesystem::remove_all(_dir);
+    StartOver();
     Open(c.Saved);
     EXPECT_EQ(Map().UserLevel, c.UserLevel);
     EXPECT_EQ(Store().GetInt("LastLevel"), c.StoredLastLevel);
@@ -167,7 +172,7 @@ TEST_F(MapTest, ANewPlayerGetsLevelOneOpenWithItsMoves) {
   Open({});
   EXPECT_EQ(Store().GetInt("1"), 1);
   EXPECT_EQ(Store().GetInt("TargetLevel1"), 30);
-  std::filesystem::remove_all(_dir);
+  StartOver();
   Open({{"LastLevel", 5}, {"CurrentLevel", 5}});
   EXPECT_EQ(Store().GetInt("TargetLevel1"), 0) << "only for a player at level 1";
 }
@@ -179,7 +184,7 @@ TEST_F(MapTest, TheListJumpsToTheCurrentLevelAndEndsAtTheLastLevel) {
   };
   for (const Case& c : {Case{1, 0}, Case{12, 0}, Case{13, 1}, Case{40, 7}, Case{500, 122}}) {
     SCOPED_TRACE("last level " + std::to_string(c.Last));
-    std::filesystem::remove_all(_dir);
+    StartOver();
     Open({{"LastLevel", c.Last}, {"CurrentLevel", c.Last}});
     RecyclingListView& list = *Map()._levelsScrollView;
     EXPECT_EQ(Map().EntryRow(), c.Row);
@@ -249,7 +254,7 @@ TEST_F(MapTest, AfterAWinTheLevelSelectOpensByItselfExceptAtEveryFifthFromTen) {
   for (const Case& c : {Case{3, true, false, false}, Case{5, true, true, false}, Case{6, true, false, true},
                         Case{14, true, false, false}, Case{15, false, false, false}, Case{20, false, false, false}}) {
     SCOPED_TRACE("reached " + std::to_string(c.Reached));
-    std::filesystem::remove_all(_dir);
+    StartOver();
     Open({{"LastLevel", c.Reached}, {"CurrentLevel", c.Reached}}, /*returnFromWin=*/true);
     EXPECT_FALSE(Switches().IsReturnFromLevelComplete) << "a one-shot flag";
     EXPECT_EQ(Popups().IsOpen(PopupType::Tasks), c.TasksFirst);
@@ -265,7 +270,7 @@ TEST_F(MapTest, AfterAWinTheLevelSelectOpensByItselfExceptAtEveryFifthFromTen) {
     }
   }
   // Without a win nothing opens by itself.
-  std::filesystem::remove_all(_dir);
+  StartOver();
   Open({{"LastLevel", 14}, {"CurrentLevel", 14}});
   EXPECT_FALSE(Popups().HasPopupOpen());
 }

@@ -74,6 +74,10 @@ TEST(TasksSystemTest, EachKindCountsFromItsOwnSignal) {
        1, true},
       {"a daily gift collected", Task(TaskType::CollectDailyBonus, 3),
        [](TasksKit& k) { k.Bus().Fire(CollectedDailyBonusSignal{2}); }, 1, false},
+      {"a bomb bonus caught", Task(TaskType::LootBombs, 1),
+       [](TasksKit& k) { k.Bus().Fire(BonusCaughtSignal{BonusType::Bomb}); }, 1, true},
+      {"a gold star caught is not a silver one", Task(TaskType::LootExtraSilverScore, 2),
+       [](TasksKit& k) { k.Bus().Fire(BonusCaughtSignal{BonusType::GoldScore}); }, 0, false},
       {"a win counts nothing for a booster task", Task(TaskType::UseFireball, 1),
        [](TasksKit& k) { k.Win(7, {B::Blue}, 90000, 3); }, 0, false},
   };
