@@ -28,7 +28,7 @@ test::KillStep Claim(int slot) {
   // A slot claimed before has no claim button: the run then stops at wait_for (exit 1).
   step.Script = "wait 0.5\ntap MapTasksButton\nwait_for TaskClaim" + n + " 5\nwait 1\ntap TaskClaim" + n +
                 "\nwait_for ChestRewardDim 5\nwait 1.2\ntap ChestRewardDim\nwait 1\nquit\n";
-  step.MaxWrites = 4;
+  step.MaxWrites = 8;  // a claim on a new save makes 6 writes, the map's entry noting the visit
   return step;
 }
 
