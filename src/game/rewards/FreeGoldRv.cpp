@@ -120,7 +120,10 @@ void FreeGoldRv::ShowState(bool canClaim) {
   }
   if (_timeText && _timeText->Text != top) _timeText->Text = top;
   if (_countText && _countText->Text != line) _countText->Text = line;
-  if (_timeText && _countText) MapRewardButton::Center(*_timeText, *_countText);
+  if (_timeText && _countText && _titleAlone != line.empty()) {
+    _titleAlone = line.empty();
+    MapRewardButton::Center(*_timeText, *_countText);
+  }
   if (_button) _button->Interactable = canClaim;
   if (_availableGold && _availableGold->ActiveSelf() != canClaim) _availableGold->SetActive(canClaim);
   if (_picture) _picture->Color = canClaim ? UiKit::White : WaitingTint;

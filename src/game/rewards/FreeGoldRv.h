@@ -18,6 +18,7 @@
 // countdown) and "MapFreeGoldButtonLine" (the count "1/3"), the badge "MapFreeGoldButtonBadge"
 // (claims left).
 
+#include <optional>
 #include <string>
 
 #include "engine/Clock.h"
@@ -87,6 +88,7 @@ class FreeGoldRv final : public Component {
   const AdsEconomy* _adsEconomy = nullptr;
   IDeviceClock::TimePoint _nextFreeGold{};
   int _countFreeGoldUsed = 0;
+  std::optional<bool> _titleAlone;  // the title is laid out alone (no count under it)
   SubscriptionBag _subscriptions;
 };
 
