@@ -65,10 +65,10 @@ add_test(NAME scenario.ShareUsageDataOffSendsNothing
 # keyboard and by a virtual gamepad, into a level.
 add_test(NAME scenario.KeyboardFocusOverTheMapAndAPopup
   COMMAND bash ${BW_SCENARIOS}/focus_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/focus_keyboard.script
-          MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedClose MapPlay)
+          MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedClose LevelSelectedClose MapPlay)
 add_test(NAME scenario.GamepadFocusOverTheMapAndAPopup
   COMMAND bash ${BW_SCENARIOS}/focus_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/focus_gamepad.script
-          MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedVideo MapPlay)
+          MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedVideo LevelSelectedClose MapPlay)
 # The paddle driven by the desktop's controls alone to a won level: the keyboard, then a
 # virtual gamepad.
 add_test(NAME scenario.WinALevelWithTheKeyboard

@@ -130,7 +130,7 @@ void StartMenu::ChangeScene() {
   if (_isGoToMap) return;
   _isGoToMap = true;
   GiveNewPlayerGifts();
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   // A new player goes straight into the first level.
   GetEngine().LoadScene(_isNewPlayer ? "Game" : "Map");
 }

@@ -5,8 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
-#include "engine/audio/IAudio.h"
 #include "game/level/GameFxController.h"
+#include "game/sound/SoundManager.h"
 
 namespace bw {
 namespace {
@@ -59,9 +59,7 @@ Collider* BlockBase::BrickCollider() const {
   return _collider;
 }
 
-void BlockBase::PlaySound(std::string_view name, float volume) const {
-  if (IAudio* audio = GetEngine().ProjectContainer().TryResolve<IAudio>()) audio->PlayEffect(name, volume);
-}
+SoundManager* BlockBase::Sound() const { return GetEngine().ProjectContainer().TryResolve<SoundManager>(); }
 
 void BlockBase::SetFader() {
   if (_fading) return;

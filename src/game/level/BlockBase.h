@@ -15,6 +15,7 @@ namespace bw {
 
 class Collider;
 class GameFxController;
+class SoundManager;
 class SpriteRenderer;
 
 class BlockBase : public Component {
@@ -58,8 +59,8 @@ class BlockBase : public Component {
 
   // The kind whose break effect plays (a worn metal brick bursts in the colour it shows).
   virtual BrickType EffectKind() const { return _currentBrickType; }
-  // One-shot effect through the project's IAudio, when one is bound.
-  void PlaySound(std::string_view name, float volume = 1.0f) const;
+  // The game's sounds (each at its own volume), when the project has them; may be null.
+  SoundManager* Sound() const;
 
   bool LevelWon() const { return _levelState && _levelState->Value() == GameState::Won; }
 

@@ -303,6 +303,27 @@ void GameManager::AddMoves(int moves) {
   _levels.LimitLevel = _levels.LimitLevel.Value() + moves;
 }
 
+bool GameManager::Pause() {
+  const GameState state = CurrentGameState.Value();
+  if (state != GameState::Playing && state != GameState::Start) return false;
+  _stateBeforePause = state;
+  CurrentGameState = GameState::Pause;
+  return true;
+}
+
+void GameManager::Resume(float afterSeconds) {
+  // Only a paused level resumes: a level won, lost or waiting for its ball keeps its state.
+  if (CurrentGameState.Value() != GameState::Pause) return;
+  Invoke("RestorePause", afterSeconds, [this] {
+    if (CurrentGameState.Value() == GameState::Pause) CurrentGameState = _stateBeforePause;
+  });
+}
+
+void GameManager::RewindCurrentLevel() {
+  const int current = _store.GetInt("CurrentLevel");
+  if (current - 1 > 0) _store.SetInt("CurrentLevel", current - 1);
+}
+
 void GameManager::Win() {
   // The win sequence blasts the special blocks still standing and scores them: the result
   // counts them now, so what is saved is what the win screen will end on.

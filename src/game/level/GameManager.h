@@ -106,6 +106,15 @@ class GameManager final : public Component {
   // Moves given during play (a caught Live, a continue); nothing once the level is won.
   void AddMoves(int moves);
 
+  // The pause screen: Pause() stops a level that is Playing or waiting at Start (true when it
+  // did); Resume(seconds) gives it back the state it had, that many seconds later (the ball
+  // waits out the pause screen's exit).
+  bool Pause();
+  void Resume(float afterSeconds);
+  // A retry after a win: the win advanced "CurrentLevel", so the level just won is played again
+  // (never below level 1).
+  void RewindCurrentLevel();
+
   // Level flow (public for the interface and tests).
   void ClickToGameStart();
   void LevelFail();
@@ -162,6 +171,7 @@ class GameManager final : public Component {
   Subscription _clickSubscription;
   Subscription _breaks;
   std::optional<LevelResult> _won;  // set at the win: the result saved and shown
+  GameState _stateBeforePause = GameState::Start;
   bool _loadFailed = false;
 };
 

@@ -455,17 +455,19 @@ void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostrea
                                    }
                                    return std::string();
                                  }});
-  // `level moves N` sets the moves left; `level lose` drops every ball in play into the floor.
+  // `level moves N` sets the moves left; `level score N` the score (the strip's bar follows);
+  // `level lose` drops every ball in play into the floor.
   runner.AddCommand("level", {[](const ScriptRunner::Line& l) {
                                 int n = 0;
-                                const bool moves = l.Words.size() == 3 && l.Words[1] == "moves";
+                                const bool moves =
+                                    l.Words.size() == 3 && (l.Words[1] == "moves" || l.Words[1] == "score");
                                 if (moves) {
                                   const std::string& w = l.Words[2];
                                   const auto r = std::from_chars(w.data(), w.data() + w.size(), n);
                                   if (r.ec == std::errc() && r.ptr == w.data() + w.size()) return std::string();
                                 }
                                 if (l.Words.size() == 2 && l.Words[1] == "lose") return std::string();
-                                return std::string("usage: level moves N | level lose");
+                                return std::string("usage: level moves N | level score N | level lose");
                               },
                               [&app](const ScriptRunner::Line& l) {
                                 GameManager* game = PlayedGame(app.GetEngine());
@@ -473,6 +475,10 @@ void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostrea
                                 if (!game || !levels) return std::string("level: no level is being played");
                                 if (l.Words[1] == "moves") {
                                   levels->LimitLevel = std::stoi(l.Words[2]);
+                                  return std::string();
+                                }
+                                if (l.Words[1] == "score") {
+                                  game->Score = std::stoi(l.Words[2]);
                                   return std::string();
                                 }
                                 if (game->CurrentGameState.Value() != GameState::Playing)

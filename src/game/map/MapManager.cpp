@@ -36,8 +36,8 @@
 namespace bw {
 
 namespace {
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 }  // namespace
 
@@ -95,7 +95,7 @@ void MapManager::OnStart() {
         analytics->SetShareUsageData(on);
       else
         _store.SetInt(AnalyticsManager::ShareUsageDataKey, on ? 1 : 0);
-      Click();
+      Click(GetEngine());
     });
   }
 
@@ -166,7 +166,7 @@ bool MapManager::CanOpen(PopupType type) const {
 }
 
 void MapManager::OnClickLevels(int level) {
-  Click();
+  Click(GetEngine());
   if (!CanOpen(PopupType::LevelSelected)) {
     Log::Error("Map: no level select view; level {} not opened", level);
     return;
@@ -197,7 +197,7 @@ void MapManager::ShowLevels(bool state) {
 bool MapManager::SettingsOpen() const { return settings && settings->ActiveSelf(); }
 
 void MapManager::ShowCloseSettings() {
-  Click();
+  Click(GetEngine());
   if (!settings) return;
   if (!settings->ActiveSelf()) {
     if (_versionSettingsText) _versionSettingsText->Text = "v" + Version;
@@ -215,15 +215,15 @@ void MapManager::SetSwitchFace(UiButton* button, const std::string& image) {
 }
 
 void MapManager::SoundClick() {
-  if (SoundManager* sound = SoundManager::Instance())
+  if (SoundManager* sound = SoundManager::Of(GetEngine()))
     SetSwitchFace(_soundButton, sound->SoundOnOff() ? _soundOn : _soundOff);
-  Click();
+  Click(GetEngine());
 }
 
 void MapManager::MusicClick() {
-  if (SoundManager* sound = SoundManager::Instance())
+  if (SoundManager* sound = SoundManager::Of(GetEngine()))
     SetSwitchFace(_musicButton, sound->MusicOnOff() ? _musicOn : _musicOff);
-  Click();
+  Click(GetEngine());
 }
 
 void MapManager::GoToStart() {
@@ -232,11 +232,11 @@ void MapManager::GoToStart() {
     _sceneFader->FadeOut([&engine] { engine.LoadScene("Start"); });
   else
     engine.LoadScene("Start");
-  Click();
+  Click(GetEngine());
 }
 
 void MapManager::RateUs() {
-  Click();
+  Click(GetEngine());
   Container& services = GetEngine().CurrentScene().Services();
   StorePage::RateAndOpen(_store, services.TryResolve<Resources>(), services.TryResolve<IStorePageOpener>());
 }

@@ -31,8 +31,8 @@ namespace {
 
 constexpr float PanelWidth = 900.0f, PanelHeight = 1280.0f;
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 // A star slot: the empty star always, the earned one over it (hidden until earned).
@@ -112,9 +112,7 @@ void SelectLevelPopup::Register(PopupTemplates& templates) {
     popup._playRandomBooster = &video;
     popup._closeButton = f.CloseButton;
     popup._sceneFader = b.Services.TryResolve<SceneFader>();
-    f.OnBack([&popup] {
-      if (!popup.IsStarting()) popup.Close();
-    });
+    f.OnBack([] {});  // the map does nothing with the level select open: Play or its close button
     return popup;
   });
 }
@@ -126,7 +124,7 @@ void SelectLevelPopup::OnStart() {
   if (_closeButton)
     _subscriptions += _closeButton->OnClick.Subscribe([this](const UiClick&) {
       if (_starting) return;
-      Click();
+      Click(GetEngine());
       Close();
     });
   // Steps aside while the bar's purchase popup is up (the opening clip covers the start).
@@ -162,7 +160,7 @@ void SelectLevelPopup::Setup(int level) {
 void SelectLevelPopup::PlayGame() {
   if (_starting) return;
   _starting = true;
-  Click();
+  Click(GetEngine());
   _store.SetInt("CurrentLevel", _level);
   Engine& engine = GetEngine();
   Ref<SelectLevelPopup> self(this);
@@ -188,7 +186,7 @@ void SelectLevelPopup::PlayRandomBoosterRv() {
         PlacementsRewardedVideo::START_WITH_BOOSTER);
     return;
   }
-  Click();
+  Click(GetEngine());
   _popupService.OpenPopup<Popup>(PopupType::NoVideo);
 }
 

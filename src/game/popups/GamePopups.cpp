@@ -1,6 +1,8 @@
 #include "game/popups/GamePopups.h"
 
 #include "game/boosters/BoostersPurchasePopup.h"
+#include "game/hud/LevelCompletedPopup.h"
+#include "game/hud/PausePopup.h"
 #include "game/hud/RateUsPopup.h"
 #include "game/hud/TryToContinuePopup.h"
 #include "game/map/SelectLevelPopup.h"
@@ -19,6 +21,8 @@ void RegisterGamePopups(PopupTemplates& templates) {
   NoVideoPopup::Register(templates);
   TryToContinuePopup::Register(templates);
   RateUsPopup::Register(templates);
+  PausePopup::Register(templates);
+  LevelCompletedPopup::Register(templates);
   LevelFailPopup::Register(templates);
   ChestRewardPopup::Register(templates);
   BoostersPurchasePopup::Register(templates);

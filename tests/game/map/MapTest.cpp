@@ -403,7 +403,10 @@ TEST_F(MapTest, TheBackKeyAsksToLeaveOnlyWhenNothingElseIsUp) {
   Click("MapPlay");
   Run(0.6f);
   back();
-  EXPECT_FALSE(exit->IsShown()) << "the level select takes the key and closes";
+  EXPECT_FALSE(exit->IsShown()) << "the level select keeps the key";
+  ASSERT_TRUE(LevelSelect());
+  Click("LevelSelectedClose");
+  Run(0.6f);
   EXPECT_FALSE(Popups().HasPopupOpen());
 
   Click("MapSettings");
