@@ -108,7 +108,7 @@ void DailyBonus::TryToShowDailyBonus() {
 }
 
 void DailyBonus::OpenDailyBonus() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   if (PopupShown) PopupShown(true);
   Ref<DailyBonus> self(this);
   _popupService.OpenPopup<Popup>(PopupType::DailyBonus, [self](Popup& popup) {

@@ -33,8 +33,8 @@ constexpr float FirstRowTop = 132.0f, WideCardHeight = 220.0f;
 constexpr float CollectTop = 976.0f, CollectWidth = 460.0f;
 constexpr float LabelSize = 54.0f, LongLabelSize = 40.0f;  // COLLECT; a reason or a countdown
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void DailyBonusPopup::Register(PopupTemplates& templates) {
     popup._collectButtonText = UiKit::ButtonLabel(collect);
     popup._closeButton = f.CloseButton;
     f.OnBack([&popup] {
-      Click();
+      Click(popup.GetEngine());
       popup.Close();
     });
     return popup;
@@ -89,7 +89,7 @@ void DailyBonusPopup::OnStart() {
   if (_collectButton) _subscriptions += _collectButton->OnClick.Subscribe([this](const UiClick&) { GetBonus(); });
   if (_closeButton)
     _subscriptions += _closeButton->OnClick.Subscribe([this](const UiClick&) {
-      Click();
+      Click(GetEngine());
       Close();
     });
   Popup::OnStart();
@@ -156,7 +156,7 @@ void DailyBonusPopup::GetBonus() {
   if (!_canCollect) return;
   const DailyBonusEconomy* economy = _gameEconomyService.GetEconomy<DailyBonusEconomy>();
   if (!economy) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayGold();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayGold();
 
   std::optional<DailyBonusCalendar::Collection> paid = _calendar->Collect(*economy, _goldSystem, _boosterSystem);
   if (!paid) {

@@ -135,7 +135,7 @@ void FreeGoldRv::OnClickFreeGold() {
                  RewardTime::TimeLeft(_nextFreeGold - GetEngine().DeviceClock().Now()));
     return;
   }
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   AdsManager* ads = AdsManager::Instance();
   if (!ads || !ads->IsAdReady()) {
     _popupService.OpenPopup<Popup>(PopupType::NoVideo);

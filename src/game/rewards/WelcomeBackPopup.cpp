@@ -30,8 +30,8 @@ constexpr Vec2 PanelSize{880, 910};
 constexpr float SlotWidth = 190.0f, SlotHeight = 250.0f, SlotGap = 16.0f, SlotsTop = 360.0f;
 constexpr RewardType LineKinds[] = {RewardType::Gold, RewardType::Fireball, RewardType::Moves, RewardType::Paddle};
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 // One reward line: the kind's picture on a cream slot, its amount below.
@@ -88,7 +88,7 @@ void WelcomeBackPopup::Register(PopupTemplates& templates) {
                                              (PanelSize.x - collectWidth) * 0.5f, 680, collectWidth);
     popup._closeButton = f.CloseButton;
     f.OnBack([&popup] {
-      Click();
+      Click(popup.GetEngine());
       popup.Close();
     });
     return popup;
@@ -99,7 +99,7 @@ void WelcomeBackPopup::OnStart() {
   if (_collectButton) _subscriptions += _collectButton->OnClick.Subscribe([this](const UiClick&) { Collect(); });
   if (_closeButton)
     _subscriptions += _closeButton->OnClick.Subscribe([this](const UiClick&) {
-      Click();
+      Click(GetEngine());
       Close();
     });
   // Closed in any way but Collect (the close button, the back key): the visit is noted, nothing
@@ -108,7 +108,7 @@ void WelcomeBackPopup::OnStart() {
     if (!_collected && _gift) _gift->Decline();
   });
   Popup::OnStart();
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayReward();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayReward();
 }
 
 ItemReward* WelcomeBackPopup::LineOf(RewardType type) const {
@@ -154,7 +154,7 @@ void WelcomeBackPopup::Collect() {
   int counter = 0;
   if (!_gift->Collect(_rewards, _goldSystem, _boosterSystem, &counter)) return;
   _collected = true;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayGold();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayGold();
   Close();
   if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendWelcomeBackPopup(counter);
 }
