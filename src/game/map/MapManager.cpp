@@ -1,4 +1,5 @@
 #include "game/map/MapManager.h"
+#include "game/app/PlayerProgress.h"
 
 #include <algorithm>
 
@@ -58,16 +59,17 @@ void MapManager::OnStart() {
   _sceneFader = GetEngine().CurrentScene().Services().TryResolve<SceneFader>();
 
   // Which level is current: the furthest reached, never behind the one last chosen.
-  const int current = _store.GetInt("CurrentLevel");
-  int last = _store.GetInt("LastLevel");
+  PlayerProgress progress(_store);
+  const int current = progress.CurrentLevel();
+  int last = progress.LastLevel();
   if (last < current) {
-    _store.SetInt("LastLevel", current);
+    progress.SetLastLevel(current);
     last = current;
   }
   const int stored = last;
   if (last == 0) last = 1;
   if (stored == 0 || stored == 1) {
-    if (_store.GetInt("1") == 0) _store.SetInt("1", 1);
+    progress.Reach(1);
     if (last == 1 && _store.GetInt("TargetLevel1") == 0) _store.SetInt("TargetLevel1", NewPlayerMovesLevel1);
   }
   UserLevel = last;
@@ -125,7 +127,7 @@ void MapManager::CheckWelcomeBack() {
 
 void MapManager::CheckLevelReturnFromLevelComplete(int last) {
   if (!_switches.IsReturnFromLevelComplete) return;
-  const int reached = _store.GetInt("LastLevel");
+  const int reached = PlayerProgress(_store).LastLevel();
   _switches.IsReturnFromLevelComplete = false;
 
   const TasksEconomy* tasks = _gameEconomyService.GetEconomy<TasksEconomy>();
