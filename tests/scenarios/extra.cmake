@@ -98,3 +98,6 @@ add_test(NAME scenario.TheMouseSteersWithoutAPressAndAClickLaunches
 add_test(NAME soak.FirstAndLastLevels
   COMMAND bash -c "bash $0 --game $1 --levels 1-3 --seeds 2 --jobs 1 && bash $0 --game $1 --levels 498-500 --seeds 2 --jobs 1"
           ${CMAKE_SOURCE_DIR}/scripts/soak.sh $<TARGET_FILE:brickwork>)
+# The daily bonus, the welcome back and free gold for a video, on a phone and a tablet.
+add_test(NAME scenario.ReturningPlayerRewards
+  COMMAND bash ${BW_SCENARIOS}/rewards_scenarios.sh $<TARGET_FILE:brickwork>)
