@@ -1,4 +1,5 @@
 #include "game/map/SelectLevelPopup.h"
+#include "game/app/PlayerProgress.h"
 
 #include <string>
 
@@ -147,21 +148,22 @@ void SelectLevelPopup::Setup(int level) {
   }
 
   // Stars from the saved result; any other value leaves them as the layout has them.
-  const int saved = _store.GetInt(std::to_string(level));
+  PlayerProgress progress(_store);
+  const int saved = progress.StoredResult(level);
   if (saved >= 1 && saved <= 4) {
     const int earned = saved - 1;
     UiImage* stars[] = {_star1, _star2, _star3};
     for (int i = 0; i < 3; ++i)
       if (stars[i]) stars[i]->Object().SetActive(i < earned);
   }
-  _store.SetInt("CurrentLevel", level);
+  progress.SetCurrentLevel(level);
 }
 
 void SelectLevelPopup::PlayGame() {
   if (_starting) return;
   _starting = true;
   Click(GetEngine());
-  _store.SetInt("CurrentLevel", _level);
+  PlayerProgress(_store).SetCurrentLevel(_level);
   Engine& engine = GetEngine();
   Ref<SelectLevelPopup> self(this);
   auto start = [self, &engine] {
