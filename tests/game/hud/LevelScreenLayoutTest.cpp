@@ -148,10 +148,11 @@ TEST(LevelScreenLayoutTest, NoButtonOrTextCoversABlockOrAWallOnAnyLevelOrScreen)
       ASSERT_GE(widgets.size(), 10u) << device.Name << ": the buttons and the strip are there";
       for (const auto& [name, rect] : widgets)
         for (const RectF& target : targets)
-          if (Overlap(rect, target) && covered++ < 5)
+          if (Overlap(rect, target) && covered++ < 5) {
             ADD_FAILURE() << device.Name << ", level " << level << ": " << name << " (" << rect.X << ", " << rect.Y
                           << ", " << rect.W << " x " << rect.H << ") covers (" << target.X << ", " << target.Y << ", "
                           << target.W << " x " << target.H << ")";
+          }
       for (const auto& [name, rect] : widgets)
         if (name == "BoostersPanel/BoosterRocket") smallest = std::min(smallest, rect.W);
     }
