@@ -193,18 +193,32 @@ void BoostersInGameController::ShowPanel() {
   _panelShown = true;
   CancelInvoke("HidePanel");
   _content->SetActive(true);
-  _content->SetLocalScale({0.6f, 0.6f});
-  Tweens::Scale(*_content, 1.0f, 0.25f).SetEase(Ease::OutBack);
+  // It grows to its size on this screen without overshooting it, so it never covers the board.
+  _content->SetLocalScale(0.6f * PanelScale);
+  _panelTween.Kill();
+  _panelTween = Tweens::Scale(*_content, PanelScale, 0.25f).SetEase(Ease::OutCubic);
   GameManager* game = _game;
   if (_aimButton) _aimButton->LockInput(game && game->IsAimActive());
   for (BoosterInGameView* view : {_aimButton, _bombButton, _rocketButton})
     if (view) view->Setup();
 }
 
+void BoostersInGameController::SetPanelScale(float scale) {
+  PanelScale = scale;
+  if (!_content) return;
+  if (_panelShown) {
+    _panelTween.Kill();
+    _panelTween = Tweens::Scale(*_content, scale, 0.25f).SetEase(Ease::OutCubic);
+  } else {
+    _content->SetLocalScale(scale);
+  }
+}
+
 void BoostersInGameController::HidePanel() {
   if (!BoostersEnabled() || !_panelShown || !_content) return;
   _panelShown = false;
-  Tweens::Scale(*_content, 0.0f, PanelHideSeconds).SetEase(Ease::InBack);
+  _panelTween.Kill();
+  _panelTween = Tweens::Scale(*_content, 0.0f, PanelHideSeconds).SetEase(Ease::InBack);
   Invoke("HidePanel", PanelHideSeconds, [this] {
     if (!_panelShown) _content->SetActive(false);
   });
