@@ -27,8 +27,8 @@ constexpr Color Veil{0x0b / 255.0f, 0x0a / 255.0f, 0x24 / 255.0f, 0.93f};
 
 int SecondsLeft(float total, float elapsed) { return std::max(0, static_cast<int>(std::ceil(total - elapsed))); }
 
-void PlayClick() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void PlayClick(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 }  // namespace
 
@@ -122,11 +122,11 @@ void AdsView::Build() {
 
 void AdsView::OnStart() {
   _subscriptions += _close->OnClick.Subscribe([this](const UiClick&) {
-    PlayClick();
+    PlayClick(GetEngine());
     TryClose();
   });
   _subscriptions += _cta->OnClick.Subscribe([this](const UiClick&) {
-    PlayClick();
+    PlayClick(GetEngine());
     _network.ClickShownAd();
   });
   _subscriptions += _bannerButton->OnClick.Subscribe([this](const UiClick&) { _network.ClickBanner(); });

@@ -134,7 +134,7 @@ void BoostersPurchasePopup::OnStart() {
   _subscriptions += _buyButton->OnClick.Subscribe([this](const UiClick&) { Buy(); });
   if (_closeButton) {
     _subscriptions += _closeButton->OnClick.Subscribe([this](const UiClick&) {
-      if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+      if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
       Close();
     });
   }
@@ -145,12 +145,12 @@ void BoostersPurchasePopup::Buy() {
   const int price = _boosterSystem.GetPriceBooster(BoosterType);
   if (_boosterSystem.BuyBooster(BoosterType, _goldSystem)) {
     IsPurchased = true;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBuyBoost();
+    if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayBuyBoost();
     if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->SendBoosterPurchase(BoosterType, price);
     Close();
     return;
   }
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   // Too little gold: the gold tab of the store, this popup stepping aside until the store closes;
   // the player may then buy again.
   Ref<BoostersPurchasePopup> self = this;

@@ -20,8 +20,8 @@ namespace bw {
 
 namespace {
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ void RateUsPopup::Register(PopupTemplates& templates) {
                                                     s.TryResolve<IStorePageOpener>());
     popup._later = &later;
     popup._rate = &rate;
-    f.OnBack([&popup] { popup.OnClickLater(); });
+    f.OnBack([] {});  // the level is won and waits for an answer: Later or Rate
     return popup;
   });
 }
@@ -66,13 +66,13 @@ void RateUsPopup::OnStart() {
 
 void RateUsPopup::OnClickLater() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   Close();
 }
 
 void RateUsPopup::OnClickRate() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   StorePage::RateAndOpen(_store, _resources, _opener);
   Close();
 }

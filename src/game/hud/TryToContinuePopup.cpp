@@ -33,8 +33,8 @@ namespace bw {
 
 namespace {
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 constexpr Vec2 PanelSize{900, 1040};
@@ -187,7 +187,7 @@ void TryToContinuePopup::Setup(FailType failType) {
 
 void TryToContinuePopup::OnClickBuy() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   if (IsFreeContinue()) {
     HandleContinuePlay();
     SendAnalytics("free");
@@ -217,7 +217,7 @@ void TryToContinuePopup::OnClickBuy() {
 
 void TryToContinuePopup::OnClickRewardedVideo() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   AdsManager* ads = AdsManager::Instance();
   if (!ads || !ads->IsAdReady()) {
     _popupService.OpenPopup<Popup>(PopupType::NoVideo);
@@ -238,7 +238,7 @@ void TryToContinuePopup::OnClickRewardedVideo() {
 
 void TryToContinuePopup::OnClickClose() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   Close();
   const FailType failType = _failType;
   _popupService.OpenPopup<LevelFailPopup>(PopupType::Lose, [failType](LevelFailPopup& p) { p.Setup(failType); });

@@ -1,10 +1,11 @@
 #include "game/level/BlockBomb.h"
+#include "game/sound/SoundManager.h"
 
 namespace bw {
 
 void BlockBomb::PlayAnimation() {
   BlockBase::PlayAnimation();
-  PlaySound("bomb");
+  if (SoundManager* sound = Sound()) sound->BombSound();
 }
 
 }  // namespace bw

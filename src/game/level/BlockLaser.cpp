@@ -5,6 +5,7 @@
 #include "engine/Tweens.h"
 #include "game/level/GameFxController.h"
 #include "game/level/HandleBallCollider.h"
+#include "game/sound/SoundManager.h"
 
 namespace bw {
 namespace {
@@ -21,7 +22,7 @@ void BlockLaser::OnStart() {
 
 void BlockLaser::PlayAnimationOnHit() {
   if (IsBusy) return;
-  PlaySound("laser");
+  if (SoundManager* sound = Sound()) sound->PlayLaserSound();
   IsBusy = true;
   GameObject& o = Object();
   if (_gameFxController) {

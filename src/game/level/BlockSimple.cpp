@@ -7,6 +7,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
+#include "game/sound/SoundManager.h"
 
 namespace bw {
 namespace {
@@ -80,7 +81,7 @@ void BlockSimple::HitMe() {
         .AppendCallback([this] { _isAnimate = false; })
         .SetLink(o);
   }
-  PlaySound("metal_hit");
+  if (SoundManager* sound = Sound()) sound->PlaySpecialBrick();
   switch (_currentBrickType) {
     case BrickType::Gold:
       ++_wear;
@@ -130,7 +131,7 @@ const std::string& BlockSimple::RandomColor() {
 
 void BlockSimple::PlayAnimation() {
   BlockBase::PlayAnimation();
-  PlaySound("break");
+  if (SoundManager* sound = Sound()) sound->BrickSound();
 }
 
 BrickType BlockSimple::EffectKind() const {

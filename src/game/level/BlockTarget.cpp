@@ -6,6 +6,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TweenManager.h"
 #include "engine/Tweens.h"
+#include "game/sound/SoundManager.h"
 
 namespace bw {
 namespace {
@@ -41,7 +42,7 @@ void BlockTarget::PlaySpawnAnimation() {
   ++_spawnCount;
   if (!_animation) OnStart();  // hit before its first frame
   _animation->Play(SpawnClip);
-  PlaySound("spawn");  // the spark goes out
+  if (SoundManager* sound = Sound()) sound->PlaySpawnSound();  // the spark goes out
 }
 
 }  // namespace bw

@@ -27,6 +27,7 @@
 #include "engine/Math.h"
 #include "engine/Observable.h"
 #include "engine/Routine.h"
+#include "game/app/PlayerProgress.h"
 #include "game/level/GameEnums.h"
 #include "game/level/GameStateController.h"
 #include "game/level/LevelResult.h"
@@ -106,6 +107,15 @@ class GameManager final : public Component {
   // Moves given during play (a caught Live, a continue); nothing once the level is won.
   void AddMoves(int moves);
 
+  // The pause screen: Pause() stops a level that is Playing or waiting at Start (true when it
+  // did); Resume(seconds) gives it back the state it had, that many seconds later (the ball
+  // waits out the pause screen's exit).
+  bool Pause();
+  void Resume(float afterSeconds);
+  // A retry after a win: the win advanced "CurrentLevel", so the level just won is played again
+  // (never below level 1).
+  void RewindCurrentLevel();
+
   // Level flow (public for the interface and tests).
   void ClickToGameStart();
   void LevelFail();
@@ -149,6 +159,7 @@ class GameManager final : public Component {
   IKeyValueStore& _store;
   GameStateController& _switches;
   LevelsManager& _levels;
+  PlayerProgress _progress;
   Container& _container;
   SoundManager* _sound = nullptr;                     // not owned; null = silent
   HandleBallCollider* _handleBallCollider = nullptr;  // not owned; null = contacts break nothing
@@ -162,6 +173,7 @@ class GameManager final : public Component {
   Subscription _clickSubscription;
   Subscription _breaks;
   std::optional<LevelResult> _won;  // set at the win: the result saved and shown
+  GameState _stateBeforePause = GameState::Start;
   bool _loadFailed = false;
 };
 

@@ -1,4 +1,5 @@
 #include "game/map/SelectLevelPopup.h"
+#include "game/app/PlayerProgress.h"
 
 #include <string>
 
@@ -31,8 +32,8 @@ namespace {
 
 constexpr float PanelWidth = 900.0f, PanelHeight = 1280.0f;
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 // A star slot: the empty star always, the earned one over it (hidden until earned).
@@ -112,9 +113,7 @@ void SelectLevelPopup::Register(PopupTemplates& templates) {
     popup._playRandomBooster = &video;
     popup._closeButton = f.CloseButton;
     popup._sceneFader = b.Services.TryResolve<SceneFader>();
-    f.OnBack([&popup] {
-      if (!popup.IsStarting()) popup.Close();
-    });
+    f.OnBack([] {});  // the map does nothing with the level select open: Play or its close button
     return popup;
   });
 }
@@ -126,7 +125,7 @@ void SelectLevelPopup::OnStart() {
   if (_closeButton)
     _subscriptions += _closeButton->OnClick.Subscribe([this](const UiClick&) {
       if (_starting) return;
-      Click();
+      Click(GetEngine());
       Close();
     });
   // Steps aside while the bar's purchase popup is up (the opening clip covers the start).
@@ -149,21 +148,22 @@ void SelectLevelPopup::Setup(int level) {
   }
 
   // Stars from the saved result; any other value leaves them as the layout has them.
-  const int saved = _store.GetInt(std::to_string(level));
+  PlayerProgress progress(_store);
+  const int saved = progress.StoredResult(level);
   if (saved >= 1 && saved <= 4) {
     const int earned = saved - 1;
     UiImage* stars[] = {_star1, _star2, _star3};
     for (int i = 0; i < 3; ++i)
       if (stars[i]) stars[i]->Object().SetActive(i < earned);
   }
-  _store.SetInt("CurrentLevel", level);
+  progress.SetCurrentLevel(level);
 }
 
 void SelectLevelPopup::PlayGame() {
   if (_starting) return;
   _starting = true;
-  Click();
-  _store.SetInt("CurrentLevel", _level);
+  Click(GetEngine());
+  PlayerProgress(_store).SetCurrentLevel(_level);
   Engine& engine = GetEngine();
   Ref<SelectLevelPopup> self(this);
   auto start = [self, &engine] {
@@ -188,7 +188,7 @@ void SelectLevelPopup::PlayRandomBoosterRv() {
         PlacementsRewardedVideo::START_WITH_BOOSTER);
     return;
   }
-  Click();
+  Click(GetEngine());
   _popupService.OpenPopup<Popup>(PopupType::NoVideo);
 }
 

@@ -105,11 +105,11 @@ void ChestRewardPopup::OnCreated() {
 
 void ChestRewardPopup::OnStart() {
   _subscriptions += _tapToContinueButton->OnClick.Subscribe([this](const UiClick&) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+    if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
     Close();
   });
   Popup::OnStart();
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayReward();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayReward();
 }
 
 void ChestRewardPopup::Setup(int amount, RewardType rewardType) {

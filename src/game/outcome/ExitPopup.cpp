@@ -25,8 +25,8 @@ namespace {
 constexpr const char* HideCall = "HidePanel";
 constexpr float HideSeconds = 0.25f;
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 }  // namespace
 
@@ -55,11 +55,11 @@ ExitPopup& ExitPopup::Create(Engine& engine, bw::Scene& scene) {
 void ExitPopup::OnStart() {
   if (_popup) _popup->SetActive(false);
   _subscriptions += _stayButton->OnClick.Subscribe([this](const UiClick&) {
-    Click();
+    Click(GetEngine());
     Stay();
   });
   _subscriptions += _quitButton->OnClick.Subscribe([this](const UiClick&) {
-    Click();
+    Click(GetEngine());
     Quit();
   });
   // Only presses that no popup took reach here; a popup that is opening has no view yet to

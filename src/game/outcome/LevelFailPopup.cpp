@@ -73,8 +73,7 @@ void LevelFailPopup::Register(PopupTemplates& templates) {
     popup._outOfBalls = &outOfBalls;
     popup._sceneFader = b.Services.TryResolve<SceneFader>();
     popup.ShowHeading();
-    // The back key does what the map button does.
-    f.OnBack([&popup] { popup.GoMap(); });
+    f.OnBack([] {});  // the player must choose: retry or the map
     return popup;
   });
 }
@@ -102,7 +101,7 @@ void LevelFailPopup::OnStart() {
 
 void LevelFailPopup::AgainLevel() {
   if (_leaving || IsClosing()) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   AdsManager* ads = AdsManager::Instance();
   if (ads) ads->ShowInterstitial();
   if (!ads || !ads->Result || _switches.IsWatchedRVtoContinue) {
@@ -122,25 +121,14 @@ void LevelFailPopup::AgainLevel() {
 
 void LevelFailPopup::GoMap() {
   if (_leaving || IsClosing()) return;
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitial();
   LeaveTo("Map");
 }
 
 void LevelFailPopup::LeaveTo(const char* scene) {
   _leaving = true;
-  Engine& engine = GetEngine();
-  Ref<LevelFailPopup> self(this);
-  auto load = [&engine, self, name = std::string(scene)] {
-    if (LevelFailPopup* popup = self.Get()) popup->Close();
-    engine.LoadScene(name);
-  };
-  if (SceneFader* fader = _sceneFader.Get()) {
-    fader->FadeOut(load);
-    return;
-  }
-  Log::Info("No scene fader here; loading \"{}\" without a fade", scene);
-  load();
+  Popup::LeaveTo(_sceneFader.Get(), scene);
 }
 
 }  // namespace bw

@@ -36,7 +36,7 @@ void NoVideoPopup::Register(PopupTemplates& templates) {
 void NoVideoPopup::OnStart() {
   Popup::OnStart();
   auto close = [this](const UiClick&) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+    if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
     Close();
   };
   _subscriptions += _okButton->OnClick.Subscribe(close);

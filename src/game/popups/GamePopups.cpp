@@ -1,6 +1,8 @@
 #include "game/popups/GamePopups.h"
 
 #include "game/boosters/BoostersPurchasePopup.h"
+#include "game/hud/LevelCompletedPopup.h"
+#include "game/hud/PausePopup.h"
 #include "game/hud/RateUsPopup.h"
 #include "game/hud/TryToContinuePopup.h"
 #include "game/map/SelectLevelPopup.h"
@@ -8,6 +10,8 @@
 #include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
+#include "game/rewards/DailyBonusPopup.h"
+#include "game/rewards/WelcomeBackPopup.h"
 #include "game/store/InAppPurchasePopup.h"
 #include "game/tasks/TasksPopup.h"
 
@@ -17,12 +21,16 @@ void RegisterGamePopups(PopupTemplates& templates) {
   NoVideoPopup::Register(templates);
   TryToContinuePopup::Register(templates);
   RateUsPopup::Register(templates);
+  PausePopup::Register(templates);
+  LevelCompletedPopup::Register(templates);
   LevelFailPopup::Register(templates);
   ChestRewardPopup::Register(templates);
   BoostersPurchasePopup::Register(templates);
   SelectLevelPopup::Register(templates);
   InAppPurchasePopup::Register(templates);
   TasksPopup::Register(templates);
+  DailyBonusPopup::Register(templates);
+  WelcomeBackPopup::Register(templates);
 }
 
 }  // namespace bw

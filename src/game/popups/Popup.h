@@ -8,6 +8,7 @@
 // so its kind never stays counted as open.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -20,6 +21,7 @@ namespace bw {
 
 class Animator;
 class PopupService;
+class SceneFader;
 
 class Popup : public Component {
  public:
@@ -40,6 +42,10 @@ class Popup : public Component {
   // Plays a clip of the view's Animator ("Hide" steps the popup aside, "Show" brings it back);
   // nothing without one.
   void PlayClip(const char* clip);
+
+  // Leaves the screen for another scene: fades out with the scene's fader (at once without
+  // one), then closes the view and loads the scene.
+  void LeaveTo(SceneFader* fader, const std::string& scene);
 
  protected:
   void OnCreated() override;  // derived handlers call the base first

@@ -1,5 +1,7 @@
 #include "game/sound/SoundManager.h"
 
+#include "engine/Container.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Routine.h"
 #include "engine/audio/IAudio.h"
@@ -17,6 +19,8 @@ SoundManager::SoundManager(IAudio& audio, IKeyValueStore& store) : _audio(audio)
   _audio.SetEffectsMuted(!_soundEfxOnOff);
   _audio.SetMusicMuted(_store.GetInt(MusicKey, 0) != 0);
 }
+
+SoundManager* SoundManager::Of(Engine& engine) { return engine.ProjectContainer().TryResolve<SoundManager>(); }
 
 SoundManager::~SoundManager() {
   if (_instance == this) _instance = nullptr;
@@ -79,7 +83,7 @@ void PlaySoundOnCollide::OnParticleCollision() {
     _disableCollide = true;
     Invoke("PlaySoundOnCollide.Enable", _delayBetweenCollides, [this] { _disableCollide = false; });
   }
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayGold();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayGold();
 }
 
 }  // namespace bw

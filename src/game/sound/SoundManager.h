@@ -1,8 +1,8 @@
 #pragma once
 // Every sound effect the screens and the level ask for by purpose, and the player's two
-// switches. One per run, made by the game's composition and reached through Instance() (null
-// before it exists or after it is gone: callers check). A second one made while the first
-// lives registers nothing and leaves the switches alone.
+// switches. One per run, bound in the project container by the game's composition: the level
+// and its views are handed it, other screens ask the container (Of). A second one made while
+// the first lives registers nothing, plays nothing and leaves the switches alone.
 //
 // Stored (plain store, int): both keys hold the OFF state although they are named after the
 // on state, as saved games already have them:
@@ -14,6 +14,7 @@
 
 namespace bw {
 
+class Engine;
 class IAudio;
 class IKeyValueStore;
 
@@ -28,7 +29,8 @@ class SoundManager final {
   SoundManager(const SoundManager&) = delete;
   SoundManager& operator=(const SoundManager&) = delete;
 
-  static SoundManager* Instance() { return _instance; }
+  // The project's sound service; null when the engine's project has none (a bare test).
+  static SoundManager* Of(Engine& engine);
   bool IsRegistered() const { return _instance == this; }
 
   void PlayClick();

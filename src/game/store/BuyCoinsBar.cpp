@@ -107,7 +107,7 @@ void BuyCoinsBar::OnBuyButtonPressed() {
     return;
   }
   TryShowHideLevels(false);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   Ref<BuyCoinsBar> self(this);
   _popupService.OpenPopup<InAppPurchasePopup>(PopupType::InAppPurchase, [self](InAppPurchasePopup& store) {
     store.Setup("GoldBar", StoreType::Gold);

@@ -86,8 +86,8 @@ std::string BoosterArt(BoosterType type) {
   return "art/boosters/" + name + ".svg";
 }
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 UiText& PriceLabel(UiButton& buy) {
@@ -376,7 +376,7 @@ void InAppPurchasePopup::OnStart() {
       if (!_tabsController || _tabsController->_currentTab != 0) {
         if (_tabsController) _tabsController->OnClickTab(0);
       } else {
-        Click();
+        Click(GetEngine());
       }
       if (_goldScroll) _goldScroll->SetScrollPosition(0);
     };
@@ -399,7 +399,7 @@ bool InAppPurchasePopup::OnPurchaseSuccess(const Product& product) {
   if (_buyCoinsBar) _buyCoinsBar->OnCoinsChanged(previous, _goldSystem.Gold().Value());
   ShowPurchaseSuccess(result.Goods.Gold);
   if (auto* bundle = dynamic_cast<BuyBundle*>(Entry(*kind))) bundle->BundlePurchased();
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBuySound();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayBuySound();
   return true;
 }
 
@@ -433,13 +433,13 @@ void InAppPurchasePopup::ShowPurchaseSuccess(int goldPurchased) {
 
 void InAppPurchasePopup::OnClickClose() {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   Close();
 }
 
 void InAppPurchasePopup::Buy(InAppPurchaseType buyType) {
   if (IsClosing()) return;
-  Click();
+  Click(GetEngine());
   if (StoreIAP* store = StoreIAP::Instance())
     store->Buy(buyType);
   else

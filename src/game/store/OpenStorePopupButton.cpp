@@ -37,7 +37,7 @@ void OpenStorePopupButton::OnClickOpen() {
       if (OpenStorePopupButton* button = self.Get()) button->TryShowHideLevels(true);
     });
   });
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
 }
 
 }  // namespace bw

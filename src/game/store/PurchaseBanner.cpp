@@ -68,7 +68,7 @@ void PurchaseBanner::ShowNext() {
   _card->SetActive(true);
   _card->SetLocalPosition({0, HiddenY});
   Tweens::LocalMove(*_card, {0, ShownY}, SlideSeconds).SetEase(Ease::OutBack).SetUnscaled();
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayGold();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayGold();
 }
 
 void PurchaseBanner::OnUpdate(float) {

@@ -13,7 +13,7 @@ void TabsController::Init() {
 void TabsController::OnClickTab(int tabIndex) {
   if (tabIndex == _currentTab) return;
   if (_currentTab >= 0)
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+    if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   _currentTab = tabIndex;
   ShowSelectedTab(tabIndex);
 }

@@ -62,7 +62,7 @@ void TasksIconView::RefreshBadge() {
 }
 
 void TasksIconView::OpenTasks() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+  if (SoundManager* sound = SoundManager::Of(GetEngine())) sound->PlayClick();
   if (PopupShown) PopupShown(true);
   Ref<TasksIconView> self(this);
   _popupService.OpenPopup<Popup>(PopupType::Tasks, [self](Popup& popup) {

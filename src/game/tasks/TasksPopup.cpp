@@ -29,8 +29,8 @@ namespace {
 constexpr Vec2 PanelSize{900, 1160};
 constexpr float ListTop = 150.0f, CardSpacing = 16.0f;
 
-void Click() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+void Click(Engine& engine) {
+  if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
 
 // A picture over two lines of text, in the middle of the card (the locked and done states).
@@ -80,7 +80,7 @@ void TasksPopup::Register(PopupTemplates& templates) {
     popup._lockedHolder->SetActive(false);
     popup._doneHolder->SetActive(false);
     f.OnBack([&popup] {
-      Click();
+      Click(popup.GetEngine());
       popup.Close();
     });
     return popup;
@@ -90,7 +90,7 @@ void TasksPopup::Register(PopupTemplates& templates) {
 void TasksPopup::OnStart() {
   if (_closeButton)
     _subscriptions += _closeButton->OnClick.Subscribe([this](const UiClick&) {
-      Click();
+      Click(GetEngine());
       Close();
     });
   Popup::OnStart();
@@ -109,7 +109,7 @@ void TasksPopup::OnStart() {
     }
     RefreshDone();
   }
-  Click();
+  Click(GetEngine());
 }
 
 int TasksPopup::PrizeGold(const TaskItem& task) {

@@ -1,5 +1,6 @@
 #include "game/ui/SettingToggle.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/UiToggle.h"
 #include "game/sound/SoundManager.h"
@@ -12,10 +13,11 @@ SettingToggle& SettingToggle::Bind(UiToggle& toggle, Observable<bool>& value, st
   binding._subscriptions += value.Subscribe([shown](const bool& on) {
     if (shown->IsOn.Value() != on) shown->IsOn = on;
   });
-  binding._subscriptions += toggle.IsOn.SubscribeChanges([&value, set = std::move(set)](const bool& on) {
+  Engine* engine = &toggle.GetEngine();
+  binding._subscriptions += toggle.IsOn.SubscribeChanges([&value, engine, set = std::move(set)](const bool& on) {
     if (on == value.Value()) return;  // it only followed the setting
     set(on);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayClick();
+    if (SoundManager* sound = SoundManager::Of(*engine)) sound->PlayClick();
   });
   return binding;
 }

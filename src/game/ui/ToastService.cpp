@@ -85,7 +85,7 @@ void ToastService::RunNextToast() {
   const ToastItem item = std::move(_stackToasts.back());
   _stackToasts.pop_back();
   view->Present(item);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayToast();
+  if (SoundManager* sound = SoundManager::Of(view->GetEngine())) sound->PlayToast();
   view->Invoke(NextToastCall, view->ClipLength() + AfterClipSeconds, [this] { RunNextToast(); });
 }
 

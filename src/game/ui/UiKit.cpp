@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -92,6 +93,13 @@ UiButton& AddIconButton(Engine& engine, const std::string& name, GameObject& par
   auto& button = rect.Object().AddComponent<UiButton>();
   button.PressedScale = 0.9f;
   return button;
+}
+
+void PopIn(GameObject& o) {
+  if (o.ActiveSelf()) return;
+  o.SetActive(true);
+  o.SetLocalScale(0.0f);
+  Tweens::Scale(o, 1.0f, 0.35f).SetEase(Ease::OutBack);
 }
 
 }  // namespace bw::UiKit

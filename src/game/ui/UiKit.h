@@ -65,5 +65,9 @@ UiText* ButtonLabel(UiButton& button);
 UiButton& AddIconButton(Engine& engine, const std::string& name, GameObject& parent, const std::string& icon,
                         Vec2 anchor, Vec2 position, float size);
 
+// Shows a hidden object growing from nothing with a slight overshoot (stars as they are
+// earned); nothing when it is already shown.
+void PopIn(GameObject& o);
+
 }  // namespace UiKit
 }  // namespace bw

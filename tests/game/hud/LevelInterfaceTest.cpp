@@ -11,6 +11,9 @@
 #include "game/level/BlockBase.h"
 
 #include "LevelHudFixture.h"
+#include "game/hud/HudView.h"
+#include "game/hud/LevelCompletedPopup.h"
+#include "game/hud/PausePopup.h"
 #include "game/hud/RateUsPopup.h"
 #include "game/hud/TryToContinuePopup.h"
 #include "platform/StorePageOpener.h"
@@ -23,7 +26,7 @@ using LevelInterfaceTest = LevelHudTest;
 TEST_F(LevelInterfaceTest, MovesShowClampedAtZeroAndPulseFromFiveDownToOne) {
   Open(3, SmallBoard());
   UiManager& ui = Ui();
-  EXPECT_EQ(ui.MovesText(), "30");
+  EXPECT_EQ(ui.Hud().MovesText(), "30");
   struct Case {
     int Moves;
     const char* Text;
@@ -31,10 +34,10 @@ TEST_F(LevelInterfaceTest, MovesShowClampedAtZeroAndPulseFromFiveDownToOne) {
   };
   const Case cases[] = {{6, "6", false}, {5, "5", true}, {1, "1", true}, {0, "0", false}, {-1, "0", false}};
   for (const Case& c : cases) {
-    const int before = ui.MovesPulses();
+    const int before = ui.Hud().MovesPulses();
     Levels()->LimitLevel = c.Moves;
-    EXPECT_EQ(ui.MovesText(), c.Text) << c.Moves;
-    EXPECT_EQ(ui.MovesPulses() - before, c.Pulses ? 1 : 0) << c.Moves;
+    EXPECT_EQ(ui.Hud().MovesText(), c.Text) << c.Moves;
+    EXPECT_EQ(ui.Hud().MovesPulses() - before, c.Pulses ? 1 : 0) << c.Moves;
     Run(0.7f);
   }
 }
@@ -42,36 +45,72 @@ TEST_F(LevelInterfaceTest, MovesShowClampedAtZeroAndPulseFromFiveDownToOne) {
 TEST_F(LevelInterfaceTest, AScoreOfZeroShowsNoStarEvenWhenTheTargetsAreZero) {
   Open(3, SmallBoard(30, 0, 0, 0));
   UiManager& ui = Ui();
-  Run(0.1f);
-  for (int star = 1; star <= 3; ++star) EXPECT_FALSE(ui.StarShown(star)) << star;
+  Run(0.5f);
+  for (int star = 1; star <= 3; ++star) EXPECT_FALSE(ui.Hud().StarShown(star)) << star;
   Game()->Score = 10;
-  for (int star = 1; star <= 3; ++star) EXPECT_TRUE(ui.StarShown(star)) << star;
-  EXPECT_EQ(ui.ScoreText(), "10");
+  Run(HudView::FillSeconds + 0.05f);
+  for (int star = 1; star <= 3; ++star) EXPECT_TRUE(ui.Hud().StarShown(star)) << star;
+  EXPECT_EQ(ui.Hud().ScoreText(), "10");
 }
 
-TEST_F(LevelInterfaceTest, StarsOfTheBarComeOnAtTheirTargetsAndStayOn) {
-  Open(3, SmallBoard(30, 100, 200, 300));
+// Level 10's targets (1,250 / 1,800 / 2,100) put the second star closer to the third than a
+// star's width: it stands apart, and the fill still reaches it exactly at 1,800.
+TEST_F(LevelInterfaceTest, EachStarOfTheBarComesOnAsTheFillReachesItAndStaysOn) {
+  Open(10, SmallBoard(30, 1250, 1800, 2100));
   UiManager& ui = Ui();
-  Game()->Score = 150;
-  EXPECT_TRUE(ui.StarShown(1));
-  EXPECT_FALSE(ui.StarShown(2));
-  Game()->Score = 1200;
-  EXPECT_EQ(ui.ScoreText(), "1,200");
-  EXPECT_TRUE(ui.StarShown(3));
-  Game()->Score = 0;
-  EXPECT_TRUE(ui.StarShown(3));
+  Run(0.1f);
+  // Where the fill's edge and a star's centre are on the screen.
+  auto fillEdge = [&] {
+    const RectF fill = Rect("HudScoreFill");
+    return fill.X + ui.Hud().BarFill() * fill.W;
+  };
+  auto starX = [&](int star) { return Rect("HudStar" + std::to_string(star) + "Slot").Center().x; };
+  EXPECT_GT(starX(3) - starX(2), starX(2) - starX(1) - 200.0f) << "the stars keep their gap";
+
+  Game()->Score = 1790;  // ten points short of the second star
+  Run(HudView::FillSeconds + 0.05f);
+  EXPECT_TRUE(ui.Hud().StarShown(1));
+  EXPECT_FALSE(ui.Hud().StarShown(2));
+  EXPECT_LT(fillEdge(), starX(2));
+
+  Game()->Score = 1800;
+  bool wasOff = false;
+  for (float t = 0.0f; t < HudView::FillSeconds + 0.05f; t += Dt) {
+    // Off while the fill's edge is short of the star (by more than a pixel), on once it is there.
+    const float edge = fillEdge(), star = starX(2);
+    if (edge < star - 1.0f) {
+      EXPECT_FALSE(ui.Hud().StarShown(2)) << "at " << t << " s: edge " << edge << ", star " << star;
+    }
+    if (ui.Hud().StarShown(2)) {
+      EXPECT_GE(edge, star - 1.0f) << "at " << t << " s";
+    }
+    wasOff = wasOff || !ui.Hud().StarShown(2);
+    Frame();
+  }
+  EXPECT_TRUE(wasOff) << "the fill runs up to the star, it does not jump";
+  EXPECT_TRUE(ui.Hud().StarShown(2));
+  EXPECT_NEAR(fillEdge(), starX(2), 1.0f);
+  EXPECT_FALSE(ui.Hud().StarShown(3));
+
+  Game()->Score = 4000;
+  Run(HudView::FillSeconds + 0.05f);
+  EXPECT_EQ(ui.Hud().ScoreText(), "4,000");
+  EXPECT_TRUE(ui.Hud().StarShown(3));
+  Game()->Score = 0;  // stars are only ever switched on
+  Run(HudView::FillSeconds + 0.05f);
+  EXPECT_TRUE(ui.Hud().StarShown(3));
 }
 
 TEST_F(LevelInterfaceTest, TheBricksTextCountsClearedBricksOfTheTotal) {
   Open(3, SmallBoard());
   UiManager& ui = Ui();
-  EXPECT_EQ(ui.BricksText(), "0/4");
+  EXPECT_EQ(ui.Hud().BricksText(), "0/4");
   Game()->BlastBrick(Levels()->BricksInGame[0]->Object());  // the controller reports each broken brick
-  EXPECT_EQ(ui.BricksText(), "1/4");
-  ui.OnBricksChange(40, 3);
-  EXPECT_EQ(ui.BricksText(), "37/40");
-  ui.OnBricksChange(40, 45);  // never below none cleared
-  EXPECT_EQ(ui.BricksText(), "0/40");
+  EXPECT_EQ(ui.Hud().BricksText(), "1/4");
+  ui.Hud().OnBricksChange(40, 3);
+  EXPECT_EQ(ui.Hud().BricksText(), "37/40");
+  ui.Hud().OnBricksChange(40, 45);  // never below none cleared
+  EXPECT_EQ(ui.Hud().BricksText(), "0/40");
 }
 
 TEST_F(LevelInterfaceTest, CaughtBonusesFlyToTheirCountersAndALifeAddsFiveMovesOnArrival) {
@@ -97,20 +136,22 @@ TEST_F(LevelInterfaceTest, CaughtBonusesFlyToTheirCountersAndALifeAddsFiveMovesO
   EXPECT_FALSE(liveRef);
   EXPECT_FALSE(starRef);
   EXPECT_EQ(Levels()->LimitLevel.Value(), 25);
-  EXPECT_EQ(Ui().MovesText(), "25");
+  EXPECT_EQ(Ui().Hud().MovesText(), "25");
   EXPECT_EQ(Game()->Score.Value(), 100);
 }
 
 TEST_F(LevelInterfaceTest, TheSoundAndMusicSwitchesShowTheStoredStateAndToggleIt) {
   Open(3, SmallBoard(), 0, [](IKeyValueStore& s) { s.SetInt("SoundOn", 1); });  // effects were off
-  UiManager& ui = Ui();
-  Run(0.1f);
-  EXPECT_EQ(ui._soundIcon->Image, ui._soundOff);
-  EXPECT_EQ(ui._musicIcon->Image, ui._musicOn);
-  ui._soundButton->OnClick.OnNext(UiClick{});
-  ui._musicButton->OnClick.OnNext(UiClick{});
-  EXPECT_EQ(ui._soundIcon->Image, ui._soundOn);
-  EXPECT_EQ(ui._musicIcon->Image, ui._musicOff);
+  BackKey();
+  ASSERT_TRUE(Ui().Pause());
+  PausePopup& pause = *Ui().Pause();
+  Frame();  // its first frame wires the buttons
+  EXPECT_EQ(pause._soundIcon->Image, pause._soundOff);
+  EXPECT_EQ(pause._musicIcon->Image, pause._musicOn);
+  pause._soundButton->OnClick.OnNext(UiClick{});
+  pause._musicButton->OnClick.OnNext(UiClick{});
+  EXPECT_EQ(pause._soundIcon->Image, pause._soundOn);
+  EXPECT_EQ(pause._musicIcon->Image, pause._musicOff);
   EXPECT_EQ(Store().GetInt("SoundOn"), 0);
   EXPECT_EQ(Store().GetInt("MusicOn"), 1);
 }
@@ -134,6 +175,7 @@ TEST_F(LevelInterfaceTest, TheRatingPromptComesAtMilestoneLevelsUntilThePlayerRa
     EXPECT_EQ(Ui().IsWinShowing(), !c.Prompt);
     if (!prompt) continue;
     prompt->OnClickLater();  // "Later": the win screen follows, the prompt may come again
+    Frame();
     EXPECT_TRUE(Ui().IsWinShowing());
     EXPECT_EQ(Store().GetInt("rateus"), 0);
   }
@@ -145,6 +187,7 @@ TEST_F(LevelInterfaceTest, RateStoresTheChoiceOpensTheStorePageAndThenTheWinScre
   RateUsPopup* prompt = WaitForView<RateUsPopup>();
   ASSERT_TRUE(prompt);
   prompt->_rate->OnClick.OnNext(UiClick{});
+  Frame();
   EXPECT_EQ(Store().GetInt("rateus"), 1);
   auto* opener =
       dynamic_cast<LoggedStorePageOpener*>(&_app->GetEngine().ProjectContainer().Resolve<IStorePageOpener>());
@@ -170,17 +213,18 @@ TEST_F(LevelInterfaceTest, TheWinScoreCountsUpAndLandsEveryStarEarned) {
     std::filesystem::remove_all(_dir);
     Open(26, SmallBoard(30, 5, 10, c.Target3));
     WinWithScore(c.Score);
-    UiManager& ui = Ui();
+    LevelCompletedPopup* win = Ui().WinPopup();
+    ASSERT_TRUE(win);
     std::vector<std::string> shown;
     for (float t = 0.0f; t < 3.0f; t += Dt) {
       Frame();
-      if (shown.empty() || shown.back() != ui.WinScoreText()) shown.push_back(ui.WinScoreText());
+      if (shown.empty() || shown.back() != win->WinScoreText()) shown.push_back(win->WinScoreText());
     }
     if (!c.Shown.empty()) {
       EXPECT_EQ(shown, c.Shown);
     }
-    EXPECT_EQ(ui.WinScoreText(), FormatN0(c.Score));
-    for (int star = 1; star <= 3; ++star) EXPECT_TRUE(ui.WinStarShown(star)) << star;
+    EXPECT_EQ(win->WinScoreText(), FormatN0(c.Score));
+    for (int star = 1; star <= 3; ++star) EXPECT_TRUE(win->WinStarShown(star)) << star;
   }
 }
 
@@ -198,12 +242,14 @@ TEST_F(LevelInterfaceTest, TheWinScreenShowsTheStarsSavedWithTheBlockBlastsCount
   ASSERT_EQ(Game()->CurrentGameState.Value(), GameState::Won);
   Run(3.0f);
   EXPECT_EQ(Store().GetInt("26"), 3);
-  EXPECT_EQ(Ui().WinScoreText(), "60");
-  EXPECT_TRUE(Ui().WinStarShown(1));
-  EXPECT_TRUE(Ui().WinStarShown(2));
-  EXPECT_FALSE(Ui().WinStarShown(3));
-  EXPECT_TRUE(Ui().StarShown(2)) << "the bar follows the blasts too";
-  EXPECT_EQ(Ui().BricksText(), "2/2");
+  LevelCompletedPopup* win = Ui().WinPopup();
+  ASSERT_TRUE(win);
+  EXPECT_EQ(win->WinScoreText(), "60");
+  EXPECT_TRUE(win->WinStarShown(1));
+  EXPECT_TRUE(win->WinStarShown(2));
+  EXPECT_FALSE(win->WinStarShown(3));
+  EXPECT_TRUE(Ui().Hud().StarShown(2)) << "the bar follows the blasts too";
+  EXPECT_EQ(Ui().Hud().BricksText(), "2/2");
 }
 
 TEST_F(LevelInterfaceTest, TheBackKeyPausesAndResumesButNotOverTheOfferTheWinOrTheWinSequence) {
@@ -221,8 +267,8 @@ TEST_F(LevelInterfaceTest, TheBackKeyPausesAndResumesButNotOverTheOfferTheWinOrT
   Launch();
   _app->GetEngine().SetApplicationPaused(true);
   _app->GetEngine().SetApplicationPaused(false);
-  EXPECT_TRUE(ui.IsPauseShowing());
-  ui.ContinueGame();
+  ASSERT_TRUE(ui.IsPauseShowing());
+  ui.Pause()->OnClickResume();
   Run(0.6f);
   EXPECT_EQ(Game()->CurrentGameState.Value(), GameState::Playing);
 
@@ -263,7 +309,8 @@ TEST_F(LevelInterfaceTest, NextLevelSkipsTheMapBelowSkipMapUntilLvl) {
     Open(c.Level, SmallBoard());
     Switches().SkipMapUntilLvl = c.Skip;
     WinWithScore(120);
-    Ui().NextLevel();
+    ASSERT_TRUE(Ui().WinPopup());
+    Ui().WinPopup()->NextLevel();
     Run(0.5f);
     EXPECT_EQ(SceneName(), c.Scene);
     EXPECT_EQ(Store().GetInt("CurrentLevel"), c.Level + 1);
@@ -278,12 +325,13 @@ TEST_F(LevelInterfaceTest, RetryAfterWinningLevelOneReplaysLevelOne) {
   Open(1, SmallBoard());
   WinWithScore(120);
   ASSERT_EQ(Store().GetInt("CurrentLevel"), 2);
-  Ui().RetryLevel();
+  ASSERT_TRUE(Ui().WinPopup());
+  Ui().WinPopup()->RetryLevel();
   Run(0.5f);
   EXPECT_EQ(Store().GetInt("CurrentLevel"), 1);
   WaitForBallOnPaddle();
   EXPECT_EQ(Levels()->LevelNumber, 1);
-  EXPECT_EQ(Ui().LevelText(), "1");
+  EXPECT_EQ(Ui().Hud().LevelText(), "1");
 }
 
 }  // namespace

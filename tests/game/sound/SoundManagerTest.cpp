@@ -43,7 +43,7 @@ class SoundManagerTest : public ::testing::Test {
 };
 
 TEST_F(SoundManagerTest, AFreshInstallPlaysEffectsAndMusic) {
-  EXPECT_EQ(SoundManager::Instance(), _sound.get());
+  EXPECT_TRUE(_sound->IsRegistered());
   _sound->PlayClick();
   _sound->PlayStar2();
   EXPECT_EQ(_audio->PlayedEffects(), (std::vector<std::string>{"click", "star2"}));
@@ -81,10 +81,13 @@ TEST_F(SoundManagerTest, ASecondManagerDoesNotReplaceTheFirst) {
   SilentAudio otherAudio;
   {
     SoundManager second(otherAudio, *_store);
-    EXPECT_EQ(SoundManager::Instance(), _sound.get());
+    EXPECT_FALSE(second.IsRegistered());
+    EXPECT_TRUE(_sound->IsRegistered());
     EXPECT_FALSE(otherAudio.EffectsMuted()) << "the second one touches nothing";
+    second.PlayClick();
+    EXPECT_TRUE(otherAudio.PlayedEffects().empty()) << "nor plays anything";
   }
-  EXPECT_EQ(SoundManager::Instance(), _sound.get()) << "its end does not unregister the first";
+  EXPECT_TRUE(_sound->IsRegistered()) << "its end does not unregister the first";
   EXPECT_FALSE(_sound->SoundEffectsOn());
 }
 
