@@ -15,8 +15,8 @@
 # 2. A returning player: the start screen, then the map left alone. Processor use over 8 s
 #    of the map, from /proc/PID/stat (utime + stime).
 # 3. The level waiting for its launch tap (8 s), then played by the autoplay bot (10 s).
-# 4. One run through the start screen, the map, the level select and the level played by
-#    the bot: its peak resident memory (VmHWM).
+# 4. One run through the start screen, the map (the day's gift collected), the level select
+#    and the level played by the bot: its peak resident memory (VmHWM).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
@@ -100,12 +100,20 @@ sleep 5
 echo "played by the bot: $(cpu "$pid" 10) % of one core"
 kill "$pid"
 
-echo "== start, map, level select and level: peak memory"
+echo "== start, map, daily gift, level select and level: peak memory"
 prepare "$work/tour-save"
 {
-  echo "wait 5"
-  echo "tap LevelButton$level"
+  echo "wait_for DailyBonusCollect 10"  # a returning player's day's gift opens on the map
+  echo "wait 0.5"
+  echo "tap DailyBonusCollect"
+  echo "wait_for ChestRewardDim 5"
+  echo "wait 0.8"
+  echo "tap ChestRewardDim"
+  echo "wait 0.6"
+  echo "tap DailyBonusClose"
   echo "wait 1"
+  echo "tap LevelButton$level"
+  echo "wait_for LevelSelectedPlay 5"
   echo "tap LevelSelectedPlay"
   echo "wait 2"
   echo "autoplay on"

@@ -268,13 +268,20 @@ TextureCache::Source* TextureCache::FindSource(std::string_view relPath) {
 }
 
 bool TextureCache::LooksAnimated(Source& source, int w, int h) {
-  const bool animating = source.HadNewSize && (source.NewSizeFrame + 1 == _frame || source.AnimatingFrame == _frame);
+  const bool animating =
+      source.HadNewSize && ((source.NewSizeFrame < _frame && _frame - source.NewSizeFrame <= _animationGap) ||
+                            source.AnimatingFrame == _frame);
   source.HadNewSize = true;
   source.NewSizeFrame = _frame;
   auto& seen = source.Seen;
-  for (const SizeSeen& s : seen)
+  for (SizeSeen& s : seen)
     if (s.W == w && s.H == h) {
-      if (s.Frame < _frame) return false;  // asked for in an earlier frame too: it settled
+      // Asked for in an earlier frame too (in each of the last frames, when settling takes
+      // several): it settled.
+      const bool held = _settleFrames <= 1 || s.LastFrame + 1 == _frame;
+      if (s.Frame < _frame && _frame - s.Frame >= _settleFrames && held) return false;
+      if (!held) s.Frame = _frame;  // back after other sizes: settling starts again
+      s.LastFrame = _frame;
       if (animating) source.AnimatingFrame = _frame;
       return animating;
     }
@@ -282,7 +289,7 @@ bool TextureCache::LooksAnimated(Source& source, int w, int h) {
   seen.erase(std::remove_if(seen.begin(), seen.end(), [&](const SizeSeen& s) { return s.Frame + 120 < _frame; }),
              seen.end());
   if (seen.size() >= 32) seen.erase(seen.begin());
-  seen.push_back({w, h, _frame});
+  seen.push_back({w, h, _frame, _frame});
   if (animating) source.AnimatingFrame = _frame;
   return animating;
 }
