@@ -212,14 +212,15 @@ void DrawPanel(IRenderer& r, float scale) {
 TEST_F(WindowRendererTest, ArtAndTextScalingInAreDrawnFromTheNearestSizeUntilTheyRest) {
   const Screen screen{540, 960, 200};
   SdlRenderer& opening = Open(270, 480, screen);
-  const std::vector<float> scales = {0.5f, 0.62f, 0.74f, 0.84f, 0.91f, 0.95f, 0.95f, 0.98f, 0.98f, 0.99f, 1.0f};
+  const std::vector<float> scales = {0.5f,  0.7f,  0.85f, 0.92f, 0.92f, 0.96f, 0.96f,
+                                     0.96f, 0.98f, 0.98f, 0.99f, 0.99f, 0.995f};
   for (float scale : scales) {
     DrawPanel(opening.FrameList(), scale);
     opening.ShowFrame();
   }
-  // Only the first size and the ones that held were made, not one per frame.
-  EXPECT_LE(opening.Textures().Rasterisations(), 3u);
-  EXPECT_LE(opening.Texts().Renders(), 3u);
+  // Only the first size was made, not one per frame nor one for each size that held a while.
+  EXPECT_LE(opening.Textures().Rasterisations(), 2u);
+  EXPECT_LE(opening.Texts().Renders(), 2u);
   for (int frame = 0; frame < 5; ++frame) {  // resting: the full size is made and drawn
     DrawPanel(opening.FrameList(), 1.0f);
     opening.ShowFrame();
