@@ -15,6 +15,7 @@
 #include "game/boosters/IBoosterSystem.h"
 #include "game/economy/IGameEconomyService.h"
 #include "game/economy/IGoldSystem.h"
+#include "game/hud/HudView.h"
 #include "game/hud/UiManager.h"
 #include "game/level/BallSafeArea.h"
 #include "game/level/BoardShake.h"
@@ -123,8 +124,8 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
       services.HasBinding<IGameEconomyService>() && services.HasBinding<IGoldSystem>()) {
     PopupService::CreateLayer(engine, scene, camera);
     SceneFader::Create(engine, scene);
-    UiManager::Create(engine, services);
-    LevelGoldBar::Create(engine, services);  // the gold, while the ball waits
+    UiManager& ui = UiManager::Create(engine, services);
+    LevelGoldBar::Create(engine, services, ui.Hud().BelowStrip());  // the gold, while the ball waits
   }
 }
 

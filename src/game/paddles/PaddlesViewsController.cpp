@@ -153,6 +153,7 @@ bool PaddlesViewsController::Buy(int paddleId) {
       return false;
     }
   }
+  if (_messageAnimation) _messageAnimation->Hide();  // an earlier "Not Enough Gold!" no longer holds
   if (_buyCoinsBar) _buyCoinsBar->OnCoinsChanged(previous, _goldSystem.Gold().Value());
   if (AnalyticsManager* analytics = AnalyticsManager::Instance())
     analytics->SendPaddleSetPurchased(paddleId, data.Value);

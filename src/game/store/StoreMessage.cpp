@@ -63,6 +63,11 @@ void StoreMessage::Play() {
   _play.SetLink(strip);
 }
 
+void StoreMessage::Hide() {
+  _play.Kill();
+  Object().SetActive(false);
+}
+
 bool StoreMessage::IsPlaying() const { return _play.IsPlaying(); }
 
 }  // namespace bw

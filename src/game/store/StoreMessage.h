@@ -28,6 +28,7 @@ class StoreMessage final : public Component {
 
   // Shows what the two texts hold now, from the start.
   void Play();
+  void Hide();  // at once (what it said no longer holds)
   bool IsPlaying() const;
 
  private:
