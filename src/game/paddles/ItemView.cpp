@@ -57,6 +57,18 @@ UiText& Tag(Engine& engine, GameObject& holder, const std::string& name, const c
   return AddOutlinedText(text.Object(), words, 38, outline);
 }
 
+// An icon at the left of a button's face and a label beside it (the button made without one).
+UiText& IconAndLabel(Engine& engine, UiButton& button, const std::string& iconName, const char* icon, float iconSize,
+                     const std::string& labelName, float fontSize, Color outline) {
+  UiRect& iconRect = AddRect(engine, iconName, button.Object()).SetAnchor({0, 0.59f});
+  iconRect.SetSize({iconSize, iconSize}).SetPosition({iconSize * 0.5f + 26, 0});
+  AddImage(iconRect.Object(), icon, false).PreserveAspect = true;
+  UiRect& label = AddRect(engine, labelName, button.Object()).SetAnchors({0, 0.18f}, {1, 1});
+  label.SizeDelta = {-(iconSize + 60), 0};
+  label.SetPosition({(iconSize + 20) * 0.5f, 0});
+  return AddOutlinedText(label.Object(), "", fontSize, outline);
+}
+
 }  // namespace
 
 ItemView& ItemView::Create(Engine& engine, GameObject& parent, int id) {
@@ -96,27 +108,16 @@ ItemView& ItemView::Create(Engine& engine, GameObject& parent, int id) {
 
   // Buy: the gold price on a green button; Try: a video for one level, below it.
   UiRect& buy = Holder(engine, name + "BuyHolder", card.Object());
-  UiButton& buyButton = AddButton(engine, "PaddleBuy_" + n, buy.Object(), "green", "", 80, 6, 280);
-  UiRect& coin = AddRect(engine, "PaddleCoin_" + n, buyButton.Object()).SetAnchor({0, 0.59f});
-  coin.SetSize({62, 62}).SetPosition({62, 0});
-  AddImage(coin.Object(), "art/ui/icon_coin.svg", false).PreserveAspect = true;
-  UiRect& price = AddRect(engine, "PaddlePrice_" + n, buyButton.Object()).SetAnchors({0, 0.18f}, {1, 1});
-  price.SizeDelta = {-130, 0};
-  price.SetPosition({45, 0});
-  view._buyPriceText = &AddOutlinedText(price.Object(), "", 42, GreenDark);
-  view.BuyButton = &buyButton;
+  view.BuyButton = &AddButton(engine, "PaddleBuy_" + n, buy.Object(), "green", "", 80, 6, 280);
+  view._buyPriceText = &IconAndLabel(engine, *view.BuyButton, "PaddleCoin_" + n, "art/ui/icon_coin.svg", 62,
+                                     "PaddlePrice_" + n, 42, GreenDark);
   view._buyHolder = &buy.Object();
 
   UiRect& tryHolder = Holder(engine, name + "TryHolder", card.Object());
-  UiButton& tryButton = AddButton(engine, "PaddleTry_" + n, tryHolder.Object(), "blue", "", 110, 108, 220);
-  UiRect& video = AddRect(engine, "PaddleTryIcon_" + n, tryButton.Object()).SetAnchor({0, 0.59f});
-  video.SetSize({54, 54}).SetPosition({52, 0});
-  AddImage(video.Object(), "art/ui/icon_video.svg", false).PreserveAspect = true;
-  UiRect& tryWords = AddRect(engine, "PaddleTryText_" + n, tryButton.Object()).SetAnchors({0, 0.18f}, {1, 1});
-  tryWords.SizeDelta = {-100, 0};
-  tryWords.SetPosition({36, 0});
-  AddOutlinedText(tryWords.Object(), "Try", 36, BlueDark);
-  view.TryButton = &tryButton;
+  view.TryButton = &AddButton(engine, "PaddleTry_" + n, tryHolder.Object(), "blue", "", 110, 108, 220);
+  IconAndLabel(engine, *view.TryButton, "PaddleTryIcon_" + n, "art/ui/icon_video.svg", 54, "PaddleTryText_" + n, 36,
+               BlueDark)
+      .Text = "Try";
   view._tryHolder = &tryHolder.Object();
 
   // Trying: the blue tag and when.
