@@ -3,6 +3,8 @@ set(BW_SCENARIOS ${CMAKE_CURRENT_LIST_DIR})
 add_test(NAME scenario.FailingTapExitsOneNamingItsLine
   COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/failing_tap.script 1
           "failing_tap.script:4: tap: no visible widget named 'NoSuchButton'" --scene gallery)
+add_test(NAME scenario.LevelToolsNameTheFileAndTheProblemAndExitWithOne
+  COMMAND bash ${BW_SCENARIOS}/level_tools.sh $<TARGET_FILE:brickwork>)
 add_test(NAME scenario.UnknownCommandIsAUsageError
   COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/usage_error.script 2
           "usage_error.script:3: unknown command 'jump'" --scene gallery)
@@ -69,10 +71,10 @@ add_test(NAME scenario.ShareUsageDataOffSendsNothing
 # keyboard and by a virtual gamepad, into a level.
 add_test(NAME scenario.KeyboardFocusOverTheMapAndAPopup
   COMMAND bash ${BW_SCENARIOS}/focus_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/focus_keyboard.script
-          MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedClose MapPlay)
+          MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedClose LevelSelectedClose MapPlay)
 add_test(NAME scenario.GamepadFocusOverTheMapAndAPopup
   COMMAND bash ${BW_SCENARIOS}/focus_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/focus_gamepad.script
-          MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedVideo MapPlay)
+          MapPlay LevelButton1 MapPlay LevelSelectedPlay LevelSelectedVideo LevelSelectedClose MapPlay)
 # The paddle driven by the desktop's controls alone to a won level: the keyboard, then a
 # virtual gamepad.
 add_test(NAME scenario.WinALevelWithTheKeyboard
@@ -83,3 +85,6 @@ add_test(NAME scenario.WinALevelWithAVirtualGamepad
           "\"CurrentGameState\":\"Won\"")
 add_test(NAME scenario.TheMouseSteersWithoutAPressAndAClickLaunches
   COMMAND bash ${BW_SCENARIOS}/mouse_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/mouse_launch.script)
+# The daily bonus, the welcome back and free gold for a video, on a phone and a tablet.
+add_test(NAME scenario.ReturningPlayerRewards
+  COMMAND bash ${BW_SCENARIOS}/rewards_scenarios.sh $<TARGET_FILE:brickwork>)

@@ -17,6 +17,7 @@ expect_re() { grep -qE -- "$1" <<<"$out" || { echo "expected output to match: $1
 expect '{"slot":5,"type":"ReachLevel","progress":5,"target":10,"claimable":false}'
 # The toast of the task reached at the launch, in the top tenth of the screen, far from the paddle.
 expect_re '"name":"Toast","rect":\[[0-9]+,[0-9]{1,3},[0-9]+,[0-9]+\],"text":"Use a Fire Ball booster"'
+expect_re '"name":"WinTasksReadyText","rect":\[[0-9,]+\],"text":"A task is ready to claim!"'
 expect_re '"name":"MapTasksBadgeText","rect":\[[0-9,]+\],"text":"1"'
 expect '{"slot":3,"type":"UseFireball","progress":1,"target":1,"claimable":true}'
 # Gold before and after the claim: 6 x 5 = 30.
@@ -25,7 +26,7 @@ if [ "$gold" != '{"key":"Gold","type":"int","value":300} {"key":"Gold","type":"i
   echo "expected the gold to go from 300 to 330, got: $gold"; echo "$out"; exit 1
 fi
 expect '{"slot":3,"type":"UseExtraPaddle","progress":0,"target":2,"claimable":false}'
-for f in tasks_win_locked tasks_unlocked tasks_toast tasks_badge tasks_popup tasks_claim tasks_after_claim; do
+for f in tasks_win_locked tasks_unlocked tasks_toast tasks_win_ready tasks_badge tasks_popup tasks_claim tasks_after_claim; do
   test -s "$f.png" || { echo "no screenshot $f.png"; exit 1; }
 done
 echo "screenshots in $shots"

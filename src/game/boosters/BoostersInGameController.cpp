@@ -1,4 +1,5 @@
 #include "game/boosters/BoostersInGameController.h"
+#include "game/app/PlayerProgress.h"
 #include "game/live/AnalyticsManager.h"
 
 #include <string>
@@ -107,7 +108,7 @@ BoosterInGameView* BoostersInGameController::View(BoosterType boosterType) const
   }
 }
 
-bool BoostersInGameController::BoostersEnabled() const { return _store.GetInt("LastLevel", 0) > 2; }
+bool BoostersInGameController::BoostersEnabled() const { return PlayerProgress(_store).LastLevel() > 2; }
 
 void BoostersInGameController::OnStart() {
   for (BoosterInGameView* view : {_aimButton, _bombButton, _rocketButton}) {
@@ -117,7 +118,7 @@ void BoostersInGameController::OnStart() {
     _subscriptions += game->CurrentGameState.Subscribe([this](const GameState& s) { OnGameStateChange(s); });
   }
   // The rocket tutorial: from level 3, and only until level 4, once per device.
-  const int lastLevel = _store.GetInt("LastLevel", 0);
+  const int lastLevel = PlayerProgress(_store).LastLevel();
   if (_rocketTutorialFinger) _rocketTutorialFinger->SetActive(false);
   if (lastLevel > 2 && lastLevel <= 4 && _store.GetInt(TutorialKey, 0) == 0) {
     Invoke("RocketTutorial", FingerDelay, [this] {

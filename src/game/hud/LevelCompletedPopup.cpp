@@ -1,4 +1,5 @@
 #include "game/hud/LevelCompletedPopup.h"
+#include "game/app/PlayerProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
+#include "game/tasks/TasksWinHint.h"
 #include "game/ui/SceneFader.h"
 #include "game/ui/UiKit.h"
 #include "platform/IKeyValueStore.h"
@@ -87,6 +89,7 @@ void LevelCompletedPopup::Register(PopupTemplates& templates) {
     popup._missionUnlockText = &UiKit::AddText(hintText.Object(), "", 34, UiKit::TextDark);
     popup._missionUnlockHolder = &hint.Object();
     hint.Object().SetActive(false);
+    TasksWinHint::Create(engine, b.Services, hints.Object());  // once unlocked: tasks ready to claim
 
     popup._nextButton = &UiKit::AddButton(engine, "WinNext", card, "green", "Next", 170, 700, 560);
     popup._retryButton = &UiKit::AddButton(engine, "WinRetry", card, "blue", "Retry", 90, 930, 340);
@@ -103,7 +106,7 @@ void LevelCompletedPopup::Setup(const LevelResult& result, int target1, int targ
   _targets[2] = target3;
   int unlockAt = 0;
   if (const TasksEconomy* tasks = _economy.GetEconomy<TasksEconomy>()) unlockAt = tasks->UnlockAtLevel;
-  const bool hint = _store.GetInt("LastLevel") < unlockAt;
+  const bool hint = PlayerProgress(_store).LastLevel() < unlockAt;
   if (_missionUnlockHolder) _missionUnlockHolder->SetActive(hint);
   if (_missionUnlockText) _missionUnlockText->Text = fmt::format("Tasks unlock at level {}", FormatN0(unlockAt));
   if (_winTitle) _winTitle->Text = fmt::format("Level {} Complete!", FormatN0(result.Level));

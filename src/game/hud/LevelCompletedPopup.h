@@ -8,7 +8,7 @@
 // The score and stars are those of the result the win saved (GameManager::Result()), so the
 // screen never shows another number than the one kept. Hints go in HintArea(), between the
 // score and the buttons: the tasks' unlock hint is there while "LastLevel" is below the level
-// the tasks unlock at.
+// the tasks unlock at, and from then on the number of tasks ready to claim (TasksWinHint).
 
 #include <string>
 

@@ -21,6 +21,7 @@
 #include "engine/Tweens.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/app/PlayerProgress.h"
 #include "game/level/BallFactory.h"
 #include "game/level/BallScript.h"
 #include "game/level/BlockBase.h"
@@ -86,6 +87,7 @@ GameManager::GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKey
       _store(store),
       _switches(switches),
       _levels(levels),
+      _progress(store),
       _container(sceneContainer) {
   _sound = _container.TryResolve<SoundManager>();
   _paddleSets = _container.TryResolve<PaddlesSetsManager>();
@@ -128,9 +130,9 @@ void GameManager::OnStart() {
   LevelsManager* levels = &_levels;
   _input = _container.TryResolve<InputDetect>();
 
-  const int current = _store.GetInt("CurrentLevel");
-  if (current == 0) _store.SetInt("CurrentLevel", 1);
-  const int last = _store.GetInt("LastLevel");
+  const int current = _progress.CurrentLevel();
+  if (current == 0) _progress.SetCurrentLevel(1);
+  const int last = _progress.LastLevel();
 
   if (!levels->GetLevel(current)) {
     // A level that cannot be played sends the player back instead of building half a level.
@@ -162,7 +164,7 @@ void GameManager::OnStart() {
     analytics->SendLevelStart(last);  // replays of lower levels send nothing
   ActiveOutGameBoosters();
 
-  const int countFailed = _store.GetInt("CountFailed");
+  const int countFailed = _progress.CountFailed();
   if (countFailed >= 2 && level <= 5) HelpToWeakPlayers(countFailed);
 
   _switches.IsReturnFromLevelComplete = false;
@@ -320,8 +322,8 @@ void GameManager::Resume(float afterSeconds) {
 }
 
 void GameManager::RewindCurrentLevel() {
-  const int current = _store.GetInt("CurrentLevel");
-  if (current - 1 > 0) _store.SetInt("CurrentLevel", current - 1);
+  const int current = _progress.CurrentLevel();
+  if (current - 1 > 0) _progress.SetCurrentLevel(current - 1);
 }
 
 void GameManager::Win() {
@@ -338,8 +340,7 @@ void GameManager::Win() {
 
 void GameManager::SendSignalLevelComplete() {
   const LevelResult result = Result();
-  const int stored = _store.GetInt(std::to_string(result.Level));
-  const int storedStars = stored > 0 ? stored - 1 : 0;
+  const int storedStars = _progress.StarsOf(result.Level);
   LevelCompleteSignal signal;
   signal.Level = result.Level;
   signal.Bricks = _levels.BricksInGame;
@@ -351,22 +352,17 @@ void GameManager::SendSignalLevelComplete() {
 void GameManager::SaveLevel() {
   const LevelResult result = Result();
   const int level = result.Level;
-  const int stars = result.Stars;
-  const std::string key = std::to_string(level);
   // Saved as one: a game killed while saving never has the next level unlocked without the
   // result, or "CurrentLevel" moved without "LastLevel".
   KeyValueBatch batch(_store);
-  const int stored = _store.GetInt(key);
-  if (stored <= 1 || stars + 1 > stored) _store.SetInt(key, stars + 1);
-
-  const std::string nextKey = std::to_string(level + 1);
-  if (_store.GetInt(nextKey) == 0) _store.SetInt(nextKey, 1);
+  _progress.SaveStars(level, result.Stars);
+  _progress.Reach(level + 1);
 
   if (level < GameStateController::MaxLevel) {
-    const int next = _store.GetInt("CurrentLevel", 1) + 1;
-    _store.SetInt("CurrentLevel", next);
-    if (_store.GetInt("LastLevel") < next) {
-      _store.SetInt("LastLevel", next);
+    const int next = _progress.CurrentLevel(/*missing=*/1) + 1;
+    _progress.SetCurrentLevel(next);
+    if (_progress.LastLevel() < next) {
+      _progress.SetLastLevel(next);
       SendNotificationLevel(next);
       if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->SendLevelEnd(level, TimeGameplay, MovesLeft());
@@ -374,7 +370,7 @@ void GameManager::SaveLevel() {
   } else if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
     analytics->SendGameEnd();
   }
-  _store.SetInt("CountFailed", 0);  // a win ends the run of losses, with the win itself
+  _progress.SetCountFailed(0);  // a win ends the run of losses, with the win itself
   batch.Commit();
 }
 
@@ -430,8 +426,8 @@ void GameManager::FinishLevelComplete() {
 
 void GameManager::LevelFail() {
   CurrentGameState = GameState::Lose;
-  if (_store.GetInt("LastLevel") == LevelNumber()) {
-    _store.SetInt("CountFailed", _store.GetInt("CountFailed") + 1);
+  if (_progress.LastLevel() == LevelNumber()) {
+    _progress.SetCountFailed(_progress.CountFailed() + 1);
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
       analytics->SendLevelFail(LevelNumber(), MovesLeft(), bricksNumber);
   }

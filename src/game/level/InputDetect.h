@@ -40,6 +40,10 @@ class InputDetect final : public Component {
   bool TakeMouseMove() { return std::exchange(_mouseMoved, false); }
   // The keys (Left or A, Right or D), the d-pad and the left stick: -1 (left) .. 1 (right).
   float KeyAxis() const;
+  // The keyboard or a gamepad was used last (not the pointer).
+  bool KeyboardMode() const { return _input.KeyboardMode(); }
+  // Moves the pointer to `screenPx` (device pixels) as a mouse would: how the keys aim.
+  void PointAt(Vec2 screenPx) { _input.QueuePointer(PointerPhase::Move, screenPx, PointerSource::Mouse); }
 
   // Feeds one surface event (what the Input subscription does).
   void OnPointer(const PointerEvent& e);

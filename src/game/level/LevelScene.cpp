@@ -28,6 +28,7 @@
 #include "game/level/HandleBallCollider.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/InputDetect.h"
+#include "game/level/LaunchHint.h"
 #include "game/level/LevelSignals.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/LimitScreenMove.h"
@@ -98,6 +99,8 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
   game.Paddle = &paddle.Object();
 
   BallSafeArea::Create(engine, *camera, LimitScreenMove::WallThickness);
+  // The first levels' hint over the launch area (the rules hide it from "LastLevel" 3 on).
+  game.TutorialFinger = &LaunchHint::Create(engine, services, PaddleY).Object();
 
   GameObject& floor = engine.CreateObject("Floor");
   floor.SetPosition(Vec2{0.0f, FloorTop - FloorHeight * 0.5f});

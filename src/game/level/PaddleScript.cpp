@@ -67,7 +67,10 @@ void PaddleScript::OnUpdate(float dt) {
   const GameManager* gm = _rules.Get();
   const GameState state = gm ? gm->CurrentGameState.Value() : GameState::Playing;
   if (state == GameState::Start || state == GameState::Playing || state == GameState::PreWin) {
-    if (_lockCenterPosition) return;
+    if (_lockCenterPosition) {
+      if (axis != 0.0f) AimWithKeys(axis, dt);  // aiming: the keys turn the aim, the paddle stays
+      return;
+    }
     if (axis != 0.0f)
       SteerWithKeys(axis, dt);
     else if (input->MouseSteers())
@@ -159,6 +162,19 @@ void PaddleScript::ActiveAimBall(bool aimActive) {
   _lockCenterPosition = aimActive;
   Object().SetPosition({0.0f, Object().Position().y});
   if (AimBallController* aim = _aimBallController.Get()) aim->ActiveAim(aimActive);
+  // A keyboard or gamepad player has no pointer to aim with: the aim starts straight up.
+  if (InputDetect* input = _input.Get(); aimActive && input && input->KeyboardMode())
+    input->PointAt(_camera.WorldToScreen(Object().Position() + Vec2{0.0f, KeysAimHeight}));
+}
+
+void PaddleScript::AimWithKeys(float axis, float dt) {
+  InputDetect* input = _input.Get();
+  if (!input) return;
+  const Vec2 paddle = Object().Position();
+  Vec2 aim = _camera.ScreenToWorld(input->PointerPosition());
+  aim.y = paddle.y + KeysAimHeight;
+  aim.x = std::clamp(aim.x + axis * KeysAimSweep * dt, paddle.x - KeysAimReach, paddle.x + KeysAimReach);
+  input->PointAt(_camera.WorldToScreen(aim));
 }
 
 void PaddleScript::OnContact(const Contact& contact) {

@@ -44,6 +44,11 @@ class PaddleScript final : public Component {
   static constexpr Vec2 AimOffset{0.0f, 0.3f};
   // Keys, d-pad and a fully tilted stick move the paddle across the field in this time.
   static constexpr float KeysCrossingSeconds = 0.6f;
+  // While aiming, the keys move the aim point along a line this high above the paddle, this
+  // fast and this far to either side (world units): up to about 53 degrees from straight up.
+  static constexpr float KeysAimHeight = 3.0f;
+  static constexpr float KeysAimSweep = 4.0f;  // per second
+  static constexpr float KeysAimReach = 4.0f;
 
   using Dependencies = Deps<Camera>;
   // camera must outlive the component. rules and input: the level's rules and its launch area
@@ -100,6 +105,7 @@ class PaddleScript final : public Component {
   void SteerToPointer();
   void SteerWithKeys(float axis, float dt);  // axis -1 .. 1
   void FollowMouse();
+  void AimWithKeys(float axis, float dt);
   void Clamp();
   void AnimateSize(Vec2 visibleScale, Vec2 colliderSize, float seconds, bool easeIn);
 

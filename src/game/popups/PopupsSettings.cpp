@@ -7,7 +7,7 @@
 #include "engine/Container.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/level/EnumTable.h"
+#include "game/vocabulary/EnumTable.h"
 
 namespace bw {
 

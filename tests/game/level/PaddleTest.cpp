@@ -153,6 +153,28 @@ TEST_F(PaddleTest, KeysDpadAndStickCrossTheFieldInSixTenthsOfASecond) {
   Run(1);
 }
 
+TEST_F(PaddleTest, WhileAimingTheKeysTurnTheAimAndThePaddleStays) {
+  gm->CurrentGameState = GameState::Start;
+  input.QueueKey(Key::Tab, true);  // a keyboard player, who has never moved the mouse
+  input.QueueKey(Key::Tab, false);
+  Run(1);
+  paddle->ActiveAimBall(true);
+  Run(1);
+  const Vec2 up = camera.ScreenToWorld(input.PointerPosition());
+  EXPECT_NEAR(up.x, 0.0f, 1e-2f) << "the aim starts straight up";
+  EXPECT_NEAR(up.y, -4.0f + PaddleScript::KeysAimHeight, 1e-2f);
+  input.QueueKey(Key::Right, true);
+  Run(26);  // each frame moves the aim point for the next one: 25 moves by now
+  const Vec2 turned = camera.ScreenToWorld(input.PointerPosition());
+  EXPECT_NEAR(turned.x, PaddleScript::KeysAimSweep * 25 * Dt, 1e-2f);
+  EXPECT_EQ(X(), 0.0f) << "the paddle stays locked in the middle";
+  Run(100);
+  EXPECT_NEAR(camera.ScreenToWorld(input.PointerPosition()).x, PaddleScript::KeysAimReach, 1e-2f)
+      << "as far as it goes";
+  input.QueueKey(Key::Right, false);
+  Run(1);
+}
+
 TEST_F(PaddleTest, SteersOnlyInStartPlayingAndPreWinButIsAlwaysClamped) {
   struct Case {
     GameState state;

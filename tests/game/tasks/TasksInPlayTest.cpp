@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 
 #include "engine/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/app/GameApp.h"
+#include "game/app/ScriptRunner.h"
 #include "game/level/BonusFactory.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelCommands.h"
 #include "game/tasks/ITasksSystem.h"
 #include "game/tasks/TasksSystem.h"
 #include "platform/SqliteKeyValueStore.h"
@@ -63,6 +66,31 @@ TEST(TasksInPlayTest, EachBonusCaughtWithThePaddleCountsForItsLootTask) {
   ASSERT_TRUE(toast) << "reached in play: its toast shows";
   EXPECT_EQ(toast->Text, "Catch 5 Large Paddle bonuses");
   EXPECT_LT(toast->Rect.Y + toast->Rect.H, app.GetScreen().Height * 0.2f) << "at the top, far from the paddle";
+}
+
+TEST(TasksInPlayTest, AWinThatFinishesTasksSaysSoOnTheWinScreen) {
+  storetest::StoreTestFolder save;
+  {
+    auto opened = SqliteKeyValueStore::Open(save.Path());
+    opened.Store->SetInt("LastLevel", 7);
+    opened.Store->SetInt("CurrentLevel", 1);
+    // One blue brick short; level 1 has a row of them. The score task is finished already.
+    opened.Store->SetString(TasksSystem::TasksKey,
+                            R"({"TasksIndexes":[0,0,0,0,0],"TasksBalance":{"BlueBrick":29,"ReachScore":1}})");
+  }
+  GameAppOptions options;
+  options.SaveDir = save.Path();
+  options.StartScene = "Game";
+  GameApp app(std::move(options));
+  std::ostringstream out;
+  ScriptRunner runner(app, Dt, out);
+  RegisterLevelScriptCommands(runner, app, out);
+  const ScriptRunner::Result r = runner.Run("wait 2.5\nautoplay on\nwait_for WinNext 300\nwait 0.5\n", "win.script");
+  ASSERT_EQ(r.ExitCode, 0) << r.Message;
+  auto hint = app.Ui().FindVisible("WinTasksReadyText");
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(hint->Text, "2 tasks are ready to claim!");
+  EXPECT_FALSE(app.Ui().FindVisible("WinTasksHint")) << "the unlock hint is for locked tasks only";
 }
 
 }  // namespace
