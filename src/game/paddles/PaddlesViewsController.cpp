@@ -90,17 +90,19 @@ std::vector<PaddlesViewsController::Pair> PaddlesViewsController::Pairs() const 
 }
 
 bool PaddlesViewsController::IsCanUse(const PaddleSetData& data, int level, IKeyValueStore& store) {
+  // A set owned is played whatever unlocks it otherwise: a special offer may give any set.
+  if (store.GetInt(OwnedKey(data.Id), 0) == 1) return true;
   switch (data.UnlockType) {
     case PaddleSetUnlockType::Free:
       return true;
     case PaddleSetUnlockType::Level:
       return level >= data.Value;
     case PaddleSetUnlockType::Gold:
-      return store.GetInt(OwnedKey(data.Id), 0) == 1;
+      return false;  // not owned (above)
     case PaddleSetUnlockType::Purchase:
       return store.GetInt("NoAds", 0) != 0;
     case PaddleSetUnlockType::RewardedVideo:
-      return false;  // nothing counts the videos: such a set is shown, never unlocked
+      return false;  // nothing counts the videos: such a set is shown, never unlocked by them
   }
   return false;
 }

@@ -61,7 +61,8 @@ class PaddlesViewsController final : public Component {
   StoreMessage* _messageAnimation = nullptr;
   TabsController* _tabsController = nullptr;
 
-  // May the player play this set, at `level` ("LastLevel")?
+  // May the player play this set, at `level` ("LastLevel")? An owned set ("Paddle<id>" 1, bought
+  // or given by an offer) always; otherwise by how it unlocks.
   static bool IsCanUse(const PaddleSetData& data, int level, IKeyValueStore& store);
 
   // Every card again from what is saved now.

@@ -113,21 +113,24 @@ TEST_F(PaddleStoreTest, EveryUnlockKindShowsItsStateForTheSavedProgress) {
       {"a gold set waiting for its trial", {{"LastLevel", 20}, {"PaddleSet", 1}, {"TryingPaddleSet", 5}}, "uuLBTLLB"},
       {"an owned set on trial", {{"Paddle3", 1}, {"TryingPaddleSet", 4}}, "uLLTBLLB"},
       {"videos watched count for nothing", {{"LastLevel", 500}, {"NoAds", 1}}, "UuLBBuuB"},
+      {"a video set and a level set given by an offer", {{"Paddle2", 1}, {"Paddle6", 1}}, "ULuBBLuB"},
   };
   Start();
   Open();
-  for (const Case& c : cases) {
-    for (const char* key : {"LastLevel", "NoAds", "Paddle3", "Paddle7", "PaddleSet", "TryingPaddleSet"})
+  auto saveOnly = [this](const std::map<std::string, int>& saved) {
+    for (const char* key :
+         {"LastLevel", "NoAds", "Paddle2", "Paddle3", "Paddle6", "Paddle7", "PaddleSet", "TryingPaddleSet"})
       game->Store().DeleteKey(key);
-    for (const auto& [key, value] : c.saved) game->Store().SetInt(key, value);
+    for (const auto& [key, value] : saved) game->Store().SetInt(key, value);
     Reshow();
+  };
+  for (const Case& c : cases) {
+    saveOnly(c.saved);
     EXPECT_EQ(States(), c.states) << c.what;
   }
 
   // What the locked cards say, and the gold sets' prices.
-  game->Store().DeleteKey("NoAds");
-  game->Store().SetInt("LastLevel", 1);
-  Reshow();
+  saveOnly({{"LastLevel", 1}});
   EXPECT_EQ(game->TextOf("PaddleUnlock_1"), "Unlock At Level 15");
   EXPECT_EQ(game->TextOf("PaddleUnlock_2"), "Watch Videos 5");
   EXPECT_EQ(game->TextOf("PaddlePrice_3"), "3,000");
