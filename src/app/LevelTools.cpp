@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/Resources.h"
+#include "game/app/CliChecks.h"
 #include "game/level/LevelCommands.h"
 #include "game/level/LevelData.h"
 
@@ -47,7 +48,7 @@ int RunBoardCommand(int argc, char** argv) {
   levelOpt->excludes(fileOpt);
   app.add_option("--screen", screen, "Device screen in pixels, WxH");
   app.add_option("--dpi", options.Dpi, "Device screen density")->check(CLI::Range(50, 2000));
-  app.add_option("--ortho", options.Ortho, "Camera half-height, world units")->check(CLI::Range(0.5f, 100.0f));
+  app.add_option("--ortho", options.Ortho, "Camera half-height, world units")->check(FiniteRange(0.5, 100.0));
   app.add_option("--data-dir", dataDir, "Folder of the game's data files");
   try {
     app.parse(ReversedArgs(argc, argv));
@@ -91,8 +92,8 @@ int RunSimCommand(int argc, char** argv) {
   levelOpt->excludes(fileOpt);
   app.add_option("--runs", runs, "Runs, with seeds S, S+1, ...")->check(CLI::Range(1, 100000));
   app.add_option("--seed", seed, "Seed of the first run");
-  app.add_option("--max-seconds", maxSeconds, "Game seconds before a run is a Timeout")
-      ->check(CLI::Range(1.0f, 1.0e6f));
+  app.add_option("--max-seconds", maxSeconds, "Game seconds (and wall-clock seconds) before a run is a Timeout")
+      ->check(FiniteRange(1.0, 1.0e6));
   app.add_option("--data-dir", dataDir, "Folder of the game's data files");
   try {
     app.parse(ReversedArgs(argc, argv));

@@ -8,6 +8,17 @@ add_test(NAME scenario.LevelToolsNameTheFileAndTheProblemAndExitWithOne
 add_test(NAME scenario.UnknownCommandIsAUsageError
   COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/usage_error.script 2
           "usage_error.script:3: unknown command 'jump'" --scene gallery)
+# Odd options and script paths are usage errors, found before anything runs.
+add_test(NAME scenario.AFolderIsNotAScript
+  COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS} 2 "is a folder, not a file")
+add_test(NAME scenario.AnEmptySaveFolderIsAUsageError
+  COMMAND bash -c "$0 --headless --save-dir '' --script \"$1\"; echo \"exit $?\""
+          $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/usage_error.script)
+set_tests_properties(scenario.AnEmptySaveFolderIsAUsageError PROPERTIES
+  PASS_REGULAR_EXPRESSION "--save-dir needs a folder \\(got an empty path\\)\nexit 2")
+add_test(NAME scenario.NotANumberIsNoFrameLength
+  COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/usage_error.script 2
+          "--frame-dt: Value nan not in range" --frame-dt nan)
 add_test(NAME scenario.GalleryTourEndsCleanly
   COMMAND bash ${BW_SCENARIOS}/expect_run.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/gallery_tour.script 0
           "{\"key\":\"SoundOn\",\"type\":\"int\",\"value\":1}" --scene gallery)
@@ -85,6 +96,12 @@ add_test(NAME scenario.WinALevelWithAVirtualGamepad
           "\"CurrentGameState\":\"Won\"")
 add_test(NAME scenario.TheMouseSteersWithoutAPressAndAClickLaunches
   COMMAND bash ${BW_SCENARIOS}/mouse_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/mouse_launch.script)
+# A sample of the soak (scripts/soak.sh: every level x 5 seeds, outside the tests): the first and
+# the last levels of the map, two seeds each, with no sanitizer error, timeout or ball lost
+# outside the field.
+add_test(NAME soak.FirstAndLastLevels
+  COMMAND bash -c "bash $0 --game $1 --levels 1-3 --seeds 2 --jobs 1 && bash $0 --game $1 --levels 498-500 --seeds 2 --jobs 1"
+          ${CMAKE_SOURCE_DIR}/scripts/soak.sh $<TARGET_FILE:brickwork>)
 # The daily bonus, the welcome back and free gold for a video, on a phone and a tablet.
 add_test(NAME scenario.ReturningPlayerRewards
   COMMAND bash ${BW_SCENARIOS}/rewards_scenarios.sh $<TARGET_FILE:brickwork>)

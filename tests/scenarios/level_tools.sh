@@ -20,7 +20,10 @@ expect() {  # expect CODE TEXT ARGS...
     fail=1
   fi
 }
-expect 1 "$dir/Level_31.json: \"Board\" has 2 cells, fewer than Rows x Cols" board --level-file "$dir/Level_31.json"
+expect 1 "$dir/Level_31.json: \"Board\" has 2 cells, fewer than the 40 a 4 x 10 board reads" board --level-file "$dir/Level_31.json"
+expect 1 "/dev/zero: not a regular file" board --level-file /dev/zero
+expect 1 "--ortho: Value nan not in range" board --level 1 --ortho nan
+expect 1 "--max-seconds: Value inf not in range" sim --level 1 --max-seconds inf
 expect 1 "$dir/broken.json: invalid JSON at line 1" sim --level-file "$dir/broken.json" --runs 2
 expect 1 "none.json: not found" sim --level-file "$dir/none.json"
 expect 1 "--screen takes WxH" board --level 3 --screen wide

@@ -46,7 +46,14 @@ namespace bw {
 namespace {
 
 constexpr const char* BallTag = "Ball";
-constexpr float OutOfViewY = -15.0f;       // where broken bricks wait, in the board's space
+constexpr float OutOfViewY = -15.0f;  // where broken bricks wait, in the board's space
+// The win sequence: seconds between two special blocks blasting and two bricks bursting out, and
+// how long each part lasts at most.
+constexpr float BlastStep = 0.15f;
+constexpr float BlastLongest = 6.0f;
+constexpr float BurstStep = 0.06f;
+constexpr float BurstLongest = 9.0f;
+constexpr float ShortestWait = 0.02f;  // shorter waits are added up
 constexpr float BallRise = 1.25f;          // ball above its anchor, in the ball's vertical scales
 constexpr float BallAppearDelay = 0.5f;    // seconds
 constexpr float BallAppearSeconds = 1.5f;  // seconds
@@ -391,11 +398,23 @@ Routine GameManager::LevelComplete(float timeAnim) {
   const std::vector<BlockBase*> blocks = _levels.BricksInGame;
   std::vector<Ref<BlockBase>> refs(blocks.begin(), blocks.end());
 
+  // One special block blasts every 0.15 s, then one brick bursts out every 0.06 s; a huge board
+  // goes faster (several in a frame), rather than for minutes.
+  const auto specials = static_cast<float>(
+      std::count_if(refs.begin(), refs.end(), [](const Ref<BlockBase>& r) { return r && r->IsSpecialBrick; }));
+  const auto bursting = static_cast<float>(refs.size()) - specials;
+  const float blastStep = std::min(BlastStep, BlastLongest / std::max(1.0f, specials));
+  const float burstStep = std::min(BurstStep, BurstLongest / std::max(1.0f, bursting));
+  float owed = 0.0f;  // the waits too short for a frame of their own, added up
   for (auto& ref : refs) {
     if (!ref || !ref->IsSpecialBrick) continue;
-    co_await WaitSeconds{0.15f};
+    if ((owed += blastStep) >= ShortestWait) {
+      co_await WaitSeconds{owed};
+      owed = 0.0f;
+    }
     if (ref) BreakBrick(ref->Object());  // counted in the result already
   }
+  owed = 0.0f;
   for (auto& ref : refs) {
     if (!ref || ref->IsSpecialBrick) continue;
     GameObject& object = ref->Object();
@@ -408,9 +427,12 @@ Routine GameManager::LevelComplete(float timeAnim) {
     Tweens::LocalMove(object, Vec2{x, y}, 0.55f).SetEase(Ease::Linear).OnComplete([block] {
       if (!block) return;
       block->PlayAnimation();
-      block->Object().SetLocalPosition(Vec2{0.0f, OutOfViewY});
+      block->Park(Vec2{0.0f, OutOfViewY});
     });
-    co_await WaitSeconds{0.06f};
+    if ((owed += burstStep) >= ShortestWait) {
+      co_await WaitSeconds{owed};
+      owed = 0.0f;
+    }
   }
   co_await WaitSeconds{timeAnim};
   FinishLevelComplete();
@@ -564,7 +586,7 @@ void GameManager::FlyBombToBrick(GameObject& bonus) {
       brick->IsExploded = true;
       GameObject& object = brick->Object();
       board->GenerateBomb(object.LocalPosition(), object.LocalScale());
-      object.SetLocalPosition(Vec2{0.0f, OutOfViewY});
+      brick->Park(Vec2{0.0f, OutOfViewY});
     }
     if (GameObject* b = bonusRef.Get()) b->Destroy();
   });
@@ -591,7 +613,7 @@ void GameManager::FloorCollider(GameObject& col) {
 void GameManager::BlastBrick(GameObject& brick) {
   if (_won) {
     // A spark or a booster landing after the win: the result is fixed, the brick only goes.
-    if (brick.GetComponent<BlockBase>()) brick.SetLocalPosition(Vec2{0.0f, OutOfViewY});
+    if (auto* block = brick.GetComponent<BlockBase>()) block->Park(Vec2{0.0f, OutOfViewY});
     return;
   }
   BreakBrick(brick);
@@ -609,7 +631,7 @@ void GameManager::BreakBrick(GameObject& brick) {
     BricksChanged.OnNext(bricksNumber);
     Score = Score.Value() + block->ScoreBrick;
   }
-  brick.SetLocalPosition(Vec2{0.0f, OutOfViewY});
+  block->Park(Vec2{0.0f, OutOfViewY});
 }
 
 // ---- Fire mode and paddle size -------------------------------------------------------------

@@ -228,6 +228,8 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
   tools.AddInjectedComponent<AutoplayBot>(engine.CurrentScene().Services());
   auto& watcher = tools.AddComponent<RescueWatcher>();
 
+  const auto wallStart = std::chrono::steady_clock::now();
+  const auto wallLimit = std::chrono::duration<double>(options.MaxWallSeconds.value_or(options.MaxSeconds));
   while (true) {
     world.Frame();
     game = world.Game();
@@ -246,6 +248,13 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
     }
     if (engine.Time().Time >= static_cast<double>(options.MaxSeconds)) {
       result.Result = Outcome::Timeout;
+      break;
+    }
+    if (std::chrono::steady_clock::now() - wallStart >= wallLimit) {
+      Log::Warning("Level {} seed {}: stopped after {:.0f} s of wall-clock time, at {:.1f} s of game time",
+                   options.Level, options.Seed, wallLimit.count(), engine.Time().Time);
+      result.Result = Outcome::Timeout;
+      result.WallTimeout = true;
       break;
     }
   }

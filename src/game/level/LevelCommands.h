@@ -30,7 +30,10 @@ class LevelCommands final {
     int Level = 1;                  // the level number played (and saved under)
     std::optional<LevelData> Data;  // empty: the level's file from the game's data
     std::uint64_t Seed = 1;
-    float MaxSeconds = 900.0f;                     // game seconds before a run counts as Timeout
+    float MaxSeconds = 900.0f;  // game seconds before a run counts as Timeout
+    // Wall-clock seconds before a run counts as Timeout too (a board that stalls the game must
+    // not stall the tool); empty: MaxSeconds.
+    std::optional<float> MaxWallSeconds;
     std::optional<std::filesystem::path> DataDir;  // empty: found automatically
   };
   struct SimResult {
@@ -47,6 +50,7 @@ class LevelCommands final {
     int PaddleHits = 0;
     int SafeAreaRescues = 0;   // times a ball left the field and was put back
     double GameSeconds = 0.0;  // game time the run took, win sequence included
+    bool WallTimeout = false;  // a Timeout that ran out of wall-clock time
     std::string Error;         // set when Result is Error
   };
 

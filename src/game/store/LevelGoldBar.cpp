@@ -3,10 +3,10 @@
 #include "engine/Container.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRect.h"
 #include "game/level/GameManager.h"
 #include "game/store/BuyCoinsBar.h"
-#include "game/ui/UiKit.h"
 
 namespace bw {
 
@@ -16,12 +16,13 @@ bool BallWaits(GameState state) {
 }
 }  // namespace
 
-LevelGoldBar& LevelGoldBar::Create(Engine& engine, Container& sceneServices, GameObject& row) {
-  UiRect& holder = UiKit::AddRect(engine, "LevelGoldBar", row).Stretch();
-  auto& view = holder.Object().AddComponent<LevelGoldBar>();
-  view._bar = &BuyCoinsBar::Create(engine, holder.Object(), sceneServices, /*listenToGoldChange=*/true);
-  // Under the moves counter and clear of the top wall on a phone.
-  view._bar->Object().GetComponent<UiRect>()->SetAnchor({1, 0.5f}).SetPivot({1, 0.5f}).SetPosition({-30, -62});
+LevelGoldBar& LevelGoldBar::Create(Engine& engine, Container& sceneServices) {
+  GameObject& canvas = engine.CreateObject("LevelGoldBarCanvas");
+  canvas.AddComponent<UiCanvas>();
+  auto& view = canvas.AddComponent<LevelGoldBar>();
+  view._bar = &BuyCoinsBar::Create(engine, canvas, sceneServices, /*listenToGoldChange=*/true);
+  // Across from the booster column, at the height of its lowest button.
+  view._bar->Object().GetComponent<UiRect>()->SetAnchor({0, 0}).SetPivot({0, 0}).SetPosition({36, 340});
   view._bar->Object().SetLocalScale(0.85f);  // a little smaller than the map's: it sits on the field
   view._game = sceneServices.TryResolve<GameManager>();
   return view;

@@ -1,6 +1,6 @@
 #pragma once
-// The level screen's gold bar ("GoldBar"): the wallet's gold at the right end of the row under
-// the HUD strip, below the moves, shown while the ball waits on the paddle (when gold buys
+// The level screen's gold bar ("GoldBar"): the wallet's gold at the lower left, across from the
+// in-level boosters and their prices, shown while the ball waits on the paddle (when gold buys
 // boosters and a press may open the store) and hidden while the ball is in play or the level
 // has ended, so it never takes a tap meant for the paddle.
 
@@ -13,13 +13,11 @@ class BuyCoinsBar;
 class Container;
 class Engine;
 class GameManager;
-class GameObject;
 
 class LevelGoldBar final : public Component {
  public:
-  // In `row` (the HUD's row under its strip), at its right end; needs the scene's popup service
-  // and the level.
-  static LevelGoldBar& Create(Engine& engine, Container& sceneServices, GameObject& row);
+  // On a canvas of its own in the level scene (needs its popup service and the level).
+  static LevelGoldBar& Create(Engine& engine, Container& sceneServices);
 
   BuyCoinsBar* Bar() const { return _bar; }
 

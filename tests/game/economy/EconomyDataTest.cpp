@@ -27,7 +27,8 @@ class EconomyData : public testing::Test {
     auto read = _resources.ReadJson(GameEconomyInstaller::DataPath, &error);
     ASSERT_TRUE(read) << error;
     _text = *read;
-    ASSERT_TRUE(_economy.LoadFromJson(_text, &error)) << error;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(_economy.LoadFromJson(_text, &problems)) << problems.front();
   }
 
   Resources _resources{Resources::FindDataRoot()};

@@ -78,9 +78,12 @@ TEST_F(LevelInterfaceTest, EachStarOfTheBarComesOnAsTheFillReachesItAndStaysOn) 
   for (float t = 0.0f; t < HudView::FillSeconds + 0.05f; t += Dt) {
     // Off while the fill's edge is short of the star (by more than a pixel), on once it is there.
     const float edge = fillEdge(), star = starX(2);
-    if (edge < star - 1.0f)
+    if (edge < star - 1.0f) {
       EXPECT_FALSE(ui.Hud().StarShown(2)) << "at " << t << " s: edge " << edge << ", star " << star;
-    if (ui.Hud().StarShown(2)) EXPECT_GE(edge, star - 1.0f) << "at " << t << " s";
+    }
+    if (ui.Hud().StarShown(2)) {
+      EXPECT_GE(edge, star - 1.0f) << "at " << t << " s";
+    }
     wasOff = wasOff || !ui.Hud().StarShown(2);
     Frame();
   }

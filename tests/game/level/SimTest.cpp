@@ -122,6 +122,32 @@ TEST(SimTest, ABallWedgedBetweenBricksIsLetOutAndTheLevelEnds) {
   EXPECT_NE(r.Result, LevelCommands::Outcome::Error);
 }
 
+// Boards as large as a level file may hold, of the kinds that once froze the game (broken bricks
+// piling up in the physics): one of bombs only, and a zig-zag one of bricks, bombs, both lasers
+// and target blocks. Both are played to the win, whose sequence stays short however many blocks
+// it has to blast.
+TEST(SimTest, TheLargestBoardsPlayToTheirEnd) {
+  LevelData bombs;
+  bombs.Rows = 64;
+  bombs.Cols = 32;
+  bombs.Moves = 999;
+  bombs.Board.assign(64 * 32, 24);
+  LevelData mixed = bombs;
+  mixed.IsZigZag = true;
+  const int codes[] = {10, 24, 61, 62, 63};
+  for (std::size_t i = 0; i < mixed.Board.size(); ++i) mixed.Board[i] = codes[(i * 7 + i / 32) % 5];
+  for (const LevelData& board : {bombs, mixed}) {
+    LevelCommands::SimOptions o;
+    o.Data = board;
+    o.MaxSeconds = 120.0f;
+    const auto r = LevelCommands::Simulate(o);
+    SCOPED_TRACE(LevelCommands::SimResultJson(r));
+    EXPECT_EQ(r.Result, LevelCommands::Outcome::Won);
+    EXPECT_FALSE(r.WallTimeout);
+    EXPECT_LT(r.GameSeconds, 60.0);
+  }
+}
+
 TEST(ShippedLevelsTest, TheLevelsTeachEveryKindOfCell) {
   const Resources data(Resources::FindDataRoot());
   std::set<std::string> families;
@@ -212,7 +238,8 @@ TEST(BoardCommandTest, ALevelFileChoiceNamesTheFileAndItsProblem) {
       {0, good, true, 12, ""},  // the file's own number
       {5, good, true, 5, ""},   // unless a number is given
       {0, notJson, false, 0, notJson.string() + ": invalid JSON at line 1"},
-      {0, bad, false, 0, bad.string() + ": \"Board\" has 2 cells, fewer than Rows x Cols"},
+      {0, bad, false, 0, bad.string() + ": \"Board\" has 2 cells, fewer than the 40"},
+      {0, "/dev/zero", false, 0, "/dev/zero: not a regular file"},
       {0, folder.Path() / "none.json", false, 0, "none.json: not found"},
       {7, {}, true, 7, ""},  // no file: the shipped level
   };

@@ -60,7 +60,9 @@ TEST_F(DailyBonusTest, OneGiftADayTheStreakLostAfterAFurther24Hours) {
     SCOPED_TRACE(s.What);
     kit.Clock.Advance(s.Later);
     kit.Visit();
-    if (!s.Collects) EXPECT_NE(ButtonLine(), "Get Bonus Now!");
+    if (!s.Collects) {
+      EXPECT_NE(ButtonLine(), "Get Bonus Now!");
+    }
     EXPECT_EQ(TryCollect(), s.Collects);
     collected += s.Collects ? 1 : 0;
     EXPECT_EQ(kit.Int("Gold"), s.Gold);
@@ -109,7 +111,8 @@ TEST_F(DailyBonusTest, ThePageIsTheBlockOfSevenDaysHoldingTheDayToCollect) {
     kit.Save({{"GotBonus", c.GotBonus}});
     kit.Visit(false, {.Fill = false}, [&](GameApp& app) {
       auto& table = app.GetEngine().ProjectContainer().Resolve<DailyBonusEconomy>().Reward;
-      while (static_cast<int>(table.size()) < c.Days) table.push_back({RewardType::Gold, 10 * (int(table.size()) + 1)});
+      while (static_cast<int>(table.size()) < c.Days)
+        table.push_back({RewardType::Gold, 10 * (int(table.size()) + 1), {}});
     });
     kit.Script("tap MapDailyBonusButton\nwait_for DailyBonusCollect 2\nwait 0.5");
     int shown = 0;

@@ -110,7 +110,9 @@ TEST(RewardsCrash, AGiftIsPaidOnceWithItsGuardOrNotAtAllWhereverTheGameDies) {
     EXPECT_EQ(gold == 0, claims == 0) << "a claim and its gold are saved together";
     EXPECT_GE(gold, claims * 20);
     EXPECT_LE(gold, claims * 50);
-    if (before.Int("FirstTimeFreeGold") == 0 && claims > 0) EXPECT_EQ(after.Int("FirstTimeFreeGold"), 1);
+    if (before.Int("FirstTimeFreeGold") == 0 && claims > 0) {
+      EXPECT_EQ(after.Int("FirstTimeFreeGold"), 1);
+    }
     freeGoldPaid += claims;
   };
 

@@ -43,7 +43,9 @@ TEST_F(WelcomeBackTest, OfferedAfterAtLeastHoursWholeHoursAway) {
     kit.Clock.Advance(c.Away);
     kit.Visit();
     EXPECT_EQ(Offered(), c.Offered);
-    if (!c.Offered) EXPECT_EQ(kit.Moment(WelcomeBackGift::DateKey), kit.Clock.Now() + std::chrono::hours(Hours));
+    if (!c.Offered) {
+      EXPECT_EQ(kit.Moment(WelcomeBackGift::DateKey), kit.Clock.Now() + std::chrono::hours(Hours));
+    }
     kit.Leave();
   }
 }
