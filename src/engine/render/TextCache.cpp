@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include <fmt/format.h>
@@ -78,15 +79,15 @@ void TextCache::Clear() {
   _bytes = 0;
 }
 
-std::string TextCache::KeyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx) const {
+void TextCache::KeyInto(std::string& key, std::string_view utf8, const TextStyle& style, int wrapWidthPx) {
   const SDL_Color fill = sdl::ToSdl(style.Fill);
   const int outline = OutlinePx(style);
   const SDL_Color oc = outline > 0 ? sdl::ToSdl(style.Outline) : SDL_Color{0, 0, 0, 0};
-  std::string key =
-      fmt::format("{}|{}|{:02x}{:02x}{:02x}|{}|{:02x}{:02x}{:02x}{:02x}|{}|{}|", SizePx(style), style.Bold ? 1 : 0,
-                  fill.r, fill.g, fill.b, outline, oc.r, oc.g, oc.b, oc.a, wrapWidthPx, static_cast<int>(style.Align));
+  key.clear();
+  fmt::format_to(std::back_inserter(key), "{}|{}|{:02x}{:02x}{:02x}|{}|{:02x}{:02x}{:02x}{:02x}|{}|{}|", SizePx(style),
+                 style.Bold ? 1 : 0, fill.r, fill.g, fill.b, outline, oc.r, oc.g, oc.b, oc.a, wrapWidthPx,
+                 static_cast<int>(style.Align));
   key.append(utf8);
-  return key;
 }
 
 bool TextCache::Render(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, Entry& entry) {
@@ -186,8 +187,8 @@ const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle
                                           bool withSilhouette, float* drawScale) {
   if (drawScale) *drawScale = 1.0f;
   if (utf8.empty()) return nullptr;
-  std::string key = KeyOf(utf8, style, wrapWidthPx);
-  if (auto it = _entries.find(key); it != _entries.end()) {
+  KeyInto(_key, utf8, style, wrapWidthPx);  // every text of every drawn frame: a kept buffer
+  if (auto it = _entries.find(_key); it != _entries.end()) {
     Entry& e = it->second;
     e.LastFrame = _frame;
     if (e.Lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, e.Lru);
@@ -199,6 +200,7 @@ const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle
     return e.Block.Glyphs ? &e.Block : nullptr;
   }
 
+  std::string key = _key;
   std::string familyKey = FamilyOf(utf8, style, wrapWidthPx);
   Family& family = _families[familyKey];
   if (drawScale) {

@@ -92,7 +92,7 @@ class TextCache final {
     std::uint64_t MissRunStart = 0;
   };
 
-  std::string KeyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx) const;
+  static void KeyInto(std::string& key, std::string_view utf8, const TextStyle& style, int wrapWidthPx);
   static std::string FamilyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx);
   const Rendered* Nearest(Family& family, int sizePx, bool withSilhouette, float* drawScale);
   bool Render(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, Entry& entry);
@@ -108,6 +108,7 @@ class TextCache final {
   std::uint64_t _frame = 0;
   std::unordered_map<std::string, Entry> _entries;
   std::unordered_map<std::string, Family> _families;
+  std::string _key;             // Get's key, built here
   std::list<std::string> _lru;  // most recent first
 };
 

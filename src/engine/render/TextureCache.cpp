@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -321,11 +322,20 @@ SDL_Texture* TextureCache::Nearest(std::string_view relPath, int w, int h) {
 SDL_Texture* TextureCache::Get(std::string_view relPath, int widthPx, int heightPx) {
   Source* source = FindSource(relPath);
   if (source->What == Source::Kind::Broken || widthPx <= 0 || heightPx <= 0) return nullptr;
-  const std::string key = KeyOf(relPath, widthPx, heightPx);
-  if (auto it = _entries.find(key); it != _entries.end()) {
+  // Every image of every drawn frame comes here: the key is built in a kept buffer.
+  _key.assign(relPath);
+  char digits[32];
+  auto end = std::to_chars(digits, digits + sizeof digits, widthPx).ptr;
+  _key += '|';
+  _key.append(digits, end);
+  end = std::to_chars(digits, digits + sizeof digits, heightPx).ptr;
+  _key += 'x';
+  _key.append(digits, end);
+  if (auto it = _entries.find(_key); it != _entries.end()) {
     Touch(it->second);
     return it->second.Texture;
   }
+  const std::string key = _key;
   if (!source->Sizes.empty() && LooksAnimated(*source, widthPx, heightPx))
     if (SDL_Texture* t = Nearest(relPath, widthPx, heightPx)) return t;
   return Make(*source, key, relPath, widthPx, heightPx);

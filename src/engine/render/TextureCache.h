@@ -136,6 +136,7 @@ class TextureCache final {
   std::uint64_t _animationGap = 1;
   std::uint64_t _settleFrames = 1;
   std::unordered_map<std::string, Entry> _entries;  // key: path '|' w 'x' h
+  std::string _key;                                 // Get's key, built here
   std::list<std::string> _lru;                      // most recent first
   std::map<std::string, std::unique_ptr<Source>, std::less<>> _sources;
   unsigned _generation = 0;  // of the resources' art the sources were read at
