@@ -12,8 +12,8 @@
 # 1. Start-up: time from launch to the first frame shown (--first-frame-exit; the launch
 #    moment is passed in BW_LAUNCH_NS), with the processor time used by then: a first start
 #    (empty cache folder: the art is rasterised) and RUNS later starts (it is read back).
-# 2. A returning player: the start screen, then the map left alone. Processor use over 8 s
-#    of the map, from /proc/PID/stat (utime + stime).
+# 2. A returning player on level 3: the start screen, then the map left alone. Processor use
+#    over 8 s of the map, from /proc/PID/stat (utime + stime).
 # 3. The level waiting for its launch tap (8 s), then played by the autoplay bot (10 s).
 # 4. One run through the start screen, the map (the day's gift collected), the level select
 #    and the level played by the bot: its peak resident memory (VmHWM).
@@ -42,13 +42,15 @@ sleep 1
 export DISPLAY=$display SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=$work/cache
 hz=$(getconf CLK_TCK)
 
-# A returning player who has reached the level: gifts taken, the levels before it won.
+# A returning player who has reached a level (LEVEL unless given): gifts taken, the levels
+# before it won.
 prepare() {
+  local at=${2:-$level}
   {
     echo "kv set newPlayer int 1"
-    echo "kv set LastLevel int $level"
-    echo "kv set CurrentLevel int $level"
-    echo "kv set $level int 1"
+    echo "kv set LastLevel int $at"
+    echo "kv set CurrentLevel int $at"
+    echo "kv set $at int 1"
     echo "quit"
   } >"$work/prep.script"
   "$game" --headless --save-dir "$1" --script "$work/prep.script" >/dev/null 2>&1
@@ -74,8 +76,8 @@ for _ in $(seq "$runs"); do first_frame "$work/start-save" >>"$work/first"; done
 sort -n "$work/first" | awk '{ t[NR] = $1; c[NR] = $2 } END {
   printf "later starts (%d): best %.1f ms, median %.1f ms after launch (processor %.1f ms in the median run)\n", NR, t[1], t[int((NR + 1) / 2)], c[int((NR + 1) / 2)] }'
 
-echo "== the map, left alone"
-prepare "$work/map-save"
+echo "== the map, left alone (a player on level 3: no gift opens by itself yet)"
+prepare "$work/map-save" 3
 "$game" "${extra[@]}" --save-dir "$work/map-save" --offline >"$work/map.log" 2>&1 &
 pid=$!
 pids+=("$pid")
