@@ -1,12 +1,8 @@
 #pragma once
 // Fills a table of function pointers from a library opened while the game runs (one that the
-// first frame does not need):
-//
-//   LibraryFunctions find("Audio: SDL_mixer", "playing silently", [&](const char* s) { return SDL_LoadFunction(h, s);
-//   }); find(table.PlayMusic, "Mix_PlayMusic"); if (!find.Complete()) ...   // each missing function was logged once,
-//   with what follows
-//
-// Lookup: const char* symbol -> void* (null when the library lacks it).
+// first frame does not need). Made with the library's name, what a missing function means,
+// and a lookup (const char* symbol -> void*, null when the library lacks it); called once a
+// function with its slot and name; Complete() is false once one was missing (each is logged).
 
 #include <string_view>
 #include <utility>
