@@ -6,6 +6,7 @@
 #include "game/hud/RateUsPopup.h"
 #include "game/hud/TryToContinuePopup.h"
 #include "game/map/SelectLevelPopup.h"
+#include "game/offers/SpecialOfferPopup.h"
 #include "game/outcome/ChestRewardPopup.h"
 #include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
@@ -27,6 +28,7 @@ void RegisterGamePopups(PopupTemplates& templates) {
   SelectLevelPopup::Register(templates);
   InAppPurchasePopup::Register(templates);
   TasksPopup::Register(templates);
+  SpecialOfferPopup::Register(templates);
 }
 
 }  // namespace bw
