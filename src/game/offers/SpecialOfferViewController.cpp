@@ -40,8 +40,11 @@ SpecialOfferViewController::SpecialOfferViewController(IPopupService& popupServi
 SpecialOfferViewController& SpecialOfferViewController::Create(Engine& engine, Container& services, GameObject& parent,
                                                                Vec2 centre, BuyCoinsBar* buyCoinsBar) {
   // Centred where the tasks button is in the other corner, its caption as far below it.
-  UiRect& root = UiKit::AddRect(engine, "MapOffer", parent).SetAnchor({1, 1}).SetSize({ButtonSize, ButtonSize});
-  root.SetPosition({-centre.x, -centre.y});
+  // The controller stays on a holder that is always active (its timers run on it); what it
+  // shows and hides is the holder's child.
+  UiRect& holder = UiKit::AddRect(engine, "MapOffer", parent).SetAnchor({1, 1}).SetSize({ButtonSize, ButtonSize});
+  holder.SetPosition({-centre.x, -centre.y});
+  UiRect& root = UiKit::AddRect(engine, "MapOfferButton", holder.Object()).Stretch();
   UiRect& glow = UiKit::AddRect(engine, "MapOfferGlow", root.Object()).SetSize({ButtonSize * 1.5f, ButtonSize * 1.5f});
   UiKit::AddImage(glow.Object(), "art/ui/glow.svg", false).Alpha = 0.9f;
   UiRect& button = UiKit::AddRect(engine, "MapOfferIcon", root.Object()).Stretch();
@@ -53,7 +56,7 @@ SpecialOfferViewController& SpecialOfferViewController::Create(Engine& engine, C
   caption.SetPosition({0, -CaptionBelow});
   UiKit::AddOutlinedText(caption.Object(), "Offer", 42);
 
-  auto& view = root.Object().AddInjectedComponent<SpecialOfferViewController>(services);
+  auto& view = holder.Object().AddInjectedComponent<SpecialOfferViewController>(services);
   view._root = &root.Object();
   view._button = &press;
   view._icon = &icon;
