@@ -79,3 +79,7 @@ add_test(NAME scenario.WinALevelWithAVirtualGamepad
           "\"CurrentGameState\":\"Won\"")
 add_test(NAME scenario.TheMouseSteersWithoutAPressAndAClickLaunches
   COMMAND bash ${BW_SCENARIOS}/mouse_scenario.sh $<TARGET_FILE:brickwork> ${BW_SCENARIOS}/mouse_launch.script)
+# A special offer on a phone and a tablet, from a loopback server started by the scenario: it
+# opens by itself on the first map of the third session, is bought, and its button goes.
+add_test(NAME scenario.AnOfferOpensByItselfIsBoughtAndItsButtonGoes
+  COMMAND bash ${BW_SCENARIOS}/offers_scenario.sh $<TARGET_FILE:brickwork>)

@@ -22,7 +22,7 @@
 #include "game/economy/EconomyEnumNames.h"
 #include "game/economy/GameEconomyInstaller.h"
 #include "game/level/PaddlesConfigurations.h"
-#include "game/offers/OfferRewards.h"
+#include "game/outcome/ChestRewardPopup.h"
 #include "platform/purchasing/SandboxCatalogue.h"
 
 namespace {
@@ -58,7 +58,7 @@ std::string Upper(std::string s) {
 }
 
 std::string BoosterArt(RewardType type) {
-  const std::optional<BoosterType> booster = OfferRewards::BoosterOf(type);
+  const std::optional<BoosterType> booster = BoosterOfReward(type);
   return booster ? "art/boosters/" + Lower(std::string(EnumName(*booster))) + ".svg" : "";
 }
 

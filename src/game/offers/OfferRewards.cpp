@@ -9,28 +9,9 @@
 #include "game/boosters/IBoosterSystem.h"
 #include "game/economy/IGoldSystem.h"
 #include "game/level/PaddlesSetsManager.h"
+#include "game/outcome/ChestRewardPopup.h"
 
 namespace bw::OfferRewards {
-
-std::optional<BoosterType> BoosterOf(RewardType type) {
-  switch (type) {
-    case RewardType::Gold:
-      return std::nullopt;
-    case RewardType::Fireball:
-      return BoosterType::Fireball;
-    case RewardType::Moves:
-      return BoosterType::Moves;
-    case RewardType::Paddle:
-      return BoosterType::Paddle;
-    case RewardType::Bomb:
-      return BoosterType::Bomb;
-    case RewardType::Aim:
-      return BoosterType::Aim;
-    case RewardType::Rocket:
-      return BoosterType::Rocket;
-  }
-  return std::nullopt;
-}
 
 const char* BoosterLabel(RewardType type) {
   switch (type) {
@@ -58,7 +39,7 @@ void Give(const SpecialOfferData& offer, IGoldSystem& gold, IBoosterSystem& boos
     if (reward.RewardType == RewardType::Gold) {
       const long long sum = static_cast<long long>(gold.Gold().Value()) + reward.Amount;
       gold.SetGold(static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max())));
-    } else if (const std::optional<BoosterType> booster = BoosterOf(reward.RewardType)) {
+    } else if (const std::optional<BoosterType> booster = BoosterOfReward(reward.RewardType)) {
       boosters.AddReduceBooster(*booster, reward.Amount);
     }
   }

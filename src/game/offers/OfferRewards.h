@@ -21,8 +21,6 @@ class IKeyValueStore;
 
 namespace OfferRewards {
 
-// The booster an offer reward adds; none for gold.
-std::optional<BoosterType> BoosterOf(RewardType type);
 // "Fireball", "Extra Moves", "XL Paddle", "Bomb", "Aim", "Rocket"; "" for gold.
 const char* BoosterLabel(RewardType type);
 

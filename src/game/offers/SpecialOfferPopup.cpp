@@ -77,7 +77,7 @@ void SpecialOfferPopup::Register(PopupTemplates& templates) {
     // The offer itself, scaled down where the screen is short (a tablet held upright).
     const UiCanvas* canvas = b.Parent.GetComponent<UiCanvas>();
     const float screenHeight = canvas ? canvas->Size().y : 1920.0f;
-    const float fit = std::min(1.0f, (screenHeight - 80.0f) / ContentHeight);
+    const float fit = std::min(1.0f, (screenHeight - 160.0f) / ContentHeight);
     UiRect& content = AddRect(engine, "OfferContent", root.Object()).SetSize({PictureSize.x, ContentHeight});
     content.SetPosition({0, 10});
     auto& contentGroup = content.Object().AddComponent<UiGroup>();

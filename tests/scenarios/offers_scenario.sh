@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A special offer on a phone and on a tablet: data/remote/ served on a port of this machine with
+# Python's HTTP server (stopped when the scenario ends, at the latest after two minutes), the
+# example configuration pointing its offers there; a player in their third session and on
+# level 10 sees the first offer open by itself on the map, buys it with the store approving,
+# gets its rewards, and its button goes. Screenshots are left in BW_SHOTS/phone and
+# BW_SHOTS/tablet (default a temporary folder).
+set -eu
+game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") here=$(cd "$(dirname "$0")" && pwd)
+data=$here/../../data
+shots=${BW_SHOTS:-$(mktemp -d)}
+work=$(mktemp -d)
+server=""
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cp -r "$data/remote/offers" "$work/offers"
+timeout 120 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work" >"$work/server.log" 2>&1 &
+server=$!
+port=""
+for _ in $(seq 200); do
+  port=$(sed -n 's/.*port \([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -n1)
+  [ -n "$port" ] && break
+  sleep 0.05
+done
+[ -n "$port" ] || { echo "the HTTP server did not start"; cat "$work/server.log"; exit 1; }
+sed "s|https://brickwork.game/offers/|http://127.0.0.1:$port/offers/|g" "$data/remote/example-config.json" \
+  >"$work/config.json"
+
+for device in phone tablet; do
+  screen=()
+  if [ "$device" = tablet ]; then screen=(--screen 1536x2048 --dpi 264); fi
+  mkdir -p "$shots/$device"
+  cd "$shots/$device"
+  export BW_SAVE_DIR=$(mktemp -d)
+  for _ in 1 2; do
+    bash "$here/expect_run.sh" "$game" "$here/offers_seed.script" 0 "" --scene Map --offline "${screen[@]}"
+  done
+  bash "$here/expect_run.sh" "$game" "$here/offers_buy.script" 0 '{"key":"offer1","type":"int","value":1}' \
+    --remote-config "http://127.0.0.1:$port/config.json" --storefront US "${screen[@]}"
+  out=$("$game" --headless --save-dir "$BW_SAVE_DIR" --scene Map --offline --script /dev/stdin "${screen[@]}" 2>/dev/null <<'SCRIPT'
+wait 0.5
+kv get Gold
+kv get Fireball
+kv get Aim
+dump ui
+SCRIPT
+)
+  for expected in '{"key":"Gold","type":"int","value":1000}' '{"key":"Fireball","type":"int","value":3}' \
+                  '{"key":"Aim","type":"int","value":3}'; do
+    grep -qF -- "$expected" <<<"$out" || { echo "$device: expected $expected"; echo "$out"; exit 1; }
+  done
+  if grep -q '"name":"MapOfferIcon"' <<<"$out"; then echo "$device: the offer's button is still on the map"; exit 1; fi
+  rm -rf "$BW_SAVE_DIR"
+  for shot in offer_open offer_bought offer_after offer_closing offer_closed; do
+    test -s "$shot.png" || { echo "no screenshot $device/$shot.png"; exit 1; }
+  done
+done
+echo "screenshots in $shots"
