@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Brickwork needs to build, test and run. Skips what is there.
+# With --fuzz, also clang and its libFuzzer (scripts/fuzz.sh, the clang build).
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   fonts-quicksand xvfb xauth
   appstream desktop-file-utils debootstrap
 )
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang-14 libclang-rt-14-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

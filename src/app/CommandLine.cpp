@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "game/app/CliChecks.h"
 #include "game/app/GameApp.h"
 
 #include <CLI/CLI.hpp>
@@ -73,10 +74,10 @@ void AddOptions(CLI::App& app, CommandLine& out, std::string& screen, std::strin
   app.add_option("--data-dir", out.DataDir, "Folder of the game's data files")->type_name("DIR");
   app.add_option("--seed", out.Seed, "Seed of the random numbers")->type_name("N");
   app.add_option("--frame-dt", out.FrameDt, "Headless: seconds of game time per frame")
-      ->check(CLI::Range(0.001f, 1.0f))
+      ->check(FiniteRange(0.001, 1.0))
       ->type_name("DT");
   app.add_option("--seconds", out.Seconds, "Headless: seconds of game time to run")
-      ->check(CLI::Range(0.0f, 86400.0f))
+      ->check(FiniteRange(0.0, 86400.0))
       ->type_name("S");
   app.add_option("--script", out.Script, "Run this script (one command per line); a window plays it in real time")
       ->type_name("FILE");
@@ -153,6 +154,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "brickwork: %s\nTry 'brickwork --help' for the options.\n", e.what());
+    return 2;
+  }
+  if (app.count("--save-dir") > 0 && out.SaveDir.empty()) {
+    std::fprintf(stderr, "brickwork: --save-dir needs a folder (got an empty path)\n");
     return 2;
   }
   if (!ParseSize(screen, out.ScreenWidth, out.ScreenHeight)) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -22,6 +23,22 @@
 namespace bw {
 
 bool ReadScriptFile(const std::string& path, std::string& text) {
+  // A script is a short text file: a folder or a device is refused rather than read as nothing
+  // or for ever.
+  constexpr std::uintmax_t MaxScriptBytes = 4u << 20;
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() != std::filesystem::file_type::regular) {
+    std::fprintf(stderr, "brickwork: the script %s is %s\n", path.c_str(),
+                 status.type() == std::filesystem::file_type::not_found   ? "not there"
+                 : status.type() == std::filesystem::file_type::directory ? "a folder, not a file"
+                                                                          : "not a regular file");
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > MaxScriptBytes) {
+    std::fprintf(stderr, "brickwork: the script %s is larger than 4 MiB\n", path.c_str());
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "brickwork: cannot read the script %s\n", path.c_str());

@@ -6,7 +6,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopShell.h"
 #include "app/HeadlessShell.h"
-#include "game/level/LevelCommands.h"
+#include "app/LevelTools.h"
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "board") return bw::RunBoardCommand(argc - 2, argv + 2);

@@ -37,7 +37,8 @@ void DelayedCalls::Tick() {
   for (const auto& c : _calls)
     if (!c.Cancelled && c.DueAt <= now) due.emplace_back(c.DueAt, c.Seq);
   std::sort(due.begin(), due.end());
-  for (auto [dueAt, seq] : due) {
+  for (const auto& pick : due) {
+    const std::uint64_t seq = pick.second;  // a plain variable: lambdas may capture it (clang 14)
     auto it = std::find_if(_calls.begin(), _calls.end(), [seq](const Call& c) { return c.Seq == seq; });
     if (it == _calls.end() || it->Cancelled) continue;
     if (it->OwnerAlive.expired()) {

@@ -11,7 +11,7 @@
 
 namespace bw {
 
-enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };  // Off: a minimum that drops every line
 
 class Log final {
  public:

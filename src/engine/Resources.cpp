@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace bw {
@@ -29,27 +29,10 @@ std::optional<std::string> RejectPath(std::string_view relPath) {
   return std::nullopt;
 }
 
-// 1-based line and column of a byte offset (0-based) in text.
-std::pair<size_t, size_t> LineColumn(std::string_view text, size_t offset) {
-  offset = std::min(offset, text.size());
-  size_t line = 1;
-  size_t lineStart = 0;
-  for (size_t i = 0; i < offset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  }
-  return {line, offset - lineStart + 1};
-}
-
-// The parser's own explanation without its "[json.exception...] parse error at ...: " preamble.
-std::string ParseReason(const nlohmann::json::parse_error& e) {
-  std::string_view what = e.what();
-  const size_t column = what.find("column ");
-  const size_t colon = what.find(": ", column == std::string_view::npos ? 0 : column);
-  if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
-  return std::string(what);
+std::string SizeText(std::size_t bytes) {
+  if (bytes % (1u << 20) == 0) return fmt::format("{} MiB", bytes >> 20);
+  if (bytes % (1u << 10) == 0) return fmt::format("{} KiB", bytes >> 10);
+  return fmt::format("{} bytes", bytes);
 }
 
 bool Fail(std::string* error, std::string message) {
@@ -64,7 +47,8 @@ bool Fail(std::string* error, std::string message) {
 
 Resources::Resources(std::filesystem::path dataRoot) : _root(std::move(dataRoot)) {}
 
-std::optional<std::string> Resources::ReadText(std::string_view relPath, std::string* error) const {
+std::optional<std::string> Resources::ReadText(std::string_view relPath, std::string* error,
+                                               std::size_t maxBytes) const {
   if (auto why = RejectPath(relPath)) {
     Fail(error, fmt::format("{}: {}", relPath, *why));
     return std::nullopt;
@@ -81,6 +65,14 @@ std::optional<std::string> Resources::ReadText(std::string_view relPath, std::st
     Fail(error, fmt::format("{}: is a folder, not a file", relPath));
     return std::nullopt;
   }
+  if (ec) {
+    Fail(error, fmt::format("{}: cannot open: {}", relPath, ec.message()));
+    return std::nullopt;
+  }
+  if (status.type() != std::filesystem::file_type::regular) {  // a device may never end
+    Fail(error, fmt::format("{}: not a regular file", relPath));
+    return std::nullopt;
+  }
 
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -88,37 +80,44 @@ std::optional<std::string> Resources::ReadText(std::string_view relPath, std::st
     return std::nullopt;
   }
   // Read in one go at the file's size: a stream grown as it reads would keep up to twice the
-  // bytes (and the music track is kept for as long as the game runs).
-  std::string bytes;
+  // bytes (and the music track is kept for as long as the game runs). A file that grows
+  // meanwhile is read on, up to the limit.
   const auto size = std::filesystem::file_size(file, ec);
-  if (!ec) {
-    bytes.resize(static_cast<std::size_t>(size));
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    in.clear(in.rdstate() & ~(std::ios::failbit | std::ios::eofbit));  // a file that shrank meanwhile
-  }
-  // Whatever is left (a file that grew meanwhile, or one whose size is not known) is read on.
-  std::ostringstream rest;
-  if (in.peek() != std::char_traits<char>::eof()) rest << in.rdbuf();
-  if (in.bad()) {
-    Fail(error, fmt::format("{}: read error", relPath));
+  if (!ec && size > maxBytes) {
+    Fail(error, fmt::format("{}: larger than {}", relPath, SizeText(maxBytes)));
     return std::nullopt;
   }
-  if (!rest.view().empty()) bytes += rest.view();
+  std::string bytes(ec ? 0 : static_cast<std::size_t>(size), '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (in.peek() == std::char_traits<char>::eof()) break;
+      if (bytes.size() >= maxBytes) {
+        Fail(error, fmt::format("{}: larger than {}", relPath, SizeText(maxBytes)));
+        return std::nullopt;
+      }
+      bytes.resize(std::min(maxBytes, std::max<std::size_t>(bytes.size() * 2, 4096)));
+    }
+    in.read(bytes.data() + filled, static_cast<std::streamsize>(bytes.size() - filled));
+    filled += static_cast<std::size_t>(in.gcount());
+    if (in.bad()) {
+      Fail(error, fmt::format("{}: read error", relPath));
+      return std::nullopt;
+    }
+    if (in.eof()) break;
+  }
+  bytes.resize(filled);
   return bytes;
 }
 
-std::optional<nlohmann::json> Resources::ReadJson(std::string_view relPath, std::string* error) const {
-  auto text = ReadText(relPath, error);
+std::optional<nlohmann::json> Resources::ReadJson(std::string_view relPath, std::string* error,
+                                                  std::size_t maxBytes) const {
+  auto text = ReadText(relPath, error, maxBytes);
   if (!text) return std::nullopt;
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // e.byte is 1-based: the byte the parser stopped on.
-    const auto [line, column] = LineColumn(*text, e.byte > 0 ? e.byte - 1 : 0);
-    Fail(error, fmt::format("{}: invalid JSON at line {} column {}: {}", relPath, line, column, ParseReason(e)));
-    return std::nullopt;
-  }
+  std::string why;
+  auto json = ParseJson(*text, &why);
+  if (!json) Fail(error, fmt::format("{}: {}", relPath, why));
+  return json;
 }
 
 void Resources::SetArtVariant(std::string name) {

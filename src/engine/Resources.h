@@ -3,6 +3,7 @@
 // Paths are relative to the data root and may come from data files themselves, so
 // anything that could leave the root (absolute paths, "..") is refused.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -17,6 +18,11 @@ namespace bw {
 
 class Resources final {
  public:
+  // Most bytes a read takes: a file larger than this (or a device that never ends) is refused.
+  static constexpr std::size_t MaxFileBytes = 64u << 20;     // art, sounds, the music
+  static constexpr std::size_t MaxJsonBytes = 4u << 20;      // a level, the economy
+  static constexpr std::size_t MaxSettingsBytes = 1u << 20;  // settings.json
+
   explicit Resources(std::filesystem::path dataRoot);
 
   const std::filesystem::path& Root() const { return _root; }
@@ -29,11 +35,14 @@ class Resources final {
   unsigned Generation() const { return _generation; }
 
   // The file's bytes, or nullopt with a one-line reason such as "Levels/Level_3.json: not found".
-  // The reason goes to *error when given, otherwise it is logged as a warning.
-  std::optional<std::string> ReadText(std::string_view relPath, std::string* error = nullptr) const;
-  // As ReadText, then parsed; a parse failure reads
-  // "<path>: invalid JSON at line L column C: <what went wrong>".
-  std::optional<nlohmann::json> ReadJson(std::string_view relPath, std::string* error = nullptr) const;
+  // The reason goes to *error when given, otherwise it is logged as a warning. Only regular
+  // files are read, and only up to maxBytes ("...: larger than 4 MiB").
+  std::optional<std::string> ReadText(std::string_view relPath, std::string* error = nullptr,
+                                      std::size_t maxBytes = MaxFileBytes) const;
+  // As ReadText, then parsed (engine/JsonText.h); a parse failure reads
+  // "<path>: invalid JSON at line L column C: <what went wrong>", never quoting the file.
+  std::optional<nlohmann::json> ReadJson(std::string_view relPath, std::string* error = nullptr,
+                                         std::size_t maxBytes = MaxJsonBytes) const;
 
   // Pictures made at run time (downloads), shown by name like files of data/ (frame thread).
   PictureShelf& Pictures() const { return *_pictures; }

@@ -1,12 +1,26 @@
 #include "engine/Routine.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace bw::detail {
 
 Routine RoutinePromise::get_return_object() { return Routine(RoutineHandle::from_promise(*this)); }
 
-void RoutinePromise::unhandled_exception() { Log::Error("A routine ended with an exception; it is stopped."); }
+void RoutinePromise::unhandled_exception() {
+  // Game logic throws nothing; a library might. Say what it was, briefly.
+  std::string what = "of an unknown kind";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = QuoteForLog(e.what(), 80);
+  } catch (...) {
+  }
+  Log::Error("A routine ended with an exception ({}); it is stopped.", what);
+}
 
 template <>
 void RoutinePromise::Awaiter<WaitSeconds>::await_suspend(std::coroutine_handle<>) noexcept {

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "platform/IKeyValueStore.h"
 
@@ -95,20 +96,22 @@ bool LocalNotifications::ShowOnDesktop(const Notice& notice) {
 std::vector<LocalNotifications::Notice> LocalNotifications::Load() const {
   const std::string text = _store.GetString(StoreKey);
   if (text.empty()) return {};
-  auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!json.is_array()) {
-    Log::Warning("{}: not a list of reminders; starting afresh", StoreKey);
+  std::string why;
+  auto json = ParseJson(text, &why);
+  if (!json || !json->is_array()) {
+    Log::Warning("{}: not a list of reminders ({}); starting afresh", StoreKey, json ? "not a list" : why);
     return {};
   }
   std::vector<Notice> notices;
-  for (const auto& item : json) {
+  for (const auto& item : *json) {
     Notice n;
-    if (!item.is_object() || !item.contains("Id") || !item["Id"].is_number_integer() || !item.contains("Due") ||
+    std::optional<std::int32_t> id;
+    if (!item.is_object() || !(id = JsonInt(item.value("Id", nlohmann::json()))) || !item.contains("Due") ||
         !item["Due"].is_string() || !ParseMoment(item["Due"].get<std::string>(), &n.Due)) {
       Log::Warning("{}: a reminder that cannot be read is dropped", StoreKey);
       continue;
     }
-    n.Id = item["Id"].get<int>();
+    n.Id = *id;
     if (auto it = item.find("Title"); it != item.end() && it->is_string()) n.Title = it->get<std::string>();
     if (auto it = item.find("Text"); it != item.end() && it->is_string()) n.Text = it->get<std::string>();
     notices.push_back(std::move(n));

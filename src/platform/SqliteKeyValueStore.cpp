@@ -11,7 +11,9 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "platform/KeyValueBatch.h"
 #include "platform/SaveFolder.h"
+#include "platform/StorePageRecovery.h"
 
 namespace bw {
 namespace {
@@ -39,6 +41,48 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 bool IsCorruption(int code) {
   const int primary = code & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// The file exists but cannot be written: it, or its folder, is read-only.
+bool IsReadOnly(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+bool ReadableFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), R_OK) == 0;
+}
+
+std::uintmax_t SizeOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  return ec ? 0 : size;
+}
+
+// The file's bytes, up to a limit far above any player store ("" when it cannot be read).
+std::string ReadFileBytes(const std::filesystem::path& file) {
+  constexpr std::uintmax_t Limit = 64u << 20;
+  std::string bytes;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;
+  char buffer[65536];
+  for (ssize_t n; bytes.size() < Limit && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+// An SQLite URI for a file path: the characters a URI gives meaning to are escaped.
+std::string FileUri(const std::filesystem::path& file, std::string_view query) {
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    if (c == '%' || c == '?' || c == '#')
+      uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else
+      uri += c;
+  }
+  return uri + "?" + std::string(query);
 }
 
 // Resets a cached statement when the call using it ends, so it never holds a read lock
@@ -209,13 +253,26 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Open(const std::filesystem:
     return std::move(result);
   };
 
-  if (auto error = SaveFolder::Ensure(folder)) return fallBack(*error);
   const std::filesystem::path file = folder / FileName;
+  if (auto error = SaveFolder::Ensure(folder)) {
+    // A folder that cannot be written may still hold a save to play with.
+    if (ReadableFile(file)) return OpenReadOnlyCopy(file, *error);
+    return fallBack(*error);
+  }
+  // An empty file is what a new store looks like for a moment, but found on opening (and with no
+  // log to replay) it means everything the file held is gone: say so.
+  std::error_code ec;
+  const bool emptyFile =
+      std::filesystem::is_regular_file(file, ec) && SizeOf(file) == 0 && SizeOf(file.string() + "-wal") == 0;
 
   int code = SQLITE_OK;
   std::string error;
   result.Store = TryOpen(file, false, &code, &error);
-  if (result.Store) return result;
+  if (result.Store) {
+    if (emptyFile) Log::Warning("Player store {} was an empty file (0 bytes); starting a new store", file.string());
+    return result;
+  }
+  if (IsReadOnly(code) && ReadableFile(file)) return OpenReadOnlyCopy(file, error);
   if (!IsCorruption(code)) return fallBack(fmt::format("cannot open {}: {}", file.string(), error));
 
   // The file is damaged. Keep it (the player's data may still be recoverable by hand),
@@ -228,11 +285,32 @@ SqliteKeyValueStore::OpenResult SqliteKeyValueStore::Open(const std::filesystem:
   result.Store = TryOpen(file, false, &code, &error);
   if (!result.Store) return fallBack(fmt::format("cannot create a fresh {}: {}", file.string(), error));
 
-  const int kept = result.Store->CopyReadableRows(aside);
-  if (kept > 0) Log::Info("Player store: kept {} values that could still be read from the damaged file", kept);
+  const Copied copied = result.Store->CopyReadableRows(aside);
+  // Rows SQLite cannot reach (a damaged table page hides every row on it) may still be intact.
+  const int recovered = copied.Complete ? 0 : result.Store->CopyRecoveredRows(aside);
+  const int kept = copied.Rows + recovered;
+  if (kept > 0)
+    Log::Info("Player store: kept {} values that could still be read from the damaged file ({} from its pages)", kept,
+              recovered);
   result.Status = OpenStatus::RecoveredCorrupt;
   result.Message =
       fmt::format("{} was damaged ({}); moved to {}, {} values kept", file.string(), error, aside.string(), kept);
+  return result;
+}
+
+SqliteKeyValueStore::OpenResult SqliteKeyValueStore::OpenReadOnlyCopy(const std::filesystem::path& file,
+                                                                      const std::string& why) {
+  OpenResult result;
+  result.Store = OpenInMemory();
+  Copied copied = result.Store->CopyReadableRows(file);
+  // Without a log to replay, the file alone is the whole store: read it as it lies.
+  if (!copied.Complete && SizeOf(file.string() + "-wal") == 0) copied = result.Store->CopyReadableRows(file, true);
+  const int recovered = copied.Complete ? 0 : result.Store->CopyRecoveredRows(file);
+  const int values = static_cast<int>(result.Store->Entries().size());
+  result.Status = OpenStatus::ReadOnlyCopy;
+  result.Message = fmt::format("{} can only be read ({}); {} values copied into memory", file.string(), why, values);
+  Log::Error("Player store {} can only be read ({}); playing with its {} saved values{}, but nothing will be saved",
+             file.string(), why, values, recovered > 0 ? fmt::format(" ({} read from its pages)", recovered) : "");
   return result;
 }
 
@@ -245,34 +323,60 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenInMemory() {
   return store;
 }
 
-int SqliteKeyValueStore::CopyReadableRows(const std::filesystem::path& damagedFile) {
-  // Read-only, so the damaged copy stays exactly as it was found.
+SqliteKeyValueStore::Copied SqliteKeyValueStore::CopyReadableRows(const std::filesystem::path& file, bool immutable) {
+  // Read-only, so the other file stays exactly as it was found.
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(damagedFile.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  DbHandle damaged(raw);
-  if (rc != SQLITE_OK) return 0;
+  const std::string name = immutable ? FileUri(file, "immutable=1") : file.string();
+  const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
+  DbHandle other(raw);
+  if (rc != SQLITE_OK) return {};
 
   sqlite3_stmt* rawRead = nullptr;
   // A table scan, so a damaged key index does not hide rows that are intact.
   if (sqlite3_prepare_v2(raw, "SELECT key, type, value FROM kv NOT INDEXED", -1, &rawRead, nullptr) != SQLITE_OK)
-    return 0;
+    return {};
   std::unique_ptr<sqlite3_stmt, SqliteCloser> read(rawRead);
 
-  int kept = 0;
+  Copied copied;
   sqlite3_stmt* upsert = _statements[Upsert].get();
   Exec(_db.get(), "BEGIN");
-  while (sqlite3_step(rawRead) == SQLITE_ROW) {
+  int step = SQLITE_OK;
+  while ((step = sqlite3_step(rawRead)) == SQLITE_ROW) {
     StatementUse use(upsert);
     sqlite3_bind_value(upsert, 1, sqlite3_column_value(rawRead, 0));
     sqlite3_bind_value(upsert, 2, sqlite3_column_value(rawRead, 1));
     sqlite3_bind_value(upsert, 3, sqlite3_column_value(rawRead, 2));
-    if (sqlite3_step(upsert) == SQLITE_DONE) ++kept;  // rows breaking the schema are skipped
+    if (sqlite3_step(upsert) == SQLITE_DONE) ++copied.Rows;  // rows breaking the schema are skipped
   }
   if (Exec(_db.get(), "COMMIT") != SQLITE_OK) {
     Exec(_db.get(), "ROLLBACK");
-    return 0;
+    return {};
   }
-  return kept;
+  copied.Complete = step == SQLITE_DONE;
+  return copied;
+}
+
+int SqliteKeyValueStore::CopyRecoveredRows(const std::filesystem::path& file) {
+  const std::vector<KeyValueEntry> rows = RecoverStoreRows(ReadFileBytes(file), ReadFileBytes(file.string() + "-wal"));
+  int added = 0;
+  KeyValueBatch batch(*this);
+  for (const KeyValueEntry& row : rows) {
+    if (HasKey(row.Key)) continue;  // what SQLite read stands
+    bool ok = false;
+    switch (row.Type) {
+      case KeyValueEntry::ValueType::Int:
+        ok = SetInt(row.Key, row.IntValue);
+        break;
+      case KeyValueEntry::ValueType::Text:
+        ok = SetString(row.Key, row.TextValue);
+        break;
+      case KeyValueEntry::ValueType::Float:
+        ok = SetFloat(row.Key, row.FloatValue);
+        break;
+    }
+    added += ok ? 1 : 0;
+  }
+  return batch.Commit() ? added : 0;
 }
 
 bool SqliteKeyValueStore::Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key) {

@@ -28,6 +28,7 @@ class SqliteKeyValueStore final : public IKeyValueStore {
   enum class OpenStatus {
     Opened,            // the existing file, or a new one where there was none
     RecoveredCorrupt,  // the file was damaged: moved aside, rows that could be read kept
+    ReadOnlyCopy,      // the file (or its folder) can only be read: its rows, in memory; nothing is saved
     InMemoryFallback,  // nothing could be opened on disk; values last until exit only
   };
 
@@ -39,7 +40,10 @@ class SqliteKeyValueStore final : public IKeyValueStore {
 
   // Opens (or creates) <folder>/player.db, creating the folder (0700) if needed.
   // A file SQLite reports as corrupt or not a database is renamed to
-  // player.db.corrupt-<unix time> (never deleted) and a fresh file is started.
+  // player.db.corrupt-<unix time> (never deleted) and a fresh file is started with every row that
+  // can still be read: through SQLite, then straight from the pages (StorePageRecovery.h).
+  // A file that can only be read (it, or its folder, is read-only) is copied into memory, so the
+  // game plays with the saved progress; one line says that nothing will be saved.
   static OpenResult Open(const std::filesystem::path& folder);
   // A store that lives in memory only (also the fallback of Open).
   static std::unique_ptr<SqliteKeyValueStore> OpenInMemory();
@@ -84,8 +88,17 @@ class SqliteKeyValueStore final : public IKeyValueStore {
   static std::unique_ptr<SqliteKeyValueStore> TryOpen(const std::filesystem::path& file, bool inMemory, int* code,
                                                       std::string* error);
   bool Prepare(int* code, std::string* error);
-  // Copies every row that can still be read from a damaged file; returns how many.
-  int CopyReadableRows(const std::filesystem::path& damagedFile);
+  // Copies every row that can still be read from another file (opened read-only, never changed);
+  // returns how many, and whether SQLite read the whole table.
+  struct Copied {
+    int Rows = 0;
+    bool Complete = false;
+  };
+  Copied CopyReadableRows(const std::filesystem::path& file, bool immutable = false);
+  // Adds the rows read straight from the file's pages whose keys it does not hold; returns how many.
+  int CopyRecoveredRows(const std::filesystem::path& file);
+  // The store in memory holding what `file` holds, for a file that can only be read.
+  static OpenResult OpenReadOnlyCopy(const std::filesystem::path& file, const std::string& why);
   // Steps a bound upsert/delete statement; logs one line on failure.
   bool Write(sqlite3_stmt* stmt, std::string_view what, std::string_view key);
   // Ends one level of batch; the outermost commits (or rolls back when `keep` is false or a

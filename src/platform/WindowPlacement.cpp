@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace bw {
@@ -23,11 +24,10 @@ std::optional<WindowPlacement> WindowPlacement::Load(const std::filesystem::path
   const auto j = nlohmann::json::parse(text.str(), nullptr, false);
   auto integer = [&j](const char* key, int& out) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer()) return false;
-    const auto v = it->get<long long>();
-    if (v < -MaxCoordinate || v > MaxCoordinate) return false;
-    out = static_cast<int>(v);
-    return true;
+    if (it == j.end()) return false;
+    const std::optional<std::int32_t> v = JsonInt(*it, -MaxCoordinate, MaxCoordinate);  // never wrapped
+    if (v) out = *v;
+    return v.has_value();
   };
   WindowPlacement p;
   if (!j.is_object() || !integer("width", p.Width) || !integer("height", p.Height) || p.Width < MinSide ||

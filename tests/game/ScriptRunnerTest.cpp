@@ -86,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"kv set Gold int lots\n", 2, "test.script:1: usage: kv"},
                       UsageCase{"touch left 1 2\n", 2, "usage: touch"},
                       UsageCase{"screenshot shot.jpg\n", 2, "usage: screenshot"},
+                      // Numbers that would wrap: a wait of 463 days ran no frame at all, a clock
+                      // moved 1e30 s ended up in the past.
+                      UsageCase{"wait 40000000\n", 2, "test.script:1: usage: wait SECONDS (0 to 86400)"},
+                      UsageCase{"wait_for Anything 1e9\n", 2, "usage: wait_for NAME [SECONDS (0 to 86400)]"},
+                      UsageCase{"clock advance 1e30\n", 2, "usage: clock advance SECONDS (at most 100 years"},
+                      UsageCase{"clock advance -1e30\n", 2, "usage: clock advance"},
                       UsageCase{"wait 0.1\ntap NoSuchButton\nwait 1\n", 1,
                                 "test.script:2: tap: no visible widget named 'NoSuchButton'"},
                       UsageCase{"tap GalleryLocked\n", 1, "'GalleryLocked' is disabled"},

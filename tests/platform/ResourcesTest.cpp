@@ -107,8 +107,15 @@ TEST_F(ResourcesTest, InvalidJsonNamesFileLineAndColumn) {
     const char* Expected;
   } cases[] = {
       {"{\n  \"a\": 1,\n  \"b\": tru\n}",
-       "Levels/Bad.json: invalid JSON at line 3 column 11: syntax error while parsing value - invalid literal; "
-       "last read: '\"b\": tru<U+000A>'"},
+       "Levels/Bad.json: invalid JSON at line 3 column 11: syntax error while parsing value - invalid literal"},
+      // What the parser last read is never quoted: it may be a secret setting, or megabytes long.
+      {"{\"AdsAppKey\": \"bw-secret-7f3a\" \"Other\": 1}",
+       "Levels/Bad.json: invalid JSON at line 1 column 38: syntax error while parsing object - unexpected string "
+       "literal; expected '}'"},
+      {"{\"AdsAppKey\": \"bw-secret-7f3a\u0001\"}",
+       "Levels/Bad.json: invalid JSON at line 1 column 30: syntax error while parsing value - invalid string: "
+       "control character U+0001 (SOH) must be escaped to \\u0001"},
+      {"{\"Moves\": 1e999}", "Levels/Bad.json: invalid JSON: a number is too large for a double"},
       {"[1, 2,]",
        "Levels/Bad.json: invalid JSON at line 1 column 7: syntax error while parsing value - unexpected "
        "']'; expected '[', '{', or a literal"},
@@ -124,6 +131,37 @@ TEST_F(ResourcesTest, InvalidJsonNamesFileLineAndColumn) {
     EXPECT_FALSE(resources.ReadJson("Levels/Bad.json", &error));
     EXPECT_EQ(error, c.Expected);
   }
+}
+
+// A value nested thousands deep would exhaust the stack of whatever walks it; only the first
+// bracket past the limit is reported.
+TEST_F(ResourcesTest, RefusesDeepNestingBeforeParsing) {
+  Resources resources(Root());
+  WriteBytes(Root() / "Levels" / "Deep.json",
+             "{\"Board\": " + std::string(200000, '[') + std::string(200000, ']') + "}");
+  std::string error;
+  EXPECT_FALSE(resources.ReadJson("Levels/Deep.json", &error));
+  EXPECT_EQ(error, "Levels/Deep.json: invalid JSON at line 1 column 74: nested deeper than 64 levels");
+  WriteBytes(Root() / "Levels" / "Fine.json", std::string(64, '[') + std::string(64, ']'));
+  EXPECT_TRUE(resources.ReadJson("Levels/Fine.json", &error)) << error;
+}
+
+// Reads are capped, so a device that never ends or a huge file cannot stall the game.
+TEST_F(ResourcesTest, ReadsOnlyRegularFilesUpToALimit) {
+  Resources resources(Root());
+  std::filesystem::create_symlink("/dev/zero", Root() / "Levels" / "Level_9.json");
+  std::string error;
+  EXPECT_FALSE(resources.ReadJson("Levels/Level_9.json", &error));
+  EXPECT_EQ(error, "Levels/Level_9.json: not a regular file");
+
+  WriteBytes(Root() / "big.json", "[" + std::string(5 << 20, ' ') + "]");
+  EXPECT_FALSE(resources.ReadJson("big.json", &error));
+  EXPECT_EQ(error, "big.json: larger than 4 MiB");
+  EXPECT_TRUE(resources.ReadText("big.json", &error)) << "other files may be larger: " << error;
+  WriteBytes(Root() / "limit.txt", std::string(1000, 'x'));
+  EXPECT_EQ(resources.ReadText("limit.txt", &error, 1000), std::string(1000, 'x')) << error;
+  EXPECT_FALSE(resources.ReadText("limit.txt", &error, 999));
+  EXPECT_EQ(error, "limit.txt: larger than 999 bytes");
 }
 
 TEST(ResourcesFindDataRootTest, OverrideThenEnvironmentThenBuiltInFolders) {

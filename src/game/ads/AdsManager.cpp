@@ -1,4 +1,5 @@
 #include "game/ads/AdsManager.h"
+#include "game/app/PlayerProgress.h"
 #include "game/live/AnalyticsManager.h"
 
 #include "engine/Engine.h"
@@ -84,7 +85,7 @@ void AdsManager::ShowBanner() {
   if (_store.GetInt("NoAds", 0) != 0) return;
   const AdsEconomy* economy = _gameEconomyService.GetEconomy<AdsEconomy>();
   if (!economy || !economy->ShowBanner) return;
-  if (_store.GetInt("CurrentLevel", 0) < economy->MinLevelForBanner) return;
+  if (PlayerProgress(_store).CurrentLevel() < economy->MinLevelForBanner) return;
   if (PurchasePopupOpen()) {
     Log::Info("Ads: no banner over a purchase popup");
     return;
@@ -106,7 +107,7 @@ void AdsManager::LoadInterstitial() {
 bool AdsManager::CheckIfToShowAd() {
   const AdsEconomy* economy = _gameEconomyService.GetEconomy<AdsEconomy>();
   if (!economy) return false;
-  const int level = _store.GetInt("CurrentLevel", 0);
+  const int level = PlayerProgress(_store).CurrentLevel();
   const int adTime = economy->GetAdTimeByCurrentLevel(level);
   if (level <= economy->MinLevelForAd) return false;
   if (!ForceFirstAd) {

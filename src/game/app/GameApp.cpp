@@ -49,7 +49,7 @@ namespace {
 // Never logged.
 std::string ReadAdsAppKey(const Resources& resources) {
   std::string error;
-  auto settings = resources.ReadJson("settings.json", &error);
+  auto settings = resources.ReadJson("settings.json", &error, Resources::MaxSettingsBytes);
   if (!settings) {
     Log::Warning("Game settings could not be read ({}); adverts start without an application key", error);
     return {};
@@ -67,7 +67,9 @@ GameApp::GameApp(GameAppOptions options)
     : _saveDir(options.SaveDir.empty() ? SaveFolder::Default() : options.SaveDir),
       _screen(options.DeviceScreen),
       _camera(options.DeviceScreen, 5.0f) {
-  if (auto error = SaveFolder::Ensure(_saveDir)) Log::Error("Save folder {}: {}", _saveDir.string(), *error);
+  // A folder that cannot be made or written is reported by the store, in one line with what it
+  // does instead.
+  SaveFolder::Ensure(_saveDir);
   auto opened = SqliteKeyValueStore::Open(_saveDir);
   ArmWriteKillSwitch(*opened.Store);  // crash tests only: see WriteKillSwitch.h
   _store = std::move(opened.Store);

@@ -74,11 +74,12 @@ constexpr std::array Keys = {
              "date-time the next daily gift may be collected", Returning, DateTime},
     SavedKey{"GotBonus", S::Fixed, T::Int, Plain, "0", "index of the next day of the daily-bonus cycle", Returning},
     SavedKey{"TotalDaysBonus", S::Fixed, T::Int, Plain, "0", "daily gifts collected in all", Returning},
-    SavedKey{"WelcomeBackDate", S::Fixed, T::Text, Plain, "empty", "date-time of the last welcome-back check",
-             Returning, DateTime},
+    SavedKey{"WelcomeBackDate", S::Fixed, T::Text, Plain, "empty: the first visit only sets it",
+             "date-time from which the welcome-back gift is offered (a visit of the map + `Hours`)", Returning,
+             DateTime},
     SavedKey{"welcomeBackCount", S::Fixed, T::Int, Plain, "0", "welcome-back gifts collected", Returning},
-    SavedKey{"FreeGoldTime", S::Fixed, T::Text, Plain, "empty: set to now", "date-time the free-gold period ends",
-             Returning, DateTime},
+    SavedKey{"FreeGoldTime", S::Fixed, T::Text, Plain, "empty: a period starts now",
+             "date-time the free-gold period ends", Returning, DateTime},
     SavedKey{"FreeGoldUsed", S::Fixed, T::Int, Plain, "0", "free-gold claims used in the current period", Returning},
     SavedKey{"FirstTimeFreeGold", S::Fixed, T::Int, Plain, "0", "1 after the first free-gold claim", Returning},
     SavedKey{"Tasks", S::Fixed, T::Text, Plain, "empty or unreadable: a new model",
@@ -179,7 +180,11 @@ std::string SavedKey::Markdown() {
       "  gold and boosters, a won level's result, next level, `CurrentLevel` and `LastLevel`, a\n"
       "  store order's goods, `NoAds`, bundle count and its ledger entry, a special offer's rewards\n"
       "  and paddle sets with its `offer<n>` count, `OfferDataModel`, `OfferCheckout` and its ledger\n"
-      "  entry, and a claimed task's gold with the `Tasks` progress that moves its slot on.\n"
+      "  entry, a claimed task's gold with the `Tasks` progress that moves its slot on, and each gift\n"
+      "  of the returning player with what guards it: a daily gift with `GotBonus`, `TotalDaysBonus`\n"
+      "  and `bonusday`; a free-gold claim with `FreeGoldUsed` (and `FreeGoldTime` when it is the\n"
+      "  period's last, `FirstTimeFreeGold` when it is the first); a welcome-back gift with\n"
+      "  `welcomeBackCount` and `WelcomeBackDate`.\n"
       "- Store orders that are paid but not yet confirmed to the store wait in the sandbox store's\n"
       "  own folder (`sandbox-store/` in the save folder), as a phone's store keeps them on its server.\n";
   std::string_view group;

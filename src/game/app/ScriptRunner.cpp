@@ -20,6 +20,11 @@
 namespace bw {
 namespace {
 
+constexpr float MaxWaitSeconds = 86400.0f;  // a day of game time is more than any script needs
+// The device clock counts nanoseconds in 64 bits (some 292 years); a century either way keeps
+// every moment the game stores readable.
+constexpr float MaxClockAdvanceSeconds = 100.0f * 366.0f * 86400.0f;
+
 std::vector<std::string> SplitWords(std::string_view text) {
   std::vector<std::string> words;
   std::istringstream in{std::string(text)};
@@ -124,12 +129,14 @@ void ScriptRunner::RunFrames(int frames) {
 
 void ScriptRunner::RunFor(float seconds) {
   if (seconds <= 0.0f) return;
-  RunFrames(std::max(1, static_cast<int>(std::lround(seconds / _frameDt))));
+  // Counted in 64 bits: a long wait must not wrap into a short one.
+  const long long frames = std::max(1LL, std::llround(static_cast<double>(seconds) / static_cast<double>(_frameDt)));
+  Engine& engine = _app.GetEngine();
+  for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(_frameDt);
 }
 
-ScriptRunner::Result ScriptRunner::Run(std::string_view script, std::string_view scriptName) {
-  // Read and check every line first: a usage error runs nothing.
-  std::vector<Line> lines;
+ScriptRunner::Result ScriptRunner::Parse(std::string_view script, std::string_view scriptName,
+                                         std::vector<Line>& lines) const {
   std::istringstream in{std::string(script)};
   int number = 0;
   for (std::string text; std::getline(in, text);) {
@@ -138,14 +145,30 @@ ScriptRunner::Result ScriptRunner::Run(std::string_view script, std::string_view
     Line line{number, SplitWords(text)};
     if (line.Words.empty()) continue;
     auto it = _commands.find(line.Words[0]);
-    if (it == _commands.end())
-      return {2, fmt::format("{}:{}: unknown command '{}'", scriptName, number, line.Words[0])};
+    if (it == _commands.end()) {
+      // A line may be anything: its word is quoted short.
+      const std::string& word = line.Words[0];
+      return {2, fmt::format("{}:{}: unknown command '{}{}'", scriptName, number, word.substr(0, 40),
+                             word.size() > 40 ? "..." : "")};
+    }
     if (it->second.Check) {
       if (std::string error = it->second.Check(line); !error.empty())
         return {2, fmt::format("{}:{}: {}", scriptName, number, error)};
     }
     lines.push_back(std::move(line));
   }
+  return {0, {}};
+}
+
+ScriptRunner::Result ScriptRunner::Check(std::string_view script, std::string_view scriptName) const {
+  std::vector<Line> lines;
+  return Parse(script, scriptName, lines);
+}
+
+ScriptRunner::Result ScriptRunner::Run(std::string_view script, std::string_view scriptName) {
+  // Read and check every line first: a usage error runs nothing.
+  std::vector<Line> lines;
+  if (Result parsed = Parse(script, scriptName, lines); parsed.ExitCode != 0) return parsed;
   for (const Line& line : lines) {
     if (_quit || _app.GetEngine().QuitRequested()) break;
     const Command& command = _commands.at(line.Words[0]);
@@ -159,8 +182,8 @@ ScriptRunner::Result ScriptRunner::Run(std::string_view script, std::string_view
 void ScriptRunner::AddBuiltInCommands() {
   AddCommand("wait", {[](const Line& l) {
                         float s;
-                        if (l.Words.size() != 2 || !ParseFloat(l.Words[1], s) || s < 0)
-                          return std::string("usage: wait SECONDS");
+                        if (l.Words.size() != 2 || !ParseFloat(l.Words[1], s) || s < 0 || s > MaxWaitSeconds)
+                          return std::string("usage: wait SECONDS (0 to 86400)");
                         return std::string();
                       },
                       [this](const Line& l) {
@@ -173,16 +196,16 @@ void ScriptRunner::AddBuiltInCommands() {
   AddCommand("wait_for", {[](const Line& l) {
                             float s;
                             if (l.Words.size() < 2 || l.Words.size() > 3 ||
-                                (l.Words.size() == 3 && (!ParseFloat(l.Words[2], s) || s < 0)))
-                              return std::string("usage: wait_for NAME [SECONDS]");
+                                (l.Words.size() == 3 && (!ParseFloat(l.Words[2], s) || s < 0 || s > MaxWaitSeconds)))
+                              return std::string("usage: wait_for NAME [SECONDS (0 to 86400)]");
                             return std::string();
                           },
                           [this](const Line& l) {
                             float limit = 30.0f;
                             if (l.Words.size() == 3) ParseFloat(l.Words[2], limit);
                             UiSystem& ui = _app.Ui();
-                            const int frames = static_cast<int>(std::ceil(limit / _frameDt));
-                            for (int i = 0; i <= frames; ++i) {
+                            const auto frames = static_cast<long long>(std::ceil(limit / _frameDt));
+                            for (long long i = 0; i <= frames; ++i) {
                               if (ui.FindVisible(l.Words[1])) return std::string();
                               if (i < frames) RunFrames(1);
                             }
@@ -344,8 +367,9 @@ void ScriptRunner::AddBuiltInCommands() {
 
   AddCommand("clock", {[](const Line& l) {
                          float s;
-                         if (l.Words.size() != 3 || l.Words[1] != "advance" || !ParseFloat(l.Words[2], s))
-                           return std::string("usage: clock advance SECONDS");
+                         if (l.Words.size() != 3 || l.Words[1] != "advance" || !ParseFloat(l.Words[2], s) ||
+                             std::fabs(s) > MaxClockAdvanceSeconds)
+                           return std::string("usage: clock advance SECONDS (at most 100 years either way)");
                          return std::string();
                        },
                        [this](const Line& l) {

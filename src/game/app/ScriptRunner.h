@@ -64,12 +64,17 @@ class ScriptRunner final {
   const Command* FindCommand(std::string_view name) const;
 
   Result Run(std::string_view script, std::string_view scriptName);
+  // Reads and checks every line as Run does first, and runs nothing: exit code 0, or 2 and the
+  // usage error naming its line.
+  Result Check(std::string_view script, std::string_view scriptName) const;
 
   // Runs frames for `seconds` of game time (at least one frame when seconds > 0).
   void RunFor(float seconds);
   void RunFrames(int frames);
 
  private:
+  // The script's lines, each checked; a usage error stops it.
+  Result Parse(std::string_view script, std::string_view scriptName, std::vector<Line>& lines) const;
   void AddBuiltInCommands();
   void AddPointerCommand(const std::string& name, PointerSource source);
   std::string Screenshot(const std::string& file);

@@ -1,4 +1,5 @@
 #include "game/app/StartMenu.h"
+#include "game/app/PlayerProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ void StartMenu::OnUpdate(float) {
 
 void StartMenu::ScheduleNotifications() {
   // Scheduling again by id replaces the old reminder, so every start pushes both forward.
-  if (_store.GetInt("LastLevel", 0) < ReminderReadyBelowLevel) {
+  if (PlayerProgress(_store).LastLevel() < ReminderReadyBelowLevel) {
     _notifications.Cancel(ReminderReadyId);
     _notifications.Schedule(ReminderReadyId, ReminderReadyMinutes * 60.0, "Are you ready?",
                             "continue your adventure\U0001F680");
@@ -149,7 +150,7 @@ void StartMenu::GiveNewPlayerGifts() {
   _boosterSystem.AddReduceBooster(BoosterType::Aim, 2);
   _boosterSystem.AddReduceBooster(BoosterType::Bomb, 2);
   _store.SetInt("newPlayer", 1);
-  _store.SetInt("LastLevel", 1);
+  PlayerProgress(_store).SetLastLevel(1);
   if (!batch.Commit()) {
     _goldSystem.Init();  // show what is stored
     Log::Error("The new-player gifts could not be saved as one; they are given again at the next start");

@@ -1,4 +1,5 @@
 #include "game/boosters/BoostersInGameController.h"
+#include "game/app/PlayerProgress.h"
 #include "game/live/AnalyticsManager.h"
 
 #include <string>
@@ -107,7 +108,7 @@ BoosterInGameView* BoostersInGameController::View(BoosterType boosterType) const
   }
 }
 
-bool BoostersInGameController::BoostersEnabled() const { return _store.GetInt("LastLevel", 0) > 2; }
+bool BoostersInGameController::BoostersEnabled() const { return PlayerProgress(_store).LastLevel() > 2; }
 
 void BoostersInGameController::OnStart() {
   for (BoosterInGameView* view : {_aimButton, _bombButton, _rocketButton}) {
@@ -117,7 +118,7 @@ void BoostersInGameController::OnStart() {
     _subscriptions += game->CurrentGameState.Subscribe([this](const GameState& s) { OnGameStateChange(s); });
   }
   // The rocket tutorial: from level 3, and only until level 4, once per device.
-  const int lastLevel = _store.GetInt("LastLevel", 0);
+  const int lastLevel = PlayerProgress(_store).LastLevel();
   if (_rocketTutorialFinger) _rocketTutorialFinger->SetActive(false);
   if (lastLevel > 2 && lastLevel <= 4 && _store.GetInt(TutorialKey, 0) == 0) {
     Invoke("RocketTutorial", FingerDelay, [this] {
@@ -192,18 +193,32 @@ void BoostersInGameController::ShowPanel() {
   _panelShown = true;
   CancelInvoke("HidePanel");
   _content->SetActive(true);
-  _content->SetLocalScale({0.6f, 0.6f});
-  Tweens::Scale(*_content, 1.0f, 0.25f).SetEase(Ease::OutBack);
+  // It grows to its size on this screen without overshooting it, so it never covers the board.
+  _content->SetLocalScale(0.6f * PanelScale);
+  _panelTween.Kill();
+  _panelTween = Tweens::Scale(*_content, PanelScale, 0.25f).SetEase(Ease::OutCubic);
   GameManager* game = _game;
   if (_aimButton) _aimButton->LockInput(game && game->IsAimActive());
   for (BoosterInGameView* view : {_aimButton, _bombButton, _rocketButton})
     if (view) view->Setup();
 }
 
+void BoostersInGameController::SetPanelScale(float scale) {
+  PanelScale = scale;
+  if (!_content) return;
+  if (_panelShown) {
+    _panelTween.Kill();
+    _panelTween = Tweens::Scale(*_content, scale, 0.25f).SetEase(Ease::OutCubic);
+  } else {
+    _content->SetLocalScale(scale);
+  }
+}
+
 void BoostersInGameController::HidePanel() {
   if (!BoostersEnabled() || !_panelShown || !_content) return;
   _panelShown = false;
-  Tweens::Scale(*_content, 0.0f, PanelHideSeconds).SetEase(Ease::InBack);
+  _panelTween.Kill();
+  _panelTween = Tweens::Scale(*_content, 0.0f, PanelHideSeconds).SetEase(Ease::InBack);
   Invoke("HidePanel", PanelHideSeconds, [this] {
     if (!_panelShown) _content->SetActive(false);
   });
@@ -290,7 +305,7 @@ void BoostersInGameController::FlyBomb(float delay) {
   BlockBase* target = levels->BricksInGame[static_cast<std::size_t>(index)];
   target->IsExploded = true;  // never picked again, never counted when it leaves the board
   const Vec2 targetLocal = target->Object().LocalPosition();
-  Ref<GameObject> targetRef = &target->Object();
+  Ref<BlockBase> targetRef = target;
 
   const Vec2 cell = levels->GetBaseBrickScale();
   const Vec2 start = ButtonWorldPosition(BoosterType::Bomb) - levels->ParentBrick->Position();
@@ -311,7 +326,7 @@ void BoostersInGameController::FlyBomb(float delay) {
           _gameFxController->PlayBrickFx(fx);
         }
         bomb.SetLocalScale(cell);
-        if (GameObject* replaced = targetRef.Get()) replaced->SetLocalPosition(Vec2{0.0f, -15.0f});
+        if (BlockBase* replaced = targetRef.Get()) replaced->Park(Vec2{0.0f, -15.0f});
         if (_sound) _sound->BonusSound();
       });
 }

@@ -14,6 +14,7 @@
 #include "engine/Container.h"
 #include "engine/Math.h"
 #include "engine/Subscription.h"
+#include "engine/Tween.h"
 #include "game/boosters/BombBoosterParameters.h"
 #include "game/boosters/IBoosterSystem.h"
 #include "game/economy/IGoldSystem.h"
@@ -51,6 +52,9 @@ class BoostersInGameController final : public Component {
   static constexpr float RocketRadius = 0.36f;        // world units around the target it breaks
 
   BombBoosterParameters BombParameters;
+  float PanelScale = 1.0f;  // the button panel's size when shown (SetPanelScale)
+  // The panel's size on this screen (the level screen's layout); a shown panel grows or shrinks to it.
+  void SetPanelScale(float scale);
   std::vector<BoosterType> UsedBoosters;  // since the ball last waited on the paddle
 
   // The banner line of a booster ("Active aim"); the level controller uses it for its own.
@@ -98,6 +102,7 @@ class BoostersInGameController final : public Component {
   MessageBanner* _messageController = nullptr;    // not owned; null = the log only
   BoardShake* _boardShake = nullptr;              // not owned; null = no shake
   GameObject* _content = nullptr;                 // child of this object
+  Tween _panelTween;                              // the panel showing or hiding
   GameObject* _rocketTutorialFinger = nullptr;    // child of _content; hidden unless the tutorial runs
   BoosterInGameView* _aimButton = nullptr;        // the three views live under _content
   BoosterInGameView* _bombButton = nullptr;

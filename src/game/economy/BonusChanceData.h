@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/level/GameEnums.h"
+#include "game/vocabulary/BonusType.h"
 
 namespace bw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Price of one booster kind.
 
-#include "game/level/GameEnums.h"
+#include "game/vocabulary/BoosterType.h"
 
 namespace bw {
 

@@ -1,7 +1,7 @@
 #include "game/economy/BoostersEconomy.h"
 
 #include "engine/Log.h"
-#include "game/level/EnumNames.h"
+#include "game/vocabulary/VocabularyNames.h"
 
 namespace bw {
 

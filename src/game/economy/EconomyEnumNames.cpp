@@ -1,6 +1,6 @@
 #include "game/economy/EconomyEnumNames.h"
 
-#include "game/level/EnumTable.h"
+#include "game/vocabulary/EnumTable.h"
 
 namespace bw {
 namespace {

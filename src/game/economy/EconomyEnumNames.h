@@ -1,5 +1,5 @@
 #pragma once
-// Member names of the economy enumerations, next to those of level play (EnumNames.h), for
+// Member names of the economy enumerations, next to the vocabulary's (VocabularyNames.h), for
 // JSON texts and logs. Unknown names and values are "not found", never guessed.
 
 #include <optional>
@@ -10,7 +10,7 @@
 #include "game/economy/SpecialOfferButtonType.h"
 #include "game/economy/TaskNumberType.h"
 #include "game/economy/TaskType.h"
-#include "game/level/EnumNames.h"
+#include "game/vocabulary/VocabularyNames.h"
 
 namespace bw {
 

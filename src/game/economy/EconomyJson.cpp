@@ -6,6 +6,9 @@
 #include <type_traits>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/JsonText.h"
 #include "game/economy/EconomyEnumNames.h"
 #include "game/economy/GameEconomyInstaller.h"
 
@@ -42,20 +45,41 @@ constexpr std::string_view kRecordName<SpecialOfferData> = "SpecialOfferData";
 template <>
 constexpr std::string_view kRecordName<GameEconomyInstaller> = "GameEconomyInstaller";
 
-// Each record's fields in their order. `v(name, field)` for carried fields, `v.Editor(name,
-// field)` for editor references, written only when set.
+// The sane range of a number field. A value outside it is refused like one of the wrong type,
+// so a price of -1000 can never pay the player for buying.
+struct Bounds {
+  double Low;
+  double High;
+};
+constexpr Bounds GoldAmount{0, 1'000'000};  // prices, rewards, start gold
+constexpr Bounds LevelNumber{0, 100'000};
+constexpr Bounds LevelBand{0, 2'147'483'647};  // the last band may reach "every level"
+constexpr Bounds SmallCount{0, 1'000};         // moves, fails, sessions, times, pips, ids
+constexpr Bounds Percent{0, 100};
+constexpr Bounds Weight{0, 1'000'000};
+constexpr Bounds Hours{0, 24 * 366};
+constexpr Bounds Seconds{0, 366 * 86'400};
+constexpr Bounds TaskTarget{0, 1'000'000'000};  // a count, a score or a level
+constexpr Bounds Multiplier{0, 1'000};
+constexpr Bounds PurchaseAmount{1, 1'000};   // a purchase that adds nothing would take gold for nothing
+constexpr std::size_t MaxTextLength = 2048;  // descriptions, addresses, colours
+constexpr std::size_t MaxListLength = 1000;
+
+// Each record's fields in their order. `v(name, field, bounds)` for numbers and `v(name, field)`
+// for the rest of the carried fields, `v.Editor(name, field)` for editor references, written
+// only when set.
 template <class V>
 void Fields(GameEconomy& r, V& v) {
-  v("GoldStart", r.GoldStart);
-  v("FreeContinueUntilLevel", r.FreeContinueUntilLevel);
+  v("GoldStart", r.GoldStart, GoldAmount);
+  v("FreeContinueUntilLevel", r.FreeContinueUntilLevel, LevelNumber);
   v("OutOfMoves", r.OutOfMoves);
   v("OutOfBalls", r.OutOfBalls);
-  v("TasksRewardMultiplier", r.TasksRewardMultiplier);
+  v("TasksRewardMultiplier", r.TasksRewardMultiplier, Multiplier);
 }
 template <class V>
 void Fields(ContinueData& r, V& v) {
-  v("Moves", r.Moves);
-  v("Cost", r.Cost);
+  v("Moves", r.Moves, SmallCount);
+  v("Cost", r.Cost, GoldAmount);
   v("CanContinueWithRv", r.CanContinueWithRv);
 }
 template <class V>
@@ -64,18 +88,18 @@ void Fields(BonusChancesEconomy& r, V& v) {
 }
 template <class V>
 void Fields(BonusChances& r, V& v) {
-  v("UntilLevel", r.UntilLevel);
-  v("ChanceToCreateBonus", r.ChanceToCreateBonus);
-  v("CountFails", r.CountFails);
-  v("ChanceToCreateBonusInHelp", r.ChanceToCreateBonusInHelp);
+  v("UntilLevel", r.UntilLevel, LevelBand);
+  v("ChanceToCreateBonus", r.ChanceToCreateBonus, Percent);
+  v("CountFails", r.CountFails, SmallCount);
+  v("ChanceToCreateBonusInHelp", r.ChanceToCreateBonusInHelp, Percent);
   v("BonusChanceDatas", r.BonusChanceDatas);
 }
 template <class V>
 void Fields(BonusChanceData& r, V& v) {
   v("BonusType", r.BonusType);
-  v("Chance", r.Chance);
+  v("Chance", r.Chance, Weight);
   v("UsedForHelp", r.UsedForHelp);
-  v("HelpChance", r.HelpChance);
+  v("HelpChance", r.HelpChance, Weight);
   v.Editor("BonusObject", r.BonusObject);
 }
 template <class V>
@@ -85,8 +109,8 @@ void Fields(BoostersEconomy& r, V& v) {
 template <class V>
 void Fields(BoosterData& r, V& v) {
   v("BoosterType", r.BoosterType);
-  v("Price", r.Price);
-  v("PurchaseAmount", r.PurchaseAmount);
+  v("Price", r.Price, GoldAmount);
+  v("PurchaseAmount", r.PurchaseAmount, PurchaseAmount);
 }
 template <class V>
 void Fields(DailyBonusEconomy& r, V& v) {
@@ -95,30 +119,30 @@ void Fields(DailyBonusEconomy& r, V& v) {
 template <class V>
 void Fields(DailyBonusData& r, V& v) {
   v("RewardType", r.RewardType);
-  v("Amount", r.Amount);
+  v("Amount", r.Amount, GoldAmount);
   v.Editor("GiftIcon", r.GiftIcon);
 }
 template <class V>
 void Fields(AdsEconomy& r, V& v) {
   v("ShowBanner", r.ShowBanner);
-  v("MinLevelForBanner", r.MinLevelForBanner);
-  v("MinLevelForAd", r.MinLevelForAd);
-  v("RvEveryXAds", r.RvEveryXAds);
-  v("MinFreeGoldReward", r.MinFreeGoldReward);
-  v("MaxFreeGoldReward", r.MaxFreeGoldReward);
-  v("MaxFreeGoldAvailable", r.MaxFreeGoldAvailable);
-  v("FreeGoldEverySeconds", r.FreeGoldEverySeconds);
+  v("MinLevelForBanner", r.MinLevelForBanner, LevelNumber);
+  v("MinLevelForAd", r.MinLevelForAd, LevelNumber);
+  v("RvEveryXAds", r.RvEveryXAds, SmallCount);
+  v("MinFreeGoldReward", r.MinFreeGoldReward, GoldAmount);
+  v("MaxFreeGoldReward", r.MaxFreeGoldReward, GoldAmount);
+  v("MaxFreeGoldAvailable", r.MaxFreeGoldAvailable, SmallCount);
+  v("FreeGoldEverySeconds", r.FreeGoldEverySeconds, Seconds);
   v("AdLevels", r.AdLevels);
   v("ForceFirstAd", r.ForceFirstAd);
 }
 template <class V>
 void Fields(AdLevelData& r, V& v) {
-  v("UntilLevel", r.UntilLevel);
-  v("DurationTime", r.DurationTime);
+  v("UntilLevel", r.UntilLevel, LevelBand);
+  v("DurationTime", r.DurationTime, Seconds);
 }
 template <class V>
 void Fields(TasksEconomy& r, V& v) {
-  v("UnlockAtLevel", r.UnlockAtLevel);
+  v("UnlockAtLevel", r.UnlockAtLevel, LevelNumber);
   v("TasksItems1", r.TasksItems1);
   v("TasksItems2", r.TasksItems2);
   v("TasksItems3", r.TasksItems3);
@@ -129,7 +153,7 @@ template <class V>
 void Fields(TaskItem& r, V& v) {
   v("TaskNumberType", r.TaskNumberType);
   v("TaskType", r.TaskType);
-  v("Target", r.Target);
+  v("Target", r.Target, TaskTarget);
   v("Description", r.Description);
   v.Editor("Icon", r.Icon);
   v("Reward", r.Reward);
@@ -137,12 +161,12 @@ void Fields(TaskItem& r, V& v) {
 template <class V>
 void Fields(RewardData& r, V& v) {
   v("RewardType", r.RewardType);
-  v("Amount", r.Amount);
+  v("Amount", r.Amount, GoldAmount);
 }
 template <class V>
 void Fields(WelcomeBackEconomy& r, V& v) {
-  v("Hours", r.Hours);
-  v("MaxTimes", r.MaxTimes);
+  v("Hours", r.Hours, Hours);
+  v("MaxTimes", r.MaxTimes, SmallCount);
   v("Rewards", r.Rewards);
 }
 template <class V>
@@ -155,32 +179,32 @@ void Fields(PaddleSetsEconomy& r, V& v) {
 }
 template <class V>
 void Fields(PaddleSetData& r, V& v) {
-  v("Id", r.Id);
+  v("Id", r.Id, SmallCount);
   v("UnlockType", r.UnlockType);
-  v("Value", r.Value);
+  v("Value", r.Value, GoldAmount);
 }
 template <class V>
 void Fields(SpecialOfferEconomy& r, V& v) {
   v("SpecialOfferActive", r.SpecialOfferActive);
   v("ShowOfferFromStart", r.ShowOfferFromStart);
-  v("SessionToStartShow", r.SessionToStartShow);
-  v("DelayBetweenOffersHours", r.DelayBetweenOffersHours);
-  v("ShowAfterXFailedReturnToMap", r.ShowAfterXFailedReturnToMap);
+  v("SessionToStartShow", r.SessionToStartShow, GoldAmount);
+  v("DelayBetweenOffersHours", r.DelayBetweenOffersHours, Hours);
+  v("ShowAfterXFailedReturnToMap", r.ShowAfterXFailedReturnToMap, SmallCount);
   v("Offers", r.Offers);
 }
 template <class V>
 void Fields(SpecialOfferData& r, V& v) {
-  v("Id", r.Id);
+  v("Id", r.Id, SmallCount);
   v("Url", r.Url);
   v("UrlIcon", r.UrlIcon);
-  v("LevelRequired", r.LevelRequired);
-  v("AvailableAmount", r.AvailableAmount);
-  v("NumberOfSessionsToShow", r.NumberOfSessionsToShow);
+  v("LevelRequired", r.LevelRequired, LevelNumber);
+  v("AvailableAmount", r.AvailableAmount, GoldAmount);
+  v("NumberOfSessionsToShow", r.NumberOfSessionsToShow, SmallCount);
   v("PurchaseType", r.PurchaseType);
   v("ButtonType", r.ButtonType);
   v("ColorPrice", r.ColorPrice);
   v("Rewards", r.Rewards);
-  v("PaddlesSetsRewards", r.PaddlesSetsRewards);
+  v("PaddlesSetsRewards", r.PaddlesSetsRewards, SmallCount);
 }
 template <class V>
 void Fields(GameEconomyInstaller& r, V& v) {
@@ -200,6 +224,25 @@ struct IsVector : std::false_type {};
 template <class U>
 struct IsVector<std::vector<U>> : std::true_type {};
 
+// Checks that need more than one field: none unless the record says.
+template <class T>
+std::string Problem(const T&) {
+  return {};
+}
+std::string Problem(const BoostersEconomy& r) {
+  for (std::size_t i = 0; i < r.Boosters.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (r.Boosters[i].BoosterType == r.Boosters[j].BoosterType)
+        return fmt::format("Boosters[{}] prices {} a second time (Boosters[{}])", i,
+                           EnumName(r.Boosters[i].BoosterType), j);
+  return {};
+}
+std::string Problem(const AdsEconomy& r) {
+  if (r.MinFreeGoldReward > r.MaxFreeGoldReward)
+    return fmt::format("MinFreeGoldReward {} is above MaxFreeGoldReward {}", r.MinFreeGoldReward, r.MaxFreeGoldReward);
+  return {};
+}
+
 // Walks a JSON value onto a record, keeping the path for the one error line.
 class Reader final {
  public:
@@ -209,44 +252,50 @@ class Reader final {
   const std::string& Error() const { return _error; }
 
   template <class T>
-  void Read(const json& j, T& out) {
+  void Read(const json& j, T& out, const Bounds* bounds = nullptr) {
     if constexpr (std::is_same_v<T, bool>) {
       if (!j.is_boolean()) return Fail("expected true or false, got " + Describe(j));
       out = j.get<bool>();
     } else if constexpr (std::is_same_v<T, int>) {
       if (!j.is_number_integer()) return Fail("expected an integer, got " + Describe(j));
-      if (j.is_number_unsigned() ? j.get<std::uint64_t>() > std::uint64_t{std::numeric_limits<int>::max()}
-                                 : (j.get<std::int64_t>() < std::numeric_limits<int>::min() ||
-                                    j.get<std::int64_t>() > std::numeric_limits<int>::max()))
-        return Fail("integer " + j.dump() + " out of range");
-      out = static_cast<int>(j.get<std::int64_t>());
+      const auto low = static_cast<std::int64_t>(bounds ? bounds->Low : std::numeric_limits<int>::min());
+      const auto high = static_cast<std::int64_t>(bounds ? bounds->High : std::numeric_limits<int>::max());
+      const std::optional<std::int32_t> value = JsonInt(j, low, high);
+      if (!value) return Fail(fmt::format("integer {} out of range {}..{}", j.dump(), low, high));
+      out = *value;
     } else if constexpr (std::is_same_v<T, float>) {
       if (!j.is_number()) return Fail("expected a number, got " + Describe(j));
-      out = static_cast<float>(j.get<double>());
+      const double value = j.get<double>();
+      const double low = bounds ? bounds->Low : -std::numeric_limits<float>::max();
+      const double high = bounds ? bounds->High : std::numeric_limits<float>::max();
+      if (!(value >= low && value <= high))
+        return Fail(fmt::format("number {} out of range {}..{}", j.dump(), low, high));
+      out = static_cast<float>(value);
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (!j.is_string()) return Fail("expected a string, got " + Describe(j));
+      if (j.get_ref<const std::string&>().size() > MaxTextLength)
+        return Fail(fmt::format("a text longer than {} bytes", MaxTextLength));
       out = j.get<std::string>();
     } else if constexpr (std::is_enum_v<T>) {
       if (j.is_string()) {
         auto value = EnumFromName<T>(j.get<std::string>());
-        if (!value) return Fail("unknown name " + j.dump());
+        if (!value) return Fail("unknown name " + QuoteForLog(j.get_ref<const std::string&>()));
         out = *value;
       } else if (j.is_number_integer()) {
-        std::int64_t n = j.get<std::int64_t>();
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max() ||
-            !IsEnumValue<T>(static_cast<int>(n)))
-          return Fail("unknown value " + j.dump());
-        out = static_cast<T>(n);
+        const std::optional<std::int32_t> n = JsonInt(j);
+        if (!n || !IsEnumValue<T>(*n)) return Fail("unknown value " + j.dump());
+        out = static_cast<T>(*n);
       } else {
         return Fail("expected a member name, got " + Describe(j));
       }
     } else if constexpr (IsVector<T>::value) {
       if (!j.is_array()) return Fail("expected an array, got " + Describe(j));
+      if (j.size() > MaxListLength) return Fail(fmt::format("a list of more than {} entries", MaxListLength));
       T items(j.size());
       for (std::size_t i = 0; i < j.size() && !_failed; ++i) {
         std::size_t mark = _path.size();
         _path += "[" + std::to_string(i) + "]";
-        Read(j[i], items[i]);
+        Read(j[i], items[i], bounds);
         _path.resize(mark);
       }
       out = std::move(items);
@@ -254,6 +303,9 @@ class Reader final {
       if (!j.is_object()) return Fail("expected an object, got " + Describe(j));
       Members members{*this, j};
       Fields(out, members);
+      if (!_failed) {
+        if (std::string problem = Problem(out); !problem.empty()) Fail(std::move(problem));
+      }
     }
   }
 
@@ -262,25 +314,32 @@ class Reader final {
     Reader& R;
     const json& Object;
     template <class F>
+    void operator()(const char* name, F& field, const Bounds& bounds) {
+      Member(name, field, &bounds);
+    }
+    template <class F>
     void operator()(const char* name, F& field) {
+      Member(name, field, nullptr);
+    }
+    template <class F>
+    void Editor(const char* name, F& field) {
+      Member(name, field, nullptr);
+    }
+    template <class F>
+    void Member(const char* name, F& field, const Bounds* bounds) {
       if (R._failed) return;
       auto it = Object.find(name);
       if (it == Object.end()) return;  // keeps the construction default
       std::size_t mark = R._path.size();
       R._path += ".";
       R._path += name;
-      R.Read(*it, field);
+      R.Read(*it, field, bounds);
       R._path.resize(mark);
-    }
-    template <class F>
-    void Editor(const char* name, F& field) {
-      (*this)(name, field);
     }
   };
 
   static std::string Describe(const json& j) {
-    if (j.is_string()) return "string " + j.dump();
-    if (j.is_number()) return "number " + j.dump();
+    if (j.is_string() || j.is_number()) return DescribeJson(j);
     return j.type_name();
   }
   void Fail(std::string problem) {
@@ -308,7 +367,7 @@ json Write(const T& value);
 struct WriteMembers {
   json& Object;
   template <class F>
-  void operator()(const char* name, const F& field) {
+  void operator()(const char* name, const F& field, const Bounds& = {}) {
     Object[name] = Write(field);
   }
   template <class F>
@@ -366,8 +425,39 @@ BW_ECONOMY_RECORDS(BW_ECONOMY_JSON)
 
 #undef BW_ECONOMY_JSON
 
-bool GameEconomyInstaller::LoadFromJson(const nlohmann::json& json, std::string* error) {
-  return ReadRecord(json, *this, error);
+namespace {
+// One member of the installer's object onto its record: a bad one keeps the record as it was.
+struct InstallerMembers {
+  const json& Object;
+  std::vector<std::string>& Problems;
+  template <class F>
+  void operator()(const char* name, F& record) {
+    auto it = Object.find(name);
+    if (it == Object.end()) return;
+    Reader reader(std::string(kRecordName<GameEconomyInstaller>) + "." + name);
+    F fresh;
+    reader.Read(*it, fresh);
+    if (reader.Failed())
+      Problems.push_back(reader.Error());
+    else
+      record = std::move(fresh);
+  }
+};
+}  // namespace
+
+bool GameEconomyInstaller::LoadFromJson(const nlohmann::json& json, std::vector<std::string>* problems) {
+  std::vector<std::string> found;
+  if (!json.is_object()) {
+    found.push_back(std::string(kRecordName<GameEconomyInstaller>) + ": expected an object, got " + json.type_name());
+  } else {
+    InstallerMembers members{json, found};
+    Fields(*this, members);
+  }
+  if (!problems)
+    for (const std::string& line : found) Log::Error("{}", line);
+  else
+    problems->insert(problems->end(), found.begin(), found.end());
+  return found.empty();
 }
 
 nlohmann::json GameEconomyInstaller::ToJson() const { return Write(*this); }

@@ -17,7 +17,10 @@ GameEconomyInstaller GameEconomyInstaller::Load(const Resources& resources) {
     Log::Error("Economy data: {}", error);
     return installer;
   }
-  if (!installer.LoadFromJson(*json, &error)) Log::Error("Economy data {}: {}", DataPath, error);
+  std::vector<std::string> problems;
+  installer.LoadFromJson(*json, &problems);
+  for (const std::string& problem : problems)
+    Log::Error("Economy data {}: {}; that record keeps its defaults", DataPath, problem);
   return installer;
 }
 

@@ -3,6 +3,7 @@
 // The remote configuration writes new values into it and then sets the service up again.
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -36,14 +37,14 @@ class GameEconomyInstaller final {
   bw::PaddleSetsEconomy PaddleSetsEconomy;
   bw::SpecialOfferEconomy SpecialOfferEconomy;
 
-  // Reads every record from an object with one member per field above. All or nothing: on
-  // the first problem *error (or the log, when error is null) gets one line and this
-  // installer is left as it was.
-  bool LoadFromJson(const nlohmann::json& json, std::string* error = nullptr);
+  // Reads every record from an object with one member per field above, each on its own: a record
+  // with a bad value (EconomyJson.h) keeps what it held, with one line in *problems (or the log,
+  // when problems is null), and the others are read. True when every record was read.
+  bool LoadFromJson(const nlohmann::json& json, std::vector<std::string>* problems = nullptr);
   nlohmann::json ToJson() const;
 
-  // The shipped values from data/economy.json; records stay at their construction defaults
-  // (and an error is logged) when the file is missing or does not map.
+  // The shipped values from data/economy.json; a record stays at its construction defaults (and
+  // one line is logged) when it does not map, every record when the file cannot be read.
   static GameEconomyInstaller Load(const Resources& resources);
 
   // Binds the installer (owned by the container), each of the nine records under its own

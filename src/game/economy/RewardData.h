@@ -1,7 +1,7 @@
 #pragma once
 // One reward: chests, daily bonus, tasks, welcome back and offers all pay in this form.
 
-#include "game/level/GameEnums.h"
+#include "game/vocabulary/RewardType.h"
 
 namespace bw {
 

@@ -29,6 +29,7 @@ namespace bw {
 namespace {
 
 constexpr float BarWidth = 380.0f;  // the score bar
+constexpr float BarInset = 5.0f;    // the fill inside the bar's track, each side
 constexpr float BarStarSize = 66.0f;
 constexpr const char* StarImage = "art/ui/star.svg";
 constexpr const char* StarEmptyImage = "art/ui/star_empty.svg";
@@ -76,7 +77,7 @@ HudView& HudView::Create(Engine& engine, Container& sceneServices, GameObject& c
   view._score = &AddLabel(engine, score.Object(), "HudScoreText", "0", 20, 12, {BarWidth, 74}, 60);
   UiRect& bar = UiKit::AddRect(engine, "HudScoreBar", score.Object()).PlaceFromTopLeft(20, 92, {BarWidth, 44});
   UiKit::AddImage(bar.Object(), "art/ui/slider_track.svg", false);
-  UiRect& fill = UiKit::AddRect(engine, "HudScoreFill", bar.Object()).Stretch(5);
+  UiRect& fill = UiKit::AddRect(engine, "HudScoreFill", bar.Object()).Stretch(BarInset);
   UiImage& fillImage = UiKit::AddImage(fill.Object(), "art/ui/slider_fill.svg", false);
   fillImage.FillMethod = FillMethod::Horizontal;
   fillImage.FillAmount = 0.0f;
@@ -146,27 +147,21 @@ Routine HudView::SetupRoutine() {
   _targetstar1 = _levels.TargetStar1;
   _targetstar2 = _levels.TargetStar2;
   _targetstar3 = _levels.TargetStar3;
-  _barMaximum = static_cast<float>(_targetstar3);
+  _barScale = StarBarScale(_targetstar1, _targetstar2, _targetstar3);
   PlaceBarStars();
   OnScoreChange(_game.Score.Value());
   OnBricksChange(_game.startBricks, _game.bricksNumber);
 }
 
 void HudView::PlaceBarStars() {
-  // The bar's stars sit at their targets' share of the bar (the third at its end), kept a
-  // star's width apart so close targets never draw one star over another.
-  if (_barMaximum <= 0.0f) return;
-  constexpr float MinGap = 0.19f;  // of the bar's width
-  const int targets[] = {_targetstar1, _targetstar2, _targetstar3};
+  // Each star stands where the fill's edge is when its target is reached (the fill runs inside
+  // the track, so the third stands at the fill's end).
   GameObject* stars[] = {_star1, _star2, _star3};
-  float at[3];
-  for (int i = 0; i < 3; ++i) at[i] = std::clamp(static_cast<float>(targets[i]) / _barMaximum, 0.08f, 1.0f);
-  at[1] = std::min(at[1], at[2] - MinGap);
-  at[0] = std::min(at[0], at[1] - MinGap);
   for (int i = 0; i < 3; ++i) {
     GameObject* slot = stars[i] ? stars[i]->Parent() : nullptr;
     auto* rect = slot ? slot->GetComponent<UiRect>() : nullptr;
-    if (rect) rect->SetAnchor({std::max(at[i], 0.08f), 0.5f});
+    const float x = BarInset + _barScale.StarAt(i + 1) * (BarWidth - 2.0f * BarInset);
+    if (rect) rect->SetAnchor({x / BarWidth, 0.5f});
   }
 }
 
@@ -190,28 +185,34 @@ void HudView::AnimationToLimit() {
 
 void HudView::OnScoreChange(int score) {
   _score->Text = FormatN0(score);
-  float to = 0.0f;
-  if (_barMaximum > 0.0f)
-    to = std::clamp(static_cast<float>(score) / _barMaximum, 0.0f, 1.0f);
-  else
-    to = score > 0 ? 1.0f : 0.0f;  // a level without a third target: full once anything is scored
+  const float to = _barScale.At(score);  // a level without a third target: full once anything is scored
   UiImage* fill = _barFill;
-  if (fill)
-    Tweens::Fill(
-        GetEngine().Tweens(), [fill] { return fill->FillAmount; }, [fill](float a) { fill->FillAmount = a; }, to, 0.35f)
-        .SetLink(fill->Object());
-  CheckTargetStars(score);
+  if (!fill) {
+    LightStarsReached(to);
+    return;
+  }
+  Ref<HudView> self = this;
+  _fillTween.Kill();
+  _fillTween = Tweens::Fill(
+      GetEngine().Tweens(), [fill] { return fill->FillAmount; },
+      [self, fill](float a) {
+        fill->FillAmount = a;
+        if (HudView* view = self.Get()) view->LightStarsReached(a);
+      },
+      to, FillSeconds);
+  _fillTween.SetLink(fill->Object());
 }
 
-void HudView::CheckTargetStars(int score) {
-  // Stars are only ever switched on.
-  if (score == 0 || score < _targetstar1) return;
-  UiKit::PopIn(*_star1);
-  if (score < _targetstar2) return;
-  UiKit::PopIn(*_star2);
-  if (score < _targetstar3) return;
-  UiKit::PopIn(*_star3);
+void HudView::LightStarsReached(float fill) {
+  // A star comes on as the fill reaches it, and stays on. A bar at zero lights none, whatever
+  // the targets.
+  if (fill <= 0.0f) return;
+  GameObject* stars[] = {_star1, _star2, _star3};
+  for (int i = 0; i < 3; ++i)
+    if (stars[i] && fill >= _barScale.StarAt(i + 1) - 1e-5f) UiKit::PopIn(*stars[i]);
 }
+
+float HudView::BarFill() const { return _barFill ? _barFill->FillAmount : 0.0f; }
 
 void HudView::OnBricksChange(int bricksTotal, int bricksCurrent) {
   const int cleared = std::clamp(bricksTotal - bricksCurrent, 0, std::max(0, bricksTotal));

@@ -16,7 +16,9 @@
 #include "engine/Observable.h"
 #include "engine/Routine.h"
 #include "engine/Subscription.h"
+#include "engine/Tween.h"
 #include "engine/TweenSequence.h"
+#include "game/hud/StarBarScale.h"
 
 namespace bw {
 
@@ -36,7 +38,8 @@ class HudView final : public Component {
  public:
   static constexpr float StripHeight = 260.0f;  // reference units (art/ui/hud_top.svg)
   static constexpr float BelowStripHeight = 120.0f;
-  static constexpr int LiveMoves = 5;  // moves a caught Live gives when it lands
+  static constexpr int LiveMoves = 5;          // moves a caught Live gives when it lands
+  static constexpr float FillSeconds = 0.35f;  // the bar's fill runs to a new score
 
   // game and levels: the level's (they outlive the view); camera and sound may be null (a
   // bonus then ends where it was caught; no sound).
@@ -60,6 +63,8 @@ class HudView final : public Component {
   // What the strip shows, for tests and tools.
   int MovesPulses() const { return _movesPulses; }  // pulses of the moves counter so far
   bool StarShown(int star) const;                   // 1..3: the bar's stars
+  float BarFill() const;                            // the fill's amount now, 0..1 of the fill's length
+  const StarBarScale& BarScale() const { return _barScale; }
   const std::string& MovesText() const;
   const std::string& ScoreText() const;
   const std::string& BricksText() const;
@@ -72,7 +77,7 @@ class HudView final : public Component {
  private:
   Routine SetupRoutine();
   void AnimationToLimit();
-  void CheckTargetStars(int score);
+  void LightStarsReached(float fill);
   void PlaceBarStars();
 
   GameManager& _game;
@@ -98,7 +103,8 @@ class HudView final : public Component {
   ParticleBurst* _movesParticles = nullptr;
 
   int _targetstar1 = 0, _targetstar2 = 0, _targetstar3 = 0;
-  float _barMaximum = 1.0f;
+  StarBarScale _barScale;
+  Tween _fillTween;
   int _movesPulses = 0;
   TweenSequence _pulse;
   Subject<bool> _pausePressed;

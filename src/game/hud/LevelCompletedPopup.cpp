@@ -1,4 +1,5 @@
 #include "game/hud/LevelCompletedPopup.h"
+#include "game/app/PlayerProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,7 @@ void LevelCompletedPopup::Setup(const LevelResult& result, int target1, int targ
   _targets[2] = target3;
   int unlockAt = 0;
   if (const TasksEconomy* tasks = _economy.GetEconomy<TasksEconomy>()) unlockAt = tasks->UnlockAtLevel;
-  const bool hint = _store.GetInt("LastLevel") < unlockAt;
+  const bool hint = PlayerProgress(_store).LastLevel() < unlockAt;
   if (_missionUnlockHolder) _missionUnlockHolder->SetActive(hint);
   if (_missionUnlockText) _missionUnlockText->Text = fmt::format("Tasks unlock at level {}", FormatN0(unlockAt));
   if (_winTitle) _winTitle->Text = fmt::format("Level {} Complete!", FormatN0(result.Level));

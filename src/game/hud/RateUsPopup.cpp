@@ -53,7 +53,7 @@ void RateUsPopup::Register(PopupTemplates& templates) {
                                                     s.TryResolve<IStorePageOpener>());
     popup._later = &later;
     popup._rate = &rate;
-    f.OnBack([&popup] { popup.OnClickLater(); });
+    f.OnBack([] {});  // the level is won and waits for an answer: Later or Rate
     return popup;
   });
 }

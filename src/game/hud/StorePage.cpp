@@ -10,7 +10,7 @@ namespace bw::StorePage {
 
 std::optional<std::string> ReadUrl(const Resources& resources) {
   std::string error;
-  auto json = resources.ReadJson(SettingsFile, &error);
+  auto json = resources.ReadJson(SettingsFile, &error, Resources::MaxSettingsBytes);
   if (!json) {
     Log::Warning("Store page: {}", error);
     return std::nullopt;

@@ -27,13 +27,18 @@ void CollectPictures(const GameObject& object, std::vector<SpriteRenderer*>& out
   for (const GameObject* child : object.Children()) CollectPictures(*child, out);
 }
 
+void DisableColliders(GameObject& object) {
+  for (Collider* collider : object.GetComponents<Collider>()) collider->SetEnabled(false);
+  for (GameObject* child : object.Children()) DisableColliders(*child);
+}
+
 }  // namespace
 
 void BlockBase::OnCreated() { _spriteRenderer = Object().GetComponentInChildren<SpriteRenderer>(true); }
 
 void BlockBase::PlayAnimation() {
   IsExploded = true;
-  if (!_gameFxController) return;
+  if (!_gameFxController || !_gameFxController->HasRoomForBrickFx()) return;
   GameObject& effect = _gameFxController->GetBrickFx(EffectKind());
   effect.SetPosition(Object().Position());
   const float s = Object().LocalScale().x * effect.LocalScale().x / EffectDivisor;
@@ -43,6 +48,17 @@ void BlockBase::PlayAnimation() {
 
 void BlockBase::SetOrderLayer(int orderLayer) {
   if (SpriteRenderer* picture = Picture()) picture->SetSortingOrder(orderLayer);
+}
+
+void BlockBase::Park(Vec2 localPosition) {
+  _parked = true;
+  if (_fading) {
+    StopAllRoutines();  // its fade would turn the collider on again
+    StopFadeTweens();
+    _fading = false;
+  }
+  DisableColliders(Object());
+  Object().SetLocalPosition(localPosition);
 }
 
 void BlockBase::SetTriggerCollider(bool trigger) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Observable.h"
 #include "engine/Tween.h"
 #include "game/level/GameEnums.h"
@@ -39,6 +40,10 @@ class BlockBase : public Component {
   void SetTriggerCollider(bool trigger);  // fire mode: balls fly through but are still reported
   SpriteRenderer* Picture() const;        // first sprite renderer of the object or its children; may be null
   Collider* BrickCollider() const;        // may be null
+  // A broken brick leaves the board: it waits at `localPosition` (out of view) until the level
+  // ends and takes no part in physics any more, so bricks waiting there never touch each other.
+  void Park(Vec2 localPosition);
+  bool IsParked() const { return _parked; }
 
   // Fading brick (negative board code): after 1.5 s it fades out and in again for as long as
   // the level runs; after the first fade-out an 8 s cycle, solid from 0.4 s to 5.6 s of it.
@@ -77,6 +82,7 @@ class BlockBase : public Component {
   mutable SpriteRenderer* _spriteRenderer = nullptr;  // taken when created, or when first needed
   mutable Collider* _collider = nullptr;              // taken when first needed
   bool _fading = false;
+  bool _parked = false;
   std::vector<SpriteRenderer*> _fadePictures;  // collected once when the fading starts
   std::vector<Tween> _fadeTweens;              // the fades of the current step
 };

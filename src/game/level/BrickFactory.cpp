@@ -3,11 +3,13 @@
 #include "engine/BoxCollider.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/SpriteRenderer.h"
 #include "game/level/BlockBomb.h"
 #include "game/level/BlockLaser.h"
 #include "game/level/BlockSimple.h"
 #include "game/level/BlockTarget.h"
+#include "game/level/BonusFactory.h"
 #include "game/level/BrickBlockSwitcher.h"
 #include "game/level/GameFxController.h"
 
@@ -73,8 +75,14 @@ const char* NameOf(BrickTemplate t) {
 
 GameObject& BrickFactory::Create(Template brickTemplate, Container& container, GameObject& parent, Vec2 worldPosition,
                                  Vec2 localScale) {
+  PhysicsWorld& physics = parent.GetEngine().Physics();
+  if (physics.LayerName(Layer) != LayerName) {
+    physics.SetLayerName(Layer, LayerName);
+    physics.IgnoreLayerCollision(Layer, BonusFactory::Layer);
+  }
   GameObject& o = parent.GetEngine().CreateObject(NameOf(brickTemplate), &parent);
   o.Tag = "Brick";
+  o.Layer = Layer;
   o.SetPosition(worldPosition);
   o.SetLocalRotation(0.0f);
   o.SetLocalScale(localScale);

@@ -18,6 +18,12 @@ class BrickFactory final {
  public:
   enum class Template { Brick, Tiny, Bomb, Switcher, HorizontalLaser, VerticalLaser, Target };
 
+  // Bricks sit on their own physics layer, which falling bonuses pass through without a contact:
+  // nothing happens when a bonus crosses a brick, and on a board of many small bricks those
+  // contacts would cost more than the rest of the step.
+  static constexpr const char* LayerName = "Brick";
+  static constexpr int Layer = 10;
+
   // container must resolve GameFxController (the level scene's services). worldPosition in
   // world units; localScale is the cell size (width, height) in the parent's units. The
   // object is a child of parent and owned by the engine.

@@ -1,28 +1,31 @@
 #pragma once
-// Member names of the game's enumerations, for JSON texts, saved keys and logs.
-// Unknown names and values are reported as "not found" (nullopt), never guessed.
+// Member names of level play's enumerations, for JSON texts, saved keys and logs, beside the
+// vocabulary's (VocabularyNames.h: boosters, bonuses, rewards). Unknown names and values are
+// reported as "not found" (nullopt), never guessed.
 
 #include <optional>
 #include <string_view>
 
 #include "game/level/GameEnums.h"
+#include "game/vocabulary/VocabularyNames.h"
 
 namespace bw {
 
 std::string_view EnumName(BrickType v);
 std::string_view EnumName(GameState v);
-std::string_view EnumName(BoosterType v);
-std::string_view EnumName(Booster v);
-std::string_view EnumName(BonusType v);
 std::string_view EnumName(FailType v);
-std::string_view EnumName(RewardType v);
 
-// Parses a member name; T is one of the enumerations above.
-template <class T>
-std::optional<T> EnumFromName(std::string_view name);
-
-// Whether the number is a member of T (level files and stored ints are outside input).
-template <class T>
-bool IsEnumValue(int value);
+template <>
+std::optional<BrickType> EnumFromName<BrickType>(std::string_view name);
+template <>
+std::optional<GameState> EnumFromName<GameState>(std::string_view name);
+template <>
+std::optional<FailType> EnumFromName<FailType>(std::string_view name);
+template <>
+bool IsEnumValue<BrickType>(int value);
+template <>
+bool IsEnumValue<GameState>(int value);
+template <>
+bool IsEnumValue<FailType>(int value);
 
 }  // namespace bw

@@ -1,9 +1,15 @@
 #pragma once
 // The words of level play. Every enumeration is stored and compared as a 32-bit integer; the
 // numbers are those of the level files and of the saved data, so they never change. JSON
-// texts name members by their name (see EnumNames.h).
+// texts name members by their name (see EnumNames.h). The kinds level play shares with the
+// economy (boosters, bonuses, rewards) sit below both, in game/vocabulary.
 
 #include <cstdint>
+
+#include "game/vocabulary/BonusType.h"
+#include "game/vocabulary/Booster.h"
+#include "game/vocabulary/BoosterType.h"
+#include "game/vocabulary/RewardType.h"
 
 namespace bw {
 
@@ -54,46 +60,7 @@ enum class GameState : std::int32_t {
   PreWin = 7,    // the win sequence is running
 };
 
-// Boosters of the inventory: the first three are chosen before a level, the next three used in it.
-enum class BoosterType : std::int32_t {
-  Fireball = 0,
-  Paddle = 1,
-  Moves = 2,
-  Bomb = 3,
-  Aim = 4,
-  Rocket = 5,
-  IronShield = 6,
-  MultiBalls = 7,
-  GhostBall = 8,
-};
-
-// The older three-value booster kind of the booster-reward view.
-enum class Booster : std::int32_t { Fireball = 0, Paddle = 1, Moves = 2 };
-
-// Bonuses that fall from broken bricks.
-enum class BonusType : std::int32_t {
-  Paddle = 0,
-  Ball = 1,
-  FireBall = 2,
-  Bomb = 3,
-  SilverScore = 4,
-  GoldScore = 5,
-  None = 6,
-  Moves = 7,
-};
-
 // Why a level was lost.
 enum class FailType : std::int32_t { OutOfMoves = 0, OutOfBalls = 1 };
-
-// Rewards of chests, the daily bonus, tasks and offers. Not the BoosterType order: map by name.
-enum class RewardType : std::int32_t {
-  Gold = 0,
-  Fireball = 1,
-  Moves = 2,
-  Paddle = 3,
-  Bomb = 4,
-  Aim = 5,
-  Rocket = 6,
-};
 
 }  // namespace bw

@@ -156,7 +156,9 @@ GameFxController::Effect& GameFxController::Take(Pool pool) {
     _effects.push_back(Effect{&Build(pool), pool});
     free = &_effects.back();
   }
+  free->Seen = _taken < MaxEffects;
   free->Taken = true;
+  ++_taken;
   free->Age = 0.0f;
   free->Lifetime = 0.0f;
   GameObject& o = *free->Object;
@@ -168,7 +170,7 @@ GameFxController::Effect& GameFxController::Take(Pool pool) {
     child->SetLocalScale(1.0f);
     if (auto* sprite = child->GetComponent<SpriteRenderer>()) sprite->Alpha = 0.0f;
   }
-  if (auto* sprite = o.GetComponent<SpriteRenderer>()) sprite->Alpha = 1.0f;
+  if (auto* sprite = o.GetComponent<SpriteRenderer>()) sprite->Alpha = free->Seen ? 1.0f : 0.0f;
   return *free;
 }
 
@@ -183,6 +185,11 @@ GameObject& GameFxController::GetBrickFx(BrickType brickType) { return *Take(Poo
 void GameFxController::PlayBrickFx(GameObject& effect) {
   Effect* e = Find(effect);
   if (!e || !e->Taken) return;
+  if (!e->Seen) {
+    e->Age = 0.0f;
+    e->Lifetime = FlashSeconds;  // nothing to show: back in its pool soon
+    return;
+  }
   const bool bomb = e->From == Pool::Bomb;
   const float w = effect.LocalScale().x;  // the cell's width: bursts scale with the brick
   const Color color = ColorOf(e->From);
@@ -223,16 +230,17 @@ GameObject& GameFxController::GetBlockTargetFx() { return *Take(Pool::Spark).Obj
 
 GameObject& GameFxController::ShowLaserBeam(Vec2 worldPosition, bool horizontal, float length, float thickness) {
   Effect& e = Take(Pool::Beam);
+  const bool glint = e.Seen;
   GameObject& o = *e.Object;
   o.SetPosition(worldPosition);
   o.SetLocalRotation(horizontal ? 0.0f : 90.0f);
   e.Lifetime = BeamFadeSeconds;
   if (auto* beam = o.GetComponent<SpriteRenderer>()) {
     beam->Size = {length, thickness};
-    beam->Alpha = 1.0f;
-    beam->FadeTo(0.0f, BeamFadeSeconds).SetEase(Ease::InQuad);
+    beam->Alpha = glint ? 1.0f : 0.0f;  // over the budget the laser fires unseen
+    if (glint) beam->FadeTo(0.0f, BeamFadeSeconds).SetEase(Ease::InQuad);
   }
-  if (auto* glints = o.GetComponent<ParticleBurst>()) {
+  if (auto* glints = glint ? o.GetComponent<ParticleBurst>() : nullptr) {
     glints->EmitArea = horizontal ? Vec2{length * 0.6f, thickness * 0.5f} : Vec2{thickness * 0.5f, length * 0.6f};
     glints->Emit(18, Lighter(_colors[static_cast<int>(Pool::Red)], 0.6f), 0.2f, 1.2f, BeamFadeSeconds, thickness * 1.2f,
                  0.0f);
@@ -247,6 +255,7 @@ void GameFxController::Return(GameObject& effect) {
   tweens.Kill(effect);
   for (GameObject* child : effect.Children()) tweens.Kill(*child);
   e->Taken = false;
+  --_taken;
   e->Lifetime = 0.0f;
   if (e->From == Pool::Spark) {
     // Stays active, hidden, so the trail it left fades out where it was.
@@ -256,11 +265,7 @@ void GameFxController::Return(GameObject& effect) {
   effect.SetActive(false);
 }
 
-int GameFxController::TakenCount() const {
-  int n = 0;
-  for (const Effect& e : _effects) n += e.Taken ? 1 : 0;
-  return n;
-}
+int GameFxController::TakenCount() const { return _taken; }
 
 int GameFxController::CreatedCount() const { return static_cast<int>(_effects.size()); }
 
@@ -277,7 +282,7 @@ void GameFxController::OnUpdate(float dt) {
     if (!e.Taken || !e.Object) continue;
     if (e.From == Pool::Spark) {
       // A short glowing trail behind a flying spark.
-      if (auto* trail = e.Object->GetComponent<ParticleBurst>())
+      if (auto* trail = e.Seen ? e.Object->GetComponent<ParticleBurst>() : nullptr)
         trail->Emit(1, ColorOf(Pool::Spark), 0.05f, 0.3f, 0.3f, SparkSize * 0.5f, 0.0f);
       continue;
     }
@@ -307,6 +312,7 @@ void GameFxController::OnDestroyed() {
     if (Camera* camera = GetEngine().ProjectContainer().TryResolve<Camera>()) camera->SetPosition(_shakeRest);
   _shakeLeft = 0.0f;
   _effects.clear();
+  _taken = 0;
 }
 
 }  // namespace bw

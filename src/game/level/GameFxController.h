@@ -49,6 +49,11 @@ class GameFxController final : public Component {
   // Back to its pool (inactive). Objects this controller did not make are ignored.
   void Return(GameObject& effect);
 
+  // Effects out at once before the extras play unseen (break bursts are skipped, beams and sparks
+  // do their work undrawn): a chain of bombs, lasers and sparks through a huge board keeps the
+  // frame rate, and every brick still breaks and scores as it would.
+  static constexpr int MaxEffects = 48;
+  bool HasRoomForBrickFx() const { return _taken < MaxEffects; }
   int TakenCount() const;    // effects out of their pools right now
   int CreatedCount() const;  // objects made so far (reuse keeps this low)
 
@@ -63,6 +68,7 @@ class GameFxController final : public Component {
     GameObject* Object = nullptr;  // child of ours; owned by the engine
     Pool From = Pool::Blue;
     bool Taken = false;
+    bool Seen = true;       // taken within the budget: drawn, with its particles
     float Age = 0.0f;       // seconds since it was played
     float Lifetime = 0.0f;  // seconds; 0 = not playing (held by its caller)
   };
@@ -75,6 +81,7 @@ class GameFxController final : public Component {
   void Shake();
 
   std::vector<Effect> _effects;
+  int _taken = 0;  // effects out of their pools
   std::array<Color, static_cast<int>(Pool::Count)> _colors{};
   Vec2 _shakeRest{};        // camera position before the shake
   float _shakeLeft = 0.0f;  // seconds; 0 = not shaking

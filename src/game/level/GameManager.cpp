@@ -21,6 +21,7 @@
 #include "engine/Tweens.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "game/app/PlayerProgress.h"
 #include "game/level/BallFactory.h"
 #include "game/level/BallScript.h"
 #include "game/level/BlockBase.h"
@@ -45,7 +46,14 @@ namespace bw {
 namespace {
 
 constexpr const char* BallTag = "Ball";
-constexpr float OutOfViewY = -15.0f;       // where broken bricks wait, in the board's space
+constexpr float OutOfViewY = -15.0f;  // where broken bricks wait, in the board's space
+// The win sequence: seconds between two special blocks blasting and two bricks bursting out, and
+// how long each part lasts at most.
+constexpr float BlastStep = 0.15f;
+constexpr float BlastLongest = 6.0f;
+constexpr float BurstStep = 0.06f;
+constexpr float BurstLongest = 9.0f;
+constexpr float ShortestWait = 0.02f;  // shorter waits are added up
 constexpr float BallRise = 1.25f;          // ball above its anchor, in the ball's vertical scales
 constexpr float BallAppearDelay = 0.5f;    // seconds
 constexpr float BallAppearSeconds = 1.5f;  // seconds
@@ -86,6 +94,7 @@ GameManager::GameManager(IBonusManager& bonusManager, SignalBus& signalBus, IKey
       _store(store),
       _switches(switches),
       _levels(levels),
+      _progress(store),
       _container(sceneContainer) {
   _sound = _container.TryResolve<SoundManager>();
   _paddleSets = _container.TryResolve<PaddlesSetsManager>();
@@ -128,9 +137,9 @@ void GameManager::OnStart() {
   LevelsManager* levels = &_levels;
   _input = _container.TryResolve<InputDetect>();
 
-  const int current = _store.GetInt("CurrentLevel");
-  if (current == 0) _store.SetInt("CurrentLevel", 1);
-  const int last = _store.GetInt("LastLevel");
+  const int current = _progress.CurrentLevel();
+  if (current == 0) _progress.SetCurrentLevel(1);
+  const int last = _progress.LastLevel();
 
   if (!levels->GetLevel(current)) {
     // A level that cannot be played sends the player back instead of building half a level.
@@ -162,7 +171,7 @@ void GameManager::OnStart() {
     analytics->SendLevelStart(last);  // replays of lower levels send nothing
   ActiveOutGameBoosters();
 
-  const int countFailed = _store.GetInt("CountFailed");
+  const int countFailed = _progress.CountFailed();
   if (countFailed >= 2 && level <= 5) HelpToWeakPlayers(countFailed);
 
   _switches.IsReturnFromLevelComplete = false;
@@ -320,8 +329,8 @@ void GameManager::Resume(float afterSeconds) {
 }
 
 void GameManager::RewindCurrentLevel() {
-  const int current = _store.GetInt("CurrentLevel");
-  if (current - 1 > 0) _store.SetInt("CurrentLevel", current - 1);
+  const int current = _progress.CurrentLevel();
+  if (current - 1 > 0) _progress.SetCurrentLevel(current - 1);
 }
 
 void GameManager::Win() {
@@ -338,8 +347,7 @@ void GameManager::Win() {
 
 void GameManager::SendSignalLevelComplete() {
   const LevelResult result = Result();
-  const int stored = _store.GetInt(std::to_string(result.Level));
-  const int storedStars = stored > 0 ? stored - 1 : 0;
+  const int storedStars = _progress.StarsOf(result.Level);
   LevelCompleteSignal signal;
   signal.Level = result.Level;
   signal.Bricks = _levels.BricksInGame;
@@ -351,22 +359,17 @@ void GameManager::SendSignalLevelComplete() {
 void GameManager::SaveLevel() {
   const LevelResult result = Result();
   const int level = result.Level;
-  const int stars = result.Stars;
-  const std::string key = std::to_string(level);
   // Saved as one: a game killed while saving never has the next level unlocked without the
   // result, or "CurrentLevel" moved without "LastLevel".
   KeyValueBatch batch(_store);
-  const int stored = _store.GetInt(key);
-  if (stored <= 1 || stars + 1 > stored) _store.SetInt(key, stars + 1);
-
-  const std::string nextKey = std::to_string(level + 1);
-  if (_store.GetInt(nextKey) == 0) _store.SetInt(nextKey, 1);
+  _progress.SaveStars(level, result.Stars);
+  _progress.Reach(level + 1);
 
   if (level < GameStateController::MaxLevel) {
-    const int next = _store.GetInt("CurrentLevel", 1) + 1;
-    _store.SetInt("CurrentLevel", next);
-    if (_store.GetInt("LastLevel") < next) {
-      _store.SetInt("LastLevel", next);
+    const int next = _progress.CurrentLevel(/*missing=*/1) + 1;
+    _progress.SetCurrentLevel(next);
+    if (_progress.LastLevel() < next) {
+      _progress.SetLastLevel(next);
       SendNotificationLevel(next);
       if (AnalyticsManager* analytics = AnalyticsManager::Instance())
         analytics->SendLevelEnd(level, TimeGameplay, MovesLeft());
@@ -374,7 +377,7 @@ void GameManager::SaveLevel() {
   } else if (AnalyticsManager* analytics = AnalyticsManager::Instance()) {
     analytics->SendGameEnd();
   }
-  _store.SetInt("CountFailed", 0);  // a win ends the run of losses, with the win itself
+  _progress.SetCountFailed(0);  // a win ends the run of losses, with the win itself
   batch.Commit();
 }
 
@@ -395,11 +398,23 @@ Routine GameManager::LevelComplete(float timeAnim) {
   const std::vector<BlockBase*> blocks = _levels.BricksInGame;
   std::vector<Ref<BlockBase>> refs(blocks.begin(), blocks.end());
 
+  // One special block blasts every 0.15 s, then one brick bursts out every 0.06 s; a huge board
+  // goes faster (several in a frame), rather than for minutes.
+  const auto specials = static_cast<float>(
+      std::count_if(refs.begin(), refs.end(), [](const Ref<BlockBase>& r) { return r && r->IsSpecialBrick; }));
+  const auto bursting = static_cast<float>(refs.size()) - specials;
+  const float blastStep = std::min(BlastStep, BlastLongest / std::max(1.0f, specials));
+  const float burstStep = std::min(BurstStep, BurstLongest / std::max(1.0f, bursting));
+  float owed = 0.0f;  // the waits too short for a frame of their own, added up
   for (auto& ref : refs) {
     if (!ref || !ref->IsSpecialBrick) continue;
-    co_await WaitSeconds{0.15f};
+    if ((owed += blastStep) >= ShortestWait) {
+      co_await WaitSeconds{owed};
+      owed = 0.0f;
+    }
     if (ref) BreakBrick(ref->Object());  // counted in the result already
   }
+  owed = 0.0f;
   for (auto& ref : refs) {
     if (!ref || ref->IsSpecialBrick) continue;
     GameObject& object = ref->Object();
@@ -412,9 +427,12 @@ Routine GameManager::LevelComplete(float timeAnim) {
     Tweens::LocalMove(object, Vec2{x, y}, 0.55f).SetEase(Ease::Linear).OnComplete([block] {
       if (!block) return;
       block->PlayAnimation();
-      block->Object().SetLocalPosition(Vec2{0.0f, OutOfViewY});
+      block->Park(Vec2{0.0f, OutOfViewY});
     });
-    co_await WaitSeconds{0.06f};
+    if ((owed += burstStep) >= ShortestWait) {
+      co_await WaitSeconds{owed};
+      owed = 0.0f;
+    }
   }
   co_await WaitSeconds{timeAnim};
   FinishLevelComplete();
@@ -430,8 +448,8 @@ void GameManager::FinishLevelComplete() {
 
 void GameManager::LevelFail() {
   CurrentGameState = GameState::Lose;
-  if (_store.GetInt("LastLevel") == LevelNumber()) {
-    _store.SetInt("CountFailed", _store.GetInt("CountFailed") + 1);
+  if (_progress.LastLevel() == LevelNumber()) {
+    _progress.SetCountFailed(_progress.CountFailed() + 1);
     if (AnalyticsManager* analytics = AnalyticsManager::Instance())
       analytics->SendLevelFail(LevelNumber(), MovesLeft(), bricksNumber);
   }
@@ -568,7 +586,7 @@ void GameManager::FlyBombToBrick(GameObject& bonus) {
       brick->IsExploded = true;
       GameObject& object = brick->Object();
       board->GenerateBomb(object.LocalPosition(), object.LocalScale());
-      object.SetLocalPosition(Vec2{0.0f, OutOfViewY});
+      brick->Park(Vec2{0.0f, OutOfViewY});
     }
     if (GameObject* b = bonusRef.Get()) b->Destroy();
   });
@@ -595,7 +613,7 @@ void GameManager::FloorCollider(GameObject& col) {
 void GameManager::BlastBrick(GameObject& brick) {
   if (_won) {
     // A spark or a booster landing after the win: the result is fixed, the brick only goes.
-    if (brick.GetComponent<BlockBase>()) brick.SetLocalPosition(Vec2{0.0f, OutOfViewY});
+    if (auto* block = brick.GetComponent<BlockBase>()) block->Park(Vec2{0.0f, OutOfViewY});
     return;
   }
   BreakBrick(brick);
@@ -613,7 +631,7 @@ void GameManager::BreakBrick(GameObject& brick) {
     BricksChanged.OnNext(bricksNumber);
     Score = Score.Value() + block->ScoreBrick;
   }
-  brick.SetLocalPosition(Vec2{0.0f, OutOfViewY});
+  block->Park(Vec2{0.0f, OutOfViewY});
 }
 
 // ---- Fire mode and paddle size -------------------------------------------------------------

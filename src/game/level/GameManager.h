@@ -27,6 +27,7 @@
 #include "engine/Math.h"
 #include "engine/Observable.h"
 #include "engine/Routine.h"
+#include "game/app/PlayerProgress.h"
 #include "game/level/GameEnums.h"
 #include "game/level/GameStateController.h"
 #include "game/level/LevelResult.h"
@@ -158,6 +159,7 @@ class GameManager final : public Component {
   IKeyValueStore& _store;
   GameStateController& _switches;
   LevelsManager& _levels;
+  PlayerProgress _progress;
   Container& _container;
   SoundManager* _sound = nullptr;                     // not owned; null = silent
   HandleBallCollider* _handleBallCollider = nullptr;  // not owned; null = contacts break nothing

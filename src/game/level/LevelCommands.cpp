@@ -1,4 +1,5 @@
 #include "game/level/LevelCommands.h"
+#include "game/app/PlayerProgress.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +10,6 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
@@ -32,6 +32,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
+#include "game/level/PaddlesSetsManager.h"
 
 namespace bw {
 namespace {
@@ -86,16 +87,12 @@ bool ParseDigits(const std::string& text, std::size_t maxDigits, int* out) {
   return true;
 }
 
-// CLI11 wants a program name first; ours start right after the subcommand.
-std::vector<std::string> ReversedArgs(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
-  std::reverse(args.begin(), args.end());
-  return args;
-}
+}  // namespace
 
-// --level N or --level-file FILE into the level number and its record (read from the file).
-bool ResolveLevelChoice(int level, const std::string& file, int* levelOut, std::optional<LevelData>* data,
-                        std::string* error) {
+// ---- board ---------------------------------------------------------------------------------
+
+bool LevelCommands::ResolveLevelChoice(int level, const std::filesystem::path& file, int* levelOut,
+                                       std::optional<LevelData>* data, std::string* error) {
   if (file.empty()) {
     *levelOut = level;
     return true;
@@ -103,14 +100,10 @@ bool ResolveLevelChoice(int level, const std::string& file, int* levelOut, std::
   auto read = LevelData::ReadFile(file, error);
   if (!read) return false;
   *data = std::move(read);
-  const int fromName = LevelCommands::LevelNumberFromFileName(file);
+  const int fromName = LevelNumberFromFileName(file);
   *levelOut = level > 0 ? level : (fromName > 0 ? fromName : 1);
   return true;
 }
-
-}  // namespace
-
-// ---- board ---------------------------------------------------------------------------------
 
 int LevelCommands::LevelNumberFromFileName(const std::filesystem::path& file) {
   // "Level_<1..6 digits>.json"
@@ -187,49 +180,6 @@ std::optional<std::string> LevelCommands::BoardJson(const BoardOptions& options,
   return out.dump();
 }
 
-int RunBoardCommand(int argc, char** argv) {
-  CLI::App app{"brickwork board: the board of a level on a screen, as JSON"};
-  int level = 0;
-  std::string file, screen = "1080x1920", dataDir;
-  LevelCommands::BoardOptions options;
-  auto* levelOpt = app.add_option("--level", level, "Level number")->check(CLI::Range(1, 1000000));
-  auto* fileOpt = app.add_option("--level-file", file, "A level file anywhere on disk");
-  levelOpt->excludes(fileOpt);
-  app.add_option("--screen", screen, "Device screen in pixels, WxH");
-  app.add_option("--dpi", options.Dpi, "Device screen density")->check(CLI::Range(50, 2000));
-  app.add_option("--ortho", options.Ortho, "Camera half-height, world units")->check(CLI::Range(0.5f, 100.0f));
-  app.add_option("--data-dir", dataDir, "Folder of the game's data files");
-  try {
-    app.parse(ReversedArgs(argc, argv));
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : 1;
-  }
-  if (level == 0 && file.empty()) {
-    std::fprintf(stderr, "brickwork board: give --level N or --level-file FILE\n");
-    return 1;
-  }
-  const auto x = screen.find('x');
-  if (x == std::string::npos || !ParseDigits(screen.substr(0, x), 5, &options.ScreenWidth) ||
-      !ParseDigits(screen.substr(x + 1), 5, &options.ScreenHeight) || options.ScreenWidth < 16 ||
-      options.ScreenHeight < 16) {
-    std::fprintf(stderr, "brickwork board: --screen takes WxH, for example 1080x1920 (got '%s')\n", screen.c_str());
-    return 1;
-  }
-  if (!dataDir.empty()) options.DataDir = dataDir;
-  std::string error;
-  if (!ResolveLevelChoice(level, file, &options.Level, &options.Data, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  auto json = LevelCommands::BoardJson(options, &error);
-  if (!json) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  std::printf("%s\n", json->c_str());
-  return 0;
-}
-
 // ---- sim -----------------------------------------------------------------------------------
 
 const char* LevelCommands::OutcomeName(Outcome outcome) {
@@ -262,9 +212,10 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
 
   // A fresh player who has reached this level.
   IKeyValueStore& store = world.Store();
-  store.SetInt("CurrentLevel", options.Level);
-  store.SetInt("LastLevel", options.Level);
-  store.SetInt(std::to_string(options.Level), 1);
+  PlayerProgress progress(store);
+  progress.SetCurrentLevel(options.Level);
+  progress.SetLastLevel(options.Level);
+  progress.Reach(options.Level);
 
   Engine& engine = world.GetEngine();
   if (!world.Load(std::move(*data), /*level=*/0)) {
@@ -277,6 +228,8 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
   tools.AddInjectedComponent<AutoplayBot>(engine.CurrentScene().Services());
   auto& watcher = tools.AddComponent<RescueWatcher>();
 
+  const auto wallStart = std::chrono::steady_clock::now();
+  const auto wallLimit = std::chrono::duration<double>(options.MaxWallSeconds.value_or(options.MaxSeconds));
   while (true) {
     world.Frame();
     game = world.Game();
@@ -297,14 +250,20 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
       result.Result = Outcome::Timeout;
       break;
     }
+    if (std::chrono::steady_clock::now() - wallStart >= wallLimit) {
+      Log::Warning("Level {} seed {}: stopped after {:.0f} s of wall-clock time, at {:.1f} s of game time",
+                   options.Level, options.Seed, wallLimit.count(), engine.Time().Time);
+      result.Result = Outcome::Timeout;
+      result.WallTimeout = true;
+      break;
+    }
   }
   const LevelResult level = game->Result();
   result.Fail = level.MovesLeft > 0 ? FailType::OutOfBalls : FailType::OutOfMoves;
   result.Score = level.Score;
   if (result.Result == Outcome::Won) {
     result.Stars = level.Stars;
-    const int stored = store.GetInt(std::to_string(result.Level));
-    result.SavedStars = stored > 0 ? stored - 1 : 0;
+    result.SavedStars = progress.StarsOf(result.Level);
   }
   result.MovesLeft = level.MovesLeft;
   result.BricksLeft = level.BricksLeft;
@@ -329,59 +288,6 @@ std::string LevelCommands::SimResultJson(const SimResult& r) {
   j["paddleHits"] = r.PaddleHits;
   j["safeAreaRescues"] = r.SafeAreaRescues;
   return j.dump();
-}
-
-int RunSimCommand(int argc, char** argv) {
-  CLI::App app{"brickwork sim: the autoplay bot plays a level, one JSON line per run"};
-  int level = 0, runs = 1;
-  std::uint64_t seed = 1;
-  float maxSeconds = 900.0f;
-  std::string file, dataDir;
-  auto* levelOpt = app.add_option("--level", level, "Level number")->check(CLI::Range(1, 1000000));
-  auto* fileOpt = app.add_option("--level-file", file, "A level file anywhere on disk");
-  levelOpt->excludes(fileOpt);
-  app.add_option("--runs", runs, "Runs, with seeds S, S+1, ...")->check(CLI::Range(1, 100000));
-  app.add_option("--seed", seed, "Seed of the first run");
-  app.add_option("--max-seconds", maxSeconds, "Game seconds before a run is a Timeout")
-      ->check(CLI::Range(1.0f, 1.0e6f));
-  app.add_option("--data-dir", dataDir, "Folder of the game's data files");
-  try {
-    app.parse(ReversedArgs(argc, argv));
-  } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? 0 : 1;
-  }
-  if (level == 0 && file.empty()) {
-    std::fprintf(stderr, "brickwork sim: give --level N or --level-file FILE\n");
-    return 1;
-  }
-  LevelCommands::SimOptions options;
-  options.MaxSeconds = maxSeconds;
-  if (!dataDir.empty()) options.DataDir = dataDir;
-  std::string error;
-  if (!ResolveLevelChoice(level, file, &options.Level, &options.Data, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
-  if (!options.Data) {
-    // Checked once up front, so a bad file is one line and not one per run.
-    const Resources resources(Resources::FindDataRoot(options.DataDir));
-    options.Data = LevelData::Read(resources, options.Level, &error);
-    if (!options.Data) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-  }
-  for (int i = 0; i < runs; ++i) {
-    options.Seed = seed + static_cast<std::uint64_t>(i);
-    const auto result = LevelCommands::Simulate(options);
-    if (result.Result == LevelCommands::Outcome::Error) {
-      std::fprintf(stderr, "%s\n", result.Error.c_str());
-      return 1;
-    }
-    std::printf("%s\n", LevelCommands::SimResultJson(result).c_str());
-    std::fflush(stdout);
-  }
-  return 0;
 }
 
 // ---- script commands -----------------------------------------------------------------------
@@ -416,6 +322,8 @@ std::string LevelCommands::DumpLevelJson(Engine& engine) {
   j["paddleIsLarge"] = game->paddleIsLarge;
   j["TimeGameplay"] = Short(game->TimeGameplay);
   j["Stars"] = game->Result().Stars;  // the level's result: fixed at the win
+  if (const auto* sets = engine.CurrentScene().Services().TryResolve<PaddlesSetsManager>())
+    j["PaddleSet"] = sets->CurrentPaddleId;  // the set on the paddle and the ball
   return j.dump();
 }
 
@@ -455,17 +363,19 @@ void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostrea
                                    }
                                    return std::string();
                                  }});
-  // `level moves N` sets the moves left; `level lose` drops every ball in play into the floor.
+  // `level moves N` sets the moves left; `level score N` the score (the strip's bar follows);
+  // `level lose` drops every ball in play into the floor.
   runner.AddCommand("level", {[](const ScriptRunner::Line& l) {
                                 int n = 0;
-                                const bool moves = l.Words.size() == 3 && l.Words[1] == "moves";
+                                const bool moves =
+                                    l.Words.size() == 3 && (l.Words[1] == "moves" || l.Words[1] == "score");
                                 if (moves) {
                                   const std::string& w = l.Words[2];
                                   const auto r = std::from_chars(w.data(), w.data() + w.size(), n);
                                   if (r.ec == std::errc() && r.ptr == w.data() + w.size()) return std::string();
                                 }
                                 if (l.Words.size() == 2 && l.Words[1] == "lose") return std::string();
-                                return std::string("usage: level moves N | level lose");
+                                return std::string("usage: level moves N | level score N | level lose");
                               },
                               [&app](const ScriptRunner::Line& l) {
                                 GameManager* game = PlayedGame(app.GetEngine());
@@ -473,6 +383,10 @@ void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostrea
                                 if (!game || !levels) return std::string("level: no level is being played");
                                 if (l.Words[1] == "moves") {
                                   levels->LimitLevel = std::stoi(l.Words[2]);
+                                  return std::string();
+                                }
+                                if (l.Words[1] == "score") {
+                                  game->Score = std::stoi(l.Words[2]);
                                   return std::string();
                                 }
                                 if (game->CurrentGameState.Value() != GameState::Playing)

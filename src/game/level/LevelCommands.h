@@ -1,12 +1,6 @@
 #pragma once
-// The level tools of the brickwork executable and of headless scripts:
-//
-//   brickwork board (--level N | --level-file FILE) [--screen WxH] [--dpi N] [--ortho H]
-//     one JSON object: the level's numbers, the board geometry and every block built.
-//   brickwork sim (--level N | --level-file FILE) [--runs K] [--seed S] [--max-seconds T]
-//     plays the level with the autoplay bot from a fresh store, one JSON line per run.
-//
-// Errors (a level file that cannot be played, bad options) are one line on stderr; exit 1.
+// The level tools behind the executable's `board` and `sim` (their command lines are
+// app/LevelTools.h) and the headless scripts' level commands, each run in a LevelHarness.
 // Script commands: `autoplay on|off`, `dump level`, `level moves N` (the moves left),
 // `level lose` (every ball in play falls into the floor).
 
@@ -25,9 +19,6 @@ class Engine;
 class GameApp;
 class ScriptRunner;
 
-// argv holds the arguments after the subcommand (argv[0] is not a program name).
-int RunBoardCommand(int argc, char** argv);
-int RunSimCommand(int argc, char** argv);
 // `dump level` writes its JSON line to out (the runner's output stream).
 void RegisterLevelScriptCommands(ScriptRunner& runner, GameApp& app, std::ostream& out = std::cout);
 
@@ -39,7 +30,10 @@ class LevelCommands final {
     int Level = 1;                  // the level number played (and saved under)
     std::optional<LevelData> Data;  // empty: the level's file from the game's data
     std::uint64_t Seed = 1;
-    float MaxSeconds = 900.0f;                     // game seconds before a run counts as Timeout
+    float MaxSeconds = 900.0f;  // game seconds before a run counts as Timeout
+    // Wall-clock seconds before a run counts as Timeout too (a board that stalls the game must
+    // not stall the tool); empty: MaxSeconds.
+    std::optional<float> MaxWallSeconds;
     std::optional<std::filesystem::path> DataDir;  // empty: found automatically
   };
   struct SimResult {
@@ -56,6 +50,7 @@ class LevelCommands final {
     int PaddleHits = 0;
     int SafeAreaRescues = 0;   // times a ball left the field and was put back
     double GameSeconds = 0.0;  // game time the run took, win sequence included
+    bool WallTimeout = false;  // a Timeout that ran out of wall-clock time
     std::string Error;         // set when Result is Error
   };
 
@@ -82,6 +77,10 @@ class LevelCommands final {
 
   // The level number in a file name such as ".../Level_12.json", or 0.
   static int LevelNumberFromFileName(const std::filesystem::path& file);
+  // A choice of --level N or --level-file FILE: the level number (N when given, else the file
+  // name's, else 1) and, for a file, its record read. False with *error set when the file cannot be read.
+  static bool ResolveLevelChoice(int level, const std::filesystem::path& file, int* levelOut,
+                                 std::optional<LevelData>* data, std::string* error);
 };
 
 }  // namespace bw

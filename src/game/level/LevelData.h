@@ -1,10 +1,14 @@
 #pragma once
 // One level file, "Levels/Level_<n>.json": board size, move limit, star targets and the cell
 // codes row by row (row 0 at the top). Missing keys read as 0 / false / an empty board.
-// A file that cannot be played (missing, not JSON, wrong types, a Board shorter than
-// Rows * Cols, or a size outside 1..MaxRows x 1..MaxCols) is refused with one line that names
-// the file and the problem, before anything is built.
+// A file that cannot be played (missing, larger than 4 MiB, not JSON, wrong types, a Board
+// shorter than the cells the board reads, a size outside 1..MaxRows x 1..MaxCols or larger than
+// MaxCells, moves or targets
+// below 0 or past their bounds) is refused with one line that names the file and the problem,
+// before anything is built. The size limits are safety bounds only: the game plays a board of
+// that size at full frame rate.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,8 +22,13 @@ namespace bw {
 class Resources;
 
 struct LevelData {
-  static constexpr int MaxRows = 64;  // far beyond what fits the screen; guards against typos
-  static constexpr int MaxCols = 32;
+  // Far beyond any designed board (the campaign's are 14 x 10 at most); the game plays a board of
+  // this size at full frame rate (bench/LargeBoardBench.cpp), and a single row of 256 is legal.
+  static constexpr int MaxRows = 256;
+  static constexpr int MaxCols = 256;
+  static constexpr int MaxCells = 2048;  // Rows x Cols: the area of 64 x 32
+  static constexpr int MaxMoves = 99'999;
+  static constexpr int MaxTarget = 1'000'000'000;
 
   int Rows = 0;
   int Cols = 0;
@@ -31,6 +40,9 @@ struct LevelData {
   bool IsZigZag = false;   // odd rows shift half a cell right and drop their last column
 
   int Cell(int row, int col) const { return Board[static_cast<std::size_t>(row * Cols + col)]; }
+  // How many codes the board reads: Rows x Cols, less the last cell when the last row is a
+  // shifted zig-zag row (that cell is never read, so a file may leave it out).
+  std::size_t CellsRead() const;
 
   // "Levels/Level_<n>.json" (decimal, no leading zeros).
   static std::string PathFor(int level);

@@ -1,4 +1,5 @@
 #include "game/level/LevelHarness.h"
+#include "game/app/PlayerProgress.h"
 
 #include "engine/Container.h"
 #include "engine/GameObject.h"
@@ -84,7 +85,7 @@ GameManager& LevelHarness::BareLevel(int levelNumber) {
 }
 
 bool LevelHarness::Load(std::optional<LevelData> data, int level) {
-  if (level > 0) _store->SetInt("CurrentLevel", level);
+  if (level > 0) PlayerProgress(*_store).SetCurrentLevel(level);
   _engine->LoadScene(LevelScene);
   LevelsManager* board = Levels();
   if (!board || !Game()) return false;

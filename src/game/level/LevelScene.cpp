@@ -11,6 +11,7 @@
 #include "engine/SignalBus.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiCanvas.h"
 #include "game/boosters/BoostersInGameController.h"
 #include "game/boosters/IBoosterSystem.h"
 #include "game/economy/IGameEconomyService.h"
@@ -27,6 +28,8 @@
 #include "game/level/HandleBallCollider.h"
 #include "game/level/IBonusManager.h"
 #include "game/level/InputDetect.h"
+#include "game/level/LaunchHint.h"
+#include "game/level/LevelScreenLayout.h"
 #include "game/level/LevelSignals.h"
 #include "game/level/LevelsManager.h"
 #include "game/level/LimitScreenMove.h"
@@ -37,6 +40,7 @@
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
+#include "game/store/BuyCoinsBar.h"
 #include "game/store/LevelGoldBar.h"
 #include "game/ui/SceneFader.h"
 #include "platform/IKeyValueStore.h"
@@ -97,6 +101,8 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
   game.Paddle = &paddle.Object();
 
   BallSafeArea::Create(engine, *camera, LimitScreenMove::WallThickness);
+  // The first levels' hint over the launch area (the rules hide it from "LastLevel" 3 on).
+  game.TutorialFinger = &LaunchHint::Create(engine, services, PaddleY).Object();
 
   GameObject& floor = engine.CreateObject("Floor");
   floor.SetPosition(Vec2{0.0f, FloorTop - FloorHeight * 0.5f});
@@ -111,11 +117,14 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
   board.SetLocalPosition(Vec2{0.0f, BoardStartY});
   levels.ParentBrick = &board;
   services.BindInstance<BoardShake>(board.AddComponent<BoardShake>());  // bombs shake it
-  services.BindInstance<MessageBanner>(MessageBanner::Create(engine));  // booster news
+  MessageBanner& banner = MessageBanner::Create(engine);
+  services.BindInstance<MessageBanner>(banner);  // booster news
+  LevelScreenLayout::Parts layout;
+  layout.Banner = &banner;
 
   // The in-level booster buttons, when the game's inventory and wallet are there.
   if (services.HasBinding<IBoosterSystem>() && services.HasBinding<IGoldSystem>())
-    BoostersInGameController::Create(engine, services);
+    layout.Boosters = &BoostersInGameController::Create(engine, services);
 
   // The interface, its popups and the fade, when the game's popups and economy are there
   // (bare level tests have none: the controller then applies caught bonuses at once).
@@ -124,8 +133,15 @@ void BuildLevelScene(Engine& engine, Scene& scene) {
     PopupService::CreateLayer(engine, scene, camera);
     SceneFader::Create(engine, scene);
     UiManager::Create(engine, services);
-    LevelGoldBar::Create(engine, services);  // the gold, while the ball waits
+    if (BuyCoinsBar* gold = LevelGoldBar::Create(engine, services).Bar()) layout.GoldBar = &gold->Object();
   }
+
+  // Every canvas of the level keeps its layout on wide screens; then the buttons go around
+  // the board once it is built.
+  for (const char* name : {"LevelInterface", "BoostersInGame", "MessageBanner", "LevelGoldBarCanvas"})
+    if (GameObject* o = engine.Find(name))
+      if (auto* canvas = o->GetComponent<UiCanvas>()) LevelScreenLayout::FitCanvas(*canvas, camera->GetScreen());
+  LevelScreenLayout::Create(engine, services, layout);
 }
 
 }  // namespace bw

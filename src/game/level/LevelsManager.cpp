@@ -1,7 +1,9 @@
 #include "game/level/LevelsManager.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -23,7 +25,13 @@ namespace {
 constexpr float GrowDuration = 0.5f;     // seconds each brick takes to grow in
 constexpr float GrowFirstDelay = 0.5f;   // seconds before the first brick grows
 constexpr float GrowDelayStep = 0.006f;  // seconds between two bricks
+constexpr float GrowLongest = 3.0f;      // seconds from the first brick's start to the last's, at most
 constexpr float OutOfViewY = -15.0f;
+
+// The code's absolute value; the most negative code has none in an int and reads as the largest.
+int AbsCode(int code) {
+  return code == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(code);
+}
 
 BrickTemplate TemplateFor(int absCode) {
   if (absCode == 24) return BrickTemplate::Bomb;
@@ -47,7 +55,7 @@ bool LevelsManager::CountsToClear(int code) {
 }
 
 std::string_view LevelsManager::TemplateName(int code) {
-  switch (TemplateFor(std::abs(code))) {
+  switch (TemplateFor(AbsCode(code))) {
     case BrickTemplate::Bomb:
       return "bomb";
     case BrickTemplate::Tiny:
@@ -129,6 +137,12 @@ void LevelsManager::CreateLevel() {
   float v = -bh / 2.0f;
   float delay = GrowFirstDelay;
   const bool zigZag = _currentLevel.IsZigZag;
+  // A huge board grows in faster, rather than for minutes.
+  const std::size_t read = std::min(_currentLevel.Board.size(), _currentLevel.CellsRead());
+  const auto cells = static_cast<float>(std::count_if(_currentLevel.Board.begin(),
+                                                      _currentLevel.Board.begin() + static_cast<std::ptrdiff_t>(read),
+                                                      [](int code) { return !IsEmptyCode(code); }));
+  const float delayStep = cells > 1.0f ? std::min(GrowDelayStep, GrowLongest / (cells - 1.0f)) : GrowDelayStep;
 
   for (int r = 0; r < _row; ++r) {
     float u = -bw / 2.0f - g / 2.0f;
@@ -141,7 +155,7 @@ void LevelsManager::CreateLevel() {
       const int code = _currentLevel.Cell(r, c);
       if (IsEmptyCode(code)) continue;
       if (CountsToClear(code)) ++SumBricks;
-      const int absCode = std::abs(code);
+      const int absCode = AbsCode(code);
       const Vec2 position{startX + u, startY - v};
       GameObject& object = CreateBlock(absCode, position, _cellScale);
       BlockBase* block = object.GetComponent<BlockBase>();
@@ -156,7 +170,7 @@ void LevelsManager::CreateLevel() {
       if (doAnimationCreateBrick) {
         object.SetLocalScale(Vec2{0.0f, 0.0f});
         Tweens::Scale(object, _cellScale, GrowDuration).SetDelay(delay);
-        delay += GrowDelayStep;
+        delay += delayStep;
       }
     }
   }

@@ -5,10 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace bw {
+namespace {
+constexpr int MaxId = 1000;  // as the economy's paddle-set numbers
+constexpr int MaxPips = 10;  // the speed and size pips a card shows
+}  // namespace
 
 PaddleConfiguration PaddlesConfigurations::BuiltinSet() {
   PaddleConfiguration set;
@@ -53,9 +58,10 @@ std::optional<PaddlesConfigurations> PaddlesConfigurations::FromJson(const nlohm
     const nlohmann::json& r = json["Paddles"][i];
     const std::string where = "set " + std::to_string(i);
     if (!r.is_object()) return fail(where + " is not an object");
-    if (!r.contains("Id") || !r["Id"].is_number_integer()) return fail(where + " has no integer Id");
+    const std::optional<std::int32_t> id = JsonInt(r.value("Id", nlohmann::json()), 0, MaxId);
+    if (!id) return fail(where + " has no Id 0.." + std::to_string(MaxId));
     PaddleConfiguration p;
-    p.Id = r["Id"].get<int>();
+    p.Id = *id;
     auto text = [&](const char* key, std::string& out) {
       if (!r.contains(key)) return true;
       if (!r[key].is_string()) return false;
@@ -64,13 +70,14 @@ std::optional<PaddlesConfigurations> PaddlesConfigurations::FromJson(const nlohm
     };
     auto number = [&](const char* key, int& out) {
       if (!r.contains(key)) return true;
-      if (!r[key].is_number_integer()) return false;
-      out = r[key].get<int>();
-      return true;
+      const std::optional<std::int32_t> pips = JsonInt(r[key], 0, MaxPips);
+      if (pips) out = *pips;
+      return pips.has_value();
     };
     if (!text("SetName", p.SetName) || !text("PaddleSprite", p.PaddleSprite) || !text("BallSprite", p.BallSprite) ||
         !number("Speed", p.Speed) || !number("Size", p.Size))
-      return fail(where + " (Id " + std::to_string(p.Id) + ") has a field of the wrong type");
+      return fail(where + " (Id " + std::to_string(p.Id) + ") has a field of the wrong type, or pips outside 0.." +
+                  std::to_string(MaxPips));
     if (p.PaddleSprite.empty() || p.BallSprite.empty())
       return fail(where + " (Id " + std::to_string(p.Id) + ") needs PaddleSprite and BallSprite");
     if (std::any_of(paddles.begin(), paddles.end(), [&](const PaddleConfiguration& q) { return q.Id == p.Id; }))

@@ -17,7 +17,10 @@ void ScorePopups::PlayTextScore(Vec2 worldPosition, int score) {
       text = &t;
       break;
     }
-  if (!text) text = &_texts.emplace_back();
+  if (!text) {
+    if (_texts.size() >= MaxShown) return;  // a chain breaking hundreds at once shows the first
+    text = &_texts.emplace_back();
+  }
   text->Active = true;
   text->Value = std::to_string(score);
   text->Start = worldPosition;

@@ -16,10 +16,11 @@ class RenderWorld;
 
 class ScorePopups final : public Component, public IWorldDrawable {
  public:
-  static constexpr float Rise = 0.3f;         // world units
-  static constexpr float RiseTime = 1.0f;     // seconds
-  static constexpr float ShrinkTime = 0.3f;   // seconds
-  static constexpr float TextHeight = 0.28f;  // world units at full scale
+  static constexpr float Rise = 0.3f;          // world units
+  static constexpr float RiseTime = 1.0f;      // seconds
+  static constexpr float ShrinkTime = 0.3f;    // seconds
+  static constexpr float TextHeight = 0.28f;   // world units at full scale
+  static constexpr std::size_t MaxShown = 48;  // texts on screen at once; more are not shown
 
   struct Text {
     bool Active = false;

@@ -1,4 +1,5 @@
 #include "game/live/AnalyticsManager.h"
+#include "game/app/PlayerProgress.h"
 
 #include <sodium.h>
 
@@ -81,7 +82,7 @@ void AnalyticsManager::Init() {
 void AnalyticsManager::InitProperties() {
   _sessionNumber = _protected.GetInt("session", 0) + 1;
   _protected.SetInt("session", _sessionNumber);
-  const int last = _store.GetInt("LastLevel", 0);
+  const int last = PlayerProgress(_store).LastLevel();
   _levelStart = last == 0 ? 1 : last;
   _timeStartApp = RealTime();
   _totalPauseTime = 0.0;
@@ -130,7 +131,7 @@ void AnalyticsManager::CheckSessionEnd(bool pauseStatus) {
 // ---- events ------------------------------------------------------------------------------------
 
 nlohmann::ordered_json AnalyticsManager::GetSuperProperty() {
-  const int last = _store.GetInt("LastLevel", 0);
+  const int last = PlayerProgress(_store).LastLevel();
   return {{"UDID", _udid},
           {"version", BRICKWORK_VERSION},
           {"session_number", _sessionNumber},

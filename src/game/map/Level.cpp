@@ -1,4 +1,5 @@
 #include "game/map/Level.h"
+#include "game/app/PlayerProgress.h"
 
 #include <string>
 
@@ -45,7 +46,7 @@ void Level::SetLevel(int number) {
     _levelText->Text = numberText;
     if (_fontSize > 0.0f) _levelText->FontSize = _fontSize;
   }
-  const int v = _store ? _store->GetInt(numberText) : 0;
+  const int v = _store ? PlayerProgress(*_store).StoredResult(number) : 0;
   if (_button) _button->Interactable = true;
 
   if (v == 0) {

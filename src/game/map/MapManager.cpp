@@ -1,4 +1,5 @@
 #include "game/map/MapManager.h"
+#include "game/app/PlayerProgress.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/economy/IGameEconomyService.h"
 #include "game/economy/TasksEconomy.h"
+#include "game/economy/WelcomeBackEconomy.h"
 #include "game/hud/StorePage.h"
 #include "game/level/GameStateController.h"
 #include "game/live/AnalyticsManager.h"
@@ -24,6 +26,9 @@
 #include "game/popups/Popup.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
+#include "game/rewards/DailyBonus.h"
+#include "game/rewards/WelcomeBackGift.h"
+#include "game/rewards/WelcomeBackPopup.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/SceneFader.h"
 #include "platform/IKeyValueStore.h"
@@ -54,16 +59,17 @@ void MapManager::OnStart() {
   _sceneFader = GetEngine().CurrentScene().Services().TryResolve<SceneFader>();
 
   // Which level is current: the furthest reached, never behind the one last chosen.
-  const int current = _store.GetInt("CurrentLevel");
-  int last = _store.GetInt("LastLevel");
+  PlayerProgress progress(_store);
+  const int current = progress.CurrentLevel();
+  int last = progress.LastLevel();
   if (last < current) {
-    _store.SetInt("LastLevel", current);
+    progress.SetLastLevel(current);
     last = current;
   }
   const int stored = last;
   if (last == 0) last = 1;
   if (stored == 0 || stored == 1) {
-    if (_store.GetInt("1") == 0) _store.SetInt("1", 1);
+    progress.Reach(1);
     if (last == 1 && _store.GetInt("TargetLevel1") == 0) _store.SetInt("TargetLevel1", NewPlayerMovesLevel1);
   }
   UserLevel = last;
@@ -97,22 +103,31 @@ void MapManager::OnStart() {
 
   if (_switches.IsReturnFromStart) {
     _switches.IsReturnFromStart = false;
-    // Back from the loading screen: from level 7 on the daily-bonus button shows the daily
-    // bonus when it is ready. The daily bonus is not in the game yet, so nothing opens here.
+    // Back from the loading screen: from level 7 on the daily bonus opens when it is ready.
+    if (UserLevel > DAILY_BONUS_UNLOCK_LEVEL && _dailyBonus) _dailyBonus->TryToShowDailyBonus();
   }
   CheckLevelReturnFromLevelComplete(last);
-  // The welcome-back gift is checked by its own feature when it comes; nothing to do here yet.
 
   SetSwitchFace(_soundButton, _store.GetInt(SoundManager::SoundKey) != 0 ? _soundOff : _soundOn);
   SetSwitchFace(_musicButton, _store.GetInt(SoundManager::MusicKey) != 0 ? _musicOff : _musicOn);
 
   if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
   if (_sceneFader) _sceneFader->FadeIn();
+  CheckWelcomeBack();
+}
+
+void MapManager::CheckWelcomeBack() {
+  const WelcomeBackEconomy* economy = GetEngine().CurrentScene().Services().TryResolve<WelcomeBackEconomy>();
+  if (!economy || !CanOpen(PopupType::WelcomeBack)) return;
+  std::optional<std::vector<RewardData>> bundle = WelcomeBackGift(_store, GetEngine().DeviceClock(), *economy).Check();
+  if (!bundle) return;
+  _popupService.OpenPopup<WelcomeBackPopup>(PopupType::WelcomeBack,
+                                            [bundle = *bundle](WelcomeBackPopup& popup) { popup.Setup(bundle); });
 }
 
 void MapManager::CheckLevelReturnFromLevelComplete(int last) {
   if (!_switches.IsReturnFromLevelComplete) return;
-  const int reached = _store.GetInt("LastLevel");
+  const int reached = PlayerProgress(_store).LastLevel();
   _switches.IsReturnFromLevelComplete = false;
 
   const TasksEconomy* tasks = _gameEconomyService.GetEconomy<TasksEconomy>();

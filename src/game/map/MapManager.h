@@ -3,7 +3,8 @@
 // stars), the current level highlighted and scrolled to, the big play button, the settings
 // panel (sound, music, version, back to the start screen, rate the game), the level list
 // sliding aside while a popup or the settings are up, and the popups the map opens by itself
-// on entry (the level select for the next level after a win).
+// on entry (the level select for the next level after a win, the daily bonus, the
+// welcome-back gift after an absence).
 //
 // Keys (plain store, int): "CurrentLevel" and "LastLevel" (read; "LastLevel" raised to
 // "CurrentLevel" when lower), "1" (set to 1 at entry when 0: level 1 is always open),
@@ -21,6 +22,7 @@
 
 namespace bw {
 
+class DailyBonus;
 class GameObject;
 class IGameEconomyService;
 class IKeyValueStore;
@@ -73,6 +75,7 @@ class MapManager final : public Component {
   UiButton* _rateButton = nullptr;
   UiToggle* _shareUsageToggle = nullptr;  // "Share usage data" (analytics)
   RecyclingListView* _levelsScrollView = nullptr;
+  DailyBonus* _dailyBonus = nullptr;  // the daily-bonus button (not owned; may be null)
   int _numberItemsInRow = 4;
   std::string Version;  // "0.1.0": shown as "v0.1.0"
 
@@ -88,6 +91,8 @@ class MapManager final : public Component {
   void MusicClick();
   void GoToStart();
   void RateUs();
+  // Offers the welcome-back gift after an absence (run once at entry, after the steps above).
+  void CheckWelcomeBack();
 
   int RowCount() const;       // MaxLevel / per row + 3
   int EntryRow() const;       // the row jumped to at entry

@@ -25,6 +25,9 @@
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
+#include "game/rewards/DailyBonus.h"
+#include "game/rewards/FreeGoldRv.h"
+#include "game/rewards/MapRewardButton.h"
 #include "game/store/BuyCoinsBar.h"
 #include "game/tasks/TasksIconView.h"
 #include "game/ui/AccessibilitySettings.h"
@@ -44,8 +47,9 @@ namespace {
 using namespace UiKit;
 
 constexpr float TopBarHeight = 260.0f;
-constexpr float ListTop = 250.0f;     // below the top bar's lower edge
-constexpr float ListBottom = 300.0f;  // above the play button
+constexpr float RewardsTop = 256.0f;            // the daily bonus and free gold, under the top bar
+constexpr float ListTop = RewardsTop + 160.0f;  // below them
+constexpr float ListBottom = 300.0f;            // above the play button
 constexpr float RowHeight = 250.0f;
 constexpr float ButtonSize = 190.0f;
 constexpr float ColumnSpacing = 250.0f;
@@ -222,6 +226,17 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   UiRect& title = AddRect(engine, "MapTitle", top.Object()).PlaceFromTopLeft(400, 60, {460, 130});
   AddOutlinedText(title.Object(), "BRICKWORK", 72);
   map._settingsButton = &AddIconButton(engine, "MapSettings", top.Object(), "icon_settings", {1, 1}, {-110, -120}, 130);
+
+  // The returning player's rewards side by side under the top bar; the level list steps aside
+  // while the daily bonus is up.
+  constexpr float rewardsGap = (1080.0f - 2 * MapRewardButton::Width) / 3.0f;
+  DailyBonus& daily = DailyBonus::Create(engine, services, canvas, {rewardsGap, RewardsTop});
+  map._dailyBonus = &daily;
+  Ref<MapManager> dailyMap(&map);
+  daily.PopupShown = [dailyMap](bool shown) {
+    if (dailyMap) dailyMap->ShowLevels(!shown);
+  };
+  FreeGoldRv::Create(engine, services, canvas, {2 * rewardsGap + MapRewardButton::Width, RewardsTop});
 
   // The play button for the current level.
   UiRect& bottom = AddRect(engine, "MapBottom", canvas).SetAnchors({0, 0}, {1, 0}).SetPivot({0.5f, 0});

@@ -1,4 +1,5 @@
 #include "game/map/SelectLevelPopup.h"
+#include "game/app/PlayerProgress.h"
 
 #include <string>
 
@@ -112,9 +113,7 @@ void SelectLevelPopup::Register(PopupTemplates& templates) {
     popup._playRandomBooster = &video;
     popup._closeButton = f.CloseButton;
     popup._sceneFader = b.Services.TryResolve<SceneFader>();
-    f.OnBack([&popup] {
-      if (!popup.IsStarting()) popup.Close();
-    });
+    f.OnBack([] {});  // the map does nothing with the level select open: Play or its close button
     return popup;
   });
 }
@@ -149,21 +148,22 @@ void SelectLevelPopup::Setup(int level) {
   }
 
   // Stars from the saved result; any other value leaves them as the layout has them.
-  const int saved = _store.GetInt(std::to_string(level));
+  PlayerProgress progress(_store);
+  const int saved = progress.StoredResult(level);
   if (saved >= 1 && saved <= 4) {
     const int earned = saved - 1;
     UiImage* stars[] = {_star1, _star2, _star3};
     for (int i = 0; i < 3; ++i)
       if (stars[i]) stars[i]->Object().SetActive(i < earned);
   }
-  _store.SetInt("CurrentLevel", level);
+  progress.SetCurrentLevel(level);
 }
 
 void SelectLevelPopup::PlayGame() {
   if (_starting) return;
   _starting = true;
   Click(GetEngine());
-  _store.SetInt("CurrentLevel", _level);
+  PlayerProgress(_store).SetCurrentLevel(_level);
   Engine& engine = GetEngine();
   Ref<SelectLevelPopup> self(this);
   auto start = [self, &engine] {

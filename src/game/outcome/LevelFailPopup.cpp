@@ -73,8 +73,7 @@ void LevelFailPopup::Register(PopupTemplates& templates) {
     popup._outOfBalls = &outOfBalls;
     popup._sceneFader = b.Services.TryResolve<SceneFader>();
     popup.ShowHeading();
-    // The back key does what the map button does.
-    f.OnBack([&popup] { popup.GoMap(); });
+    f.OnBack([] {});  // the player must choose: retry or the map
     return popup;
   });
 }

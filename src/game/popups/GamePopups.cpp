@@ -11,6 +11,8 @@
 #include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
 #include "game/popups/PopupTemplates.h"
+#include "game/rewards/DailyBonusPopup.h"
+#include "game/rewards/WelcomeBackPopup.h"
 #include "game/store/InAppPurchasePopup.h"
 #include "game/tasks/TasksPopup.h"
 
@@ -28,6 +30,8 @@ void RegisterGamePopups(PopupTemplates& templates) {
   SelectLevelPopup::Register(templates);
   InAppPurchasePopup::Register(templates);
   TasksPopup::Register(templates);
+  DailyBonusPopup::Register(templates);
+  WelcomeBackPopup::Register(templates);
   SpecialOfferPopup::Register(templates);
 }
 

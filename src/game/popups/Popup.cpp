@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ui/UiBackHandler.h"
 #include "engine/ui/UiGroup.h"
 #include "game/popups/PopupService.h"
 #include "game/ui/SceneFader.h"
@@ -23,6 +24,15 @@ void Popup::PlayClip(const char* clip) {
   if (_animator && _animator->HasClip(clip)) _animator->Play(clip);
 }
 
+namespace {
+
+void DisableBackHandlers(GameObject& o) {
+  for (UiBackHandler* back : o.GetComponents<UiBackHandler>()) back->SetEnabled(false);
+  for (GameObject* child : o.Children()) DisableBackHandlers(*child);
+}
+
+}  // namespace
+
 void Popup::Close() {
   if (_closing) return;
   _closing = true;
@@ -34,11 +44,13 @@ void Popup::Close() {
     Object().Destroy();
     return;
   }
-  // The view takes no more taps while it animates out; what lies below may be tapped at once.
+  // The view takes no more taps while it animates out; what lies below may be tapped at once,
+  // and the back key goes where it would with the popup gone.
   if (auto* group = Object().GetComponent<UiGroup>()) {
     group->Interactable = false;
     group->BlocksRaycasts = false;
   }
+  DisableBackHandlers(Object());
   StartRoutine(DestroyPopup(CloseSeconds));
   _animator->Play(CloseClip);
 }

@@ -5,9 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Container.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
-#include "game/level/EnumTable.h"
+#include "game/vocabulary/EnumTable.h"
 
 namespace bw {
 
@@ -57,24 +58,30 @@ int PopupsSettings::GetPriority(PopupType type) const {
 
 PopupsSettings PopupsSettings::FromJsonText(std::string_view text, std::string_view source) {
   PopupsSettings settings;
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!doc.is_object() || !doc.contains("Popups") || !doc["Popups"].is_array()) {
+  std::string why;
+  const std::optional<nlohmann::json> doc = ParseJson(text, &why);
+  if (!doc) {
+    Log::Error("Popup settings {}: {}", source, why);
+    return settings;
+  }
+  if (!doc->is_object() || !doc->contains("Popups") || !(*doc)["Popups"].is_array()) {
     Log::Error("Popup settings {}: expected an object with a \"Popups\" list", source);
     return settings;
   }
-  const auto& rows = doc["Popups"];
+  const auto& rows = (*doc)["Popups"];
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto& row = rows[i];
-    const auto type = row.contains("Type") && row["Type"].is_string()
+    const auto type = row.is_object() && row.contains("Type") && row["Type"].is_string()
                           ? PopupTypeFromName(row["Type"].get<std::string>())
                           : std::nullopt;
-    if (!type || !row.contains("Path") || !row["Path"].is_string() || !row.contains("Priority") ||
-        !row["Priority"].is_number_integer()) {
+    const std::optional<std::int32_t> priority =
+        row.is_object() ? JsonInt(row.value("Priority", nlohmann::json())) : std::nullopt;
+    if (!type || !row.contains("Path") || !row["Path"].is_string() || !priority) {
       Log::Error("Popup settings {}: Popups[{}] needs a known Type, a Path text and an integer Priority; skipped",
                  source, i);
       continue;
     }
-    settings.Popups.push_back({*type, row["Path"].get<std::string>(), row["Priority"].get<int>()});
+    settings.Popups.push_back({*type, row["Path"].get<std::string>(), *priority});
   }
   return settings;
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "platform/IKeyValueStore.h"
 #include "platform/KeyValueBatch.h"
@@ -24,8 +25,8 @@ std::optional<PurchaseLedger::Entry> PurchaseLedger::Parse(std::string_view orde
   e.OrderId = std::string(orderId);
   if (auto it = j.find("productId"); it != j.end() && it->is_string()) e.ProductId = it->get<std::string>();
   if (auto it = j.find("delivered"); it != j.end() && it->is_boolean()) e.Delivered = it->get<bool>();
-  if (auto it = j.find("gold"); it != j.end() && it->is_number_integer()) e.Gold = it->get<int>();
-  if (auto it = j.find("boostersEach"); it != j.end() && it->is_number_integer()) e.BoostersEach = it->get<int>();
+  if (auto it = j.find("gold"); it != j.end()) e.Gold = JsonInt(*it).value_or(0);  // never wrapped
+  if (auto it = j.find("boostersEach"); it != j.end()) e.BoostersEach = JsonInt(*it).value_or(0);
   return e;
 }
 
@@ -49,7 +50,8 @@ std::optional<PurchaseLedger::Entry> PurchaseLedger::Find(std::string_view order
   if (!entry) {
     // An entry that does not read is counted as delivered: paying out twice is the worse mistake,
     // and the line says which order to look at.
-    Log::Error("Purchase ledger: the entry of order {} does not read ({}); it counts as delivered", orderId, text);
+    Log::Error("Purchase ledger: the entry of order {} does not read ({}); it counts as delivered", orderId,
+               QuoteForLog(text));
     return Entry{std::string(orderId), {}, true, 0, 0};
   }
   return entry;

@@ -1,4 +1,5 @@
 #include "game/tasks/TasksSystem.h"
+#include "game/app/PlayerProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -151,7 +152,7 @@ void TasksSystem::SetTasksModel(TasksModel model) {
   RefreshTasksReady();
 }
 
-int TasksSystem::ReadLastLevel() const { return _store.GetInt("LastLevel"); }
+int TasksSystem::ReadLastLevel() const { return PlayerProgress(_store).LastLevel(); }
 
 int TasksSystem::UnlockAtLevel() const { return _tasksEconomy.UnlockAtLevel; }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "platform/AtomicFile.h"
 #include "platform/DateTimeText.h"
@@ -36,7 +37,7 @@ std::optional<RemoteConfigService::Document> RemoteConfigService::ReadKept() con
     if (error != "missing") Log::Warning("Remote config: the kept copy: {}", error);
     return std::nullopt;
   }
-  nlohmann::json json = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json json = ParseJson(*text, nullptr).value_or(nlohmann::json());
   const auto at = json.is_object() && json.contains("fetchedAt") && json["fetchedAt"].is_string()
                       ? DateTimeText::Parse(json["fetchedAt"].get<std::string>())
                       : std::nullopt;
@@ -49,6 +50,19 @@ std::optional<RemoteConfigService::Document> RemoteConfigService::ReadKept() con
   doc.FetchedAt = *at;
   if (json.contains("url") && json["url"].is_string()) doc.Url = json["url"].get<std::string>();
   return doc;
+}
+
+std::optional<nlohmann::json> RemoteConfigService::ParseDocument(std::string_view body, std::string* why) {
+  std::string error;
+  std::optional<nlohmann::json> json = ParseJson(body, &error);
+  if (json && !json->is_object()) {
+    json.reset();
+    error = "the answer is not a JSON object";
+  } else if (!json) {
+    error = "the answer is not JSON (" + error + ")";
+  }
+  if (!json && why) *why = error;
+  return json;
 }
 
 void RemoteConfigService::Fetch(std::chrono::minutes expiry, std::function<void(bool)> done) {
@@ -85,12 +99,14 @@ void RemoteConfigService::Fetch(std::chrono::minutes expiry, std::function<void(
   const std::string url = _url;
   request.OnWorker = [parsed, keptFile, fetchedAt, url](HttpResponse& r) {
     if (!r.Ok()) return;
-    nlohmann::json json = nlohmann::json::parse(r.Body, nullptr, /*allow_exceptions=*/false);
-    if (!json.is_object()) {
+    std::string why;
+    std::optional<nlohmann::json> document = ParseDocument(r.Body, &why);
+    if (!document) {
       r.Error = HttpError::Transfer;
-      r.Message = "the answer is not a JSON object";
+      r.Message = why;
       return;
     }
+    nlohmann::json& json = *document;
     const nlohmann::json keptCopy = {{"fetchedAt", fetchedAt}, {"url", url}, {"values", json}};
     if (auto error = AtomicFile::Write(keptFile, keptCopy.dump()))
       Log::Warning("Remote config: the new values are used but cannot be kept: {}", *error);

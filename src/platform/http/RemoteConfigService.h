@@ -52,6 +52,10 @@ class RemoteConfigService final {
   bool DeveloperMode() const { return _developerMode; }
   const std::string& Url() const { return _url; }
 
+  // A fetched document's values: a JSON object (engine/JsonText.h: never nested deeper than
+  // 64 levels, so nothing that writes or walks it runs out of stack); nullopt and *why otherwise.
+  static std::optional<nlohmann::json> ParseDocument(std::string_view body, std::string* why);
+
   void Fetch(std::chrono::minutes expiry, std::function<void(bool success)> done);
   bool Fetching() const { return _fetching; }
   void Activate();

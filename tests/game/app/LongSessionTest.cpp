@@ -39,7 +39,7 @@ TEST(LongSession, EveryKeyTheGameWritesIsInTheIndex) {
   test::ExpectEveryRowInTheIndex(entries);
 
   // The session really went through what it claims: 11 levels won, gold spent on a booster
-  // pack, a bomb and a continue, the owned boosters used.
+  // pack, a bomb and a continue, the first daily gift collected, the owned boosters used.
   auto value = [&](std::string_view key) {
     for (const KeyValueEntry& e : entries)
       if (e.Key == key) return e.IntValue;
@@ -48,8 +48,8 @@ TEST(LongSession, EveryKeyTheGameWritesIsInTheIndex) {
   EXPECT_EQ(value("LastLevel"), 12);
   EXPECT_EQ(value("12"), 1);
   for (int level = 1; level <= 11; ++level) EXPECT_GE(value(std::to_string(level)), 2) << "level " << level;
-  EXPECT_EQ(value("Gold"), 3000 - 150 - 180 - 120);
-  EXPECT_EQ(value("Fireball"), 2);  // a pack of 3 bought, 1 used
+  EXPECT_EQ(value("Gold"), 3000 - 150 - 180 - 120 + 40);  // the daily bonus's first day: 40
+  EXPECT_EQ(value("Fireball"), 2);                        // a pack of 3 bought, 1 used
   for (const char* used : {"Paddle", "Aim", "Rocket"}) EXPECT_EQ(value(used), 0) << used;
 }
 

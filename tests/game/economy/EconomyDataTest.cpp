@@ -13,6 +13,7 @@
 #include "game/economy/GameEconomyInstaller.h"
 #include "game/level/EnumNames.h"
 #include "game/level/GameStateController.h"
+#include "game/rewards/WelcomeBackGift.h"
 
 namespace bw {
 namespace {
@@ -26,7 +27,8 @@ class EconomyData : public testing::Test {
     auto read = _resources.ReadJson(GameEconomyInstaller::DataPath, &error);
     ASSERT_TRUE(read) << error;
     _text = *read;
-    ASSERT_TRUE(_economy.LoadFromJson(_text, &error)) << error;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(_economy.LoadFromJson(_text, &problems)) << problems.front();
   }
 
   Resources _resources{Resources::FindDataRoot()};
@@ -140,11 +142,14 @@ TEST_F(EconomyData, RewardsArePositiveAndTasksSitInTheirChain) {
   const WelcomeBackEconomy& back = _economy.WelcomeBackEconomy;
   EXPECT_GT(back.Hours, 0);
   EXPECT_GT(back.MaxTimes, 0);
-  ASSERT_FALSE(back.Rewards.empty());
+  // The gifts are counted from 0 up to MaxTimes, each with a bundle of its own, and a bundle
+  // holds only what the gift gives (gold, Fireball, Moves, Paddle).
+  EXPECT_GE(back.Rewards.size(), static_cast<std::size_t>(back.MaxTimes) + 1);
   for (const WelcomeBackReward& bundle : back.Rewards) {
     EXPECT_FALSE(bundle.Rewards.empty());
     for (const RewardData& reward : bundle.Rewards) {
       EXPECT_GT(reward.Amount, 0);
+      EXPECT_TRUE(WelcomeBackGift::Gives(reward.RewardType)) << EnumName(reward.RewardType);
     }
   }
 }

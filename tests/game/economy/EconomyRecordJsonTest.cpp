@@ -88,7 +88,7 @@ const RoundTripCase kRoundTrips[] = {
          "Reward":{"RewardType":"Bomb","Amount":4}})");
      },
      RoundTrips<TaskItem>},
-    {"RewardData", [] { return json::parse(R"({"RewardType":"Aim","Amount":-3})"); }, RoundTrips<RewardData>},
+    {"RewardData", [] { return json::parse(R"({"RewardType":"Aim","Amount":3})"); }, RoundTrips<RewardData>},
     {"WelcomeBackReward", [] { return json::parse(R"({"Rewards":[]})"); }, RoundTrips<WelcomeBackReward>},
     {"PaddleSetData", [] { return json::parse(R"({"Id":3,"UnlockType":"Purchase","Value":0})"); },
      RoundTrips<PaddleSetData>},
@@ -114,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(EveryRecord, RecordRoundTrip, testing::ValuesIn(kRoundT
 
 TEST(RecordJson, WholeInstallerRoundTrips) {
   GameEconomyInstaller installer;
-  std::string error;
-  ASSERT_TRUE(installer.LoadFromJson(ShippedData(), &error)) << error;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(installer.LoadFromJson(ShippedData(), &problems)) << problems.front();
   EXPECT_EQ(installer.ToJson(), ShippedData());
 }
 
@@ -158,8 +158,35 @@ const BadCase kBadTexts[] = {
     {"GameEconomy", R"({"TasksRewardMultiplier":true})",
      "GameEconomy.TasksRewardMultiplier: expected a number, got boolean"},
     {"GameEconomy", R"([1,2])", "GameEconomy: expected an object, got array"},
-    {"GameEconomy", "", "GameEconomy: not a JSON text"},
-    {"GameEconomy", R"({"GoldStart":1,)", "GameEconomy: not a JSON text"},
+    {"GameEconomy", "",
+     "GameEconomy: not a JSON text (invalid JSON at line 1 column 1: syntax error while parsing value - unexpected end "
+     "of input; expected '[', '{', or a literal)"},
+    {"GameEconomy", R"({"GoldStart":1,)",
+     "GameEconomy: not a JSON text (invalid JSON at line 1 column 16: syntax error while parsing object key - "
+     "unexpected end of input; expected string literal)"},
+    {"GameEconomy", R"({"GoldStart":1e999})",
+     "GameEconomy: not a JSON text (invalid JSON: a number is too large "
+     "for a double)"},
+    // Sane bounds: a negative price would pay the player for buying, a purchase of nothing would
+    // take gold for nothing, an integer past 64 bits must not wrap.
+    {"BoostersEconomy", R"({"Boosters":[{"BoosterType":"Aim","Price":-1000,"PurchaseAmount":3}]})",
+     "BoostersEconomy.Boosters[0].Price: integer -1000 out of range 0..1000000"},
+    {"BoostersEconomy", R"({"Boosters":[{"BoosterType":"Aim","Price":-2147483648,"PurchaseAmount":3}]})",
+     "BoostersEconomy.Boosters[0].Price: integer -2147483648 out of range 0..1000000"},
+    {"BoostersEconomy", R"({"Boosters":[{"BoosterType":"Aim","Price":90,"PurchaseAmount":0}]})",
+     "BoostersEconomy.Boosters[0].PurchaseAmount: integer 0 out of range 1..1000"},
+    {"BoostersEconomy", R"({"Boosters":[{"BoosterType":"Aim","Price":90},{"BoosterType":"Aim","Price":1}]})",
+     "BoostersEconomy: Boosters[1] prices Aim a second time (Boosters[0])"},
+    {"GameEconomy", R"({"OutOfMoves":{"Moves":18446744073709551615}})",
+     "GameEconomy.OutOfMoves.Moves: integer 18446744073709551615 out of range 0..1000"},
+    {"GameEconomy", R"({"TasksRewardMultiplier":-5})",
+     "GameEconomy.TasksRewardMultiplier: number -5 out of range 0..1000"},
+    {"BonusChancesEconomy", R"({"GameBonusChances":[{"ChanceToCreateBonus":250}]})",
+     "BonusChancesEconomy.GameBonusChances[0].ChanceToCreateBonus: number 250 out of range 0..100"},
+    {"AdsEconomy", R"({"MinFreeGoldReward":50,"MaxFreeGoldReward":20})",
+     "AdsEconomy: MinFreeGoldReward 50 is above MaxFreeGoldReward 20"},
+    {"TasksEconomy", R"({"TasksItems1":[{"TaskType":"ReachLevel","Reward":{"Amount":-1}}]})",
+     "TasksEconomy.TasksItems1[0].Reward.Amount: integer -1 out of range 0..1000000"},
     {"BoostersEconomy", R"({"Boosters":[{"BoosterType":"Aim"},{"BoosterType":"Laser"}]})",
      R"(BoostersEconomy.Boosters[1].BoosterType: unknown name "Laser")"},
     {"BoostersEconomy", R"({"Boosters":{}})", "BoostersEconomy.Boosters: expected an array, got object"},
@@ -179,7 +206,7 @@ const BadCase kBadTexts[] = {
     {"DailyBonusEconomy", R"({"Reward":[{"RewardType":"Gems"}]})",
      R"(DailyBonusEconomy.Reward[0].RewardType: unknown name "Gems")"},
     {"WelcomeBackEconomy", R"({"Rewards":[{"Rewards":[{"Amount":3000000000}]}]})",
-     "WelcomeBackEconomy.Rewards[0].Rewards[0].Amount: integer 3000000000 out of range"},
+     "WelcomeBackEconomy.Rewards[0].Rewards[0].Amount: integer 3000000000 out of range 0..1000000"},
     {"BonusChancesEconomy", R"({"GameBonusChances":[{"BonusChanceDatas":[{"BonusType":null}]}]})",
      "BonusChancesEconomy.GameBonusChances[0].BonusChanceDatas[0].BonusType: expected a member name, got null"},
     {"BonusChancesEconomy", R"({"GameBonusChances":[{"ChanceToCreateBonus":"10"}]})",
@@ -225,17 +252,23 @@ TEST_P(RecordBadText, RefusedInOneLineAndLeftAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordBadText, testing::ValuesIn(kBadTexts));
 
-TEST(RecordJson, InstallerRefusesAsAWholeAndKeepsEveryRecord) {
+TEST(RecordJson, InstallerKeepsABadRecordAsItWasAndReadsTheOthers) {
   GameEconomyInstaller installer;
   ASSERT_TRUE(installer.LoadFromJson(ShippedData()));
   const json before = installer.ToJson();
-  json broken = ShippedData();
-  broken["SpecialOfferEconomy"]["Offers"][0]["ButtonType"] = "Shiny";  // last record: earlier ones parsed fine
-  broken["GameEconomy"]["GoldStart"] = 1;
-  std::string error;
-  EXPECT_FALSE(installer.LoadFromJson(broken, &error));
-  EXPECT_EQ(error, R"(GameEconomyInstaller.SpecialOfferEconomy.Offers[0].ButtonType: unknown name "Shiny")");
-  EXPECT_EQ(installer.ToJson(), before);
+  json changed = ShippedData();
+  changed["SpecialOfferEconomy"]["Offers"][0]["ButtonType"] = "Shiny";
+  changed["BoostersEconomy"]["Boosters"][0]["Price"] = -1000;
+  changed["GameEconomy"]["GoldStart"] = 1;
+  std::vector<std::string> problems;
+  EXPECT_FALSE(installer.LoadFromJson(changed, &problems));
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{
+                "GameEconomyInstaller.BoostersEconomy.Boosters[0].Price: integer -1000 out of range 0..1000000",
+                R"(GameEconomyInstaller.SpecialOfferEconomy.Offers[0].ButtonType: unknown name "Shiny")"}));
+  EXPECT_EQ(installer.GameEconomy.GoldStart, 1) << "a good record is read";
+  EXPECT_EQ(ToJson(installer.BoostersEconomy), before["BoostersEconomy"]);
+  EXPECT_EQ(ToJson(installer.SpecialOfferEconomy), before["SpecialOfferEconomy"]);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiRect.h"
 #include "game/app/GameApp.h"
 #include "game/economy/GameEconomy.h"
 #include "game/economy/IGameEconomyService.h"
@@ -151,6 +152,12 @@ class LevelHudTest : public ::testing::Test {
     return *_app->GetEngine().ProjectContainer().Resolve<IGameEconomyService>().GetEconomy<GameEconomy>();
   }
   std::string SceneName() { return _app->GetEngine().CurrentScene().Name(); }
+  // Where a UI object is on the device screen (pixels, y down); empty when there is none.
+  RectF Rect(const std::string& name) {
+    GameObject* o = _app->GetEngine().Find(name);
+    auto* rect = o ? o->GetComponent<UiRect>() : nullptr;
+    return rect ? rect->ScreenRect() : RectF{};
+  }
 
   std::filesystem::path _dir;
   std::unique_ptr<GameApp> _app;

@@ -45,23 +45,59 @@ TEST_F(LevelInterfaceTest, MovesShowClampedAtZeroAndPulseFromFiveDownToOne) {
 TEST_F(LevelInterfaceTest, AScoreOfZeroShowsNoStarEvenWhenTheTargetsAreZero) {
   Open(3, SmallBoard(30, 0, 0, 0));
   UiManager& ui = Ui();
-  Run(0.1f);
+  Run(0.5f);
   for (int star = 1; star <= 3; ++star) EXPECT_FALSE(ui.Hud().StarShown(star)) << star;
   Game()->Score = 10;
+  Run(HudView::FillSeconds + 0.05f);
   for (int star = 1; star <= 3; ++star) EXPECT_TRUE(ui.Hud().StarShown(star)) << star;
   EXPECT_EQ(ui.Hud().ScoreText(), "10");
 }
 
-TEST_F(LevelInterfaceTest, StarsOfTheBarComeOnAtTheirTargetsAndStayOn) {
-  Open(3, SmallBoard(30, 100, 200, 300));
+// Level 10's targets (1,250 / 1,800 / 2,100) put the second star closer to the third than a
+// star's width: it stands apart, and the fill still reaches it exactly at 1,800.
+TEST_F(LevelInterfaceTest, EachStarOfTheBarComesOnAsTheFillReachesItAndStaysOn) {
+  Open(10, SmallBoard(30, 1250, 1800, 2100));
   UiManager& ui = Ui();
-  Game()->Score = 150;
+  Run(0.1f);
+  // Where the fill's edge and a star's centre are on the screen.
+  auto fillEdge = [&] {
+    const RectF fill = Rect("HudScoreFill");
+    return fill.X + ui.Hud().BarFill() * fill.W;
+  };
+  auto starX = [&](int star) { return Rect("HudStar" + std::to_string(star) + "Slot").Center().x; };
+  EXPECT_GT(starX(3) - starX(2), starX(2) - starX(1) - 200.0f) << "the stars keep their gap";
+
+  Game()->Score = 1790;  // ten points short of the second star
+  Run(HudView::FillSeconds + 0.05f);
   EXPECT_TRUE(ui.Hud().StarShown(1));
   EXPECT_FALSE(ui.Hud().StarShown(2));
-  Game()->Score = 1200;
-  EXPECT_EQ(ui.Hud().ScoreText(), "1,200");
+  EXPECT_LT(fillEdge(), starX(2));
+
+  Game()->Score = 1800;
+  bool wasOff = false;
+  for (float t = 0.0f; t < HudView::FillSeconds + 0.05f; t += Dt) {
+    // Off while the fill's edge is short of the star (by more than a pixel), on once it is there.
+    const float edge = fillEdge(), star = starX(2);
+    if (edge < star - 1.0f) {
+      EXPECT_FALSE(ui.Hud().StarShown(2)) << "at " << t << " s: edge " << edge << ", star " << star;
+    }
+    if (ui.Hud().StarShown(2)) {
+      EXPECT_GE(edge, star - 1.0f) << "at " << t << " s";
+    }
+    wasOff = wasOff || !ui.Hud().StarShown(2);
+    Frame();
+  }
+  EXPECT_TRUE(wasOff) << "the fill runs up to the star, it does not jump";
+  EXPECT_TRUE(ui.Hud().StarShown(2));
+  EXPECT_NEAR(fillEdge(), starX(2), 1.0f);
+  EXPECT_FALSE(ui.Hud().StarShown(3));
+
+  Game()->Score = 4000;
+  Run(HudView::FillSeconds + 0.05f);
+  EXPECT_EQ(ui.Hud().ScoreText(), "4,000");
   EXPECT_TRUE(ui.Hud().StarShown(3));
-  Game()->Score = 0;
+  Game()->Score = 0;  // stars are only ever switched on
+  Run(HudView::FillSeconds + 0.05f);
   EXPECT_TRUE(ui.Hud().StarShown(3));
 }
 

@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ParticleBurst.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/Resources.h"
 #include "engine/SignalBus.h"
@@ -377,6 +378,38 @@ TEST_F(BrickLevel, TwoBombsSideBySideBothExplodeAndHitEachNeighbourOncePerBomb) 
   for (std::size_t i : one) EXPECT_EQ(Brick(i).CurrentBrickType(), BrickType::Silver) << i;
   EXPECT_EQ(Game().Score.Value(), 250 + 250 + 20);  // the plain brick counted once
   EXPECT_EQ(Game().bricksNumber, before - 3);
+}
+
+// Broken bricks wait out of view until the level ends. Left in the physics they would all touch
+// each other there, and a board of bombs would make the pairs grow with the square of its bricks.
+TEST_F(BrickLevel, ABrokenBrickLeavesThePhysicsAndAFadingOneStaysOut) {
+  Start(3, {-10, 24, 10,  //
+            10, 10, -24});
+  Touch(1);  // the bomb breaks its row, and the fading bomb below, which breaks the rest
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_TRUE(Brick(i).IsExploded) << i;
+    EXPECT_TRUE(Brick(i).IsParked()) << i;
+    EXPECT_FALSE(Brick(i).BrickCollider()->InWorld()) << i;
+  }
+  Run(12.0f);  // a fading brick's cycle would make it solid again
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_FALSE(Brick(i).BrickCollider()->InWorld()) << i;
+}
+
+// A chain of bombs through a large board breaks every brick and scores each, but shows no more
+// than the effects budget at once, so the frame rate holds.
+TEST_F(BrickLevel, AChainOfBombsScoresEveryBrickWithinTheEffectsBudget) {
+  Start(30, std::vector<int>(120, 24));
+  Touch(0);
+  Run(Dt);
+  for (std::size_t i = 0; i < 120; ++i) ASSERT_TRUE(Brick(i).IsExploded) << i;
+  EXPECT_EQ(Game().Score.Value(), 120 * 250);
+  int bursting = 0;
+  for (const GameObject* fx : Fx().Object().Children())
+    if (const auto* burst = fx->GetComponent<ParticleBurst>();
+        burst && fx->ActiveInHierarchy() && burst->LiveCount() > 0)
+      ++bursting;
+  EXPECT_GT(bursting, 0);
+  EXPECT_LE(bursting, GameFxController::MaxEffects);
 }
 
 // ---- Target blocks ---------------------------------------------------------------------------

@@ -101,6 +101,15 @@ TEST(LevelDataTest, MissingKeysReadAsZeroAndBadFilesNameFileAndProblem) {
   EXPECT_EQ(minimal->Target3, 0);
   EXPECT_FALSE(minimal->IsZigZag);
 
+  // Boards that may look odd but are legal: one row of 40, a zig-zag board whose shifted last row
+  // leaves out its last cell (never read), codes past the board (ignored).
+  for (const char* legal : {R"({"Rows": 1, "Cols": 40, "Board": [10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,
+                                 10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10,10]})",
+                            R"({"Rows": 2, "Cols": 3, "Board": [1, 1, 1, 1, 1], "IsZigZag": true})",
+                            R"({"Rows": 1, "Cols": 1, "Board": [1, 2, 3], "Moves": 99999})"}) {
+    EXPECT_TRUE(LevelData::FromJson(nlohmann::json::parse(legal), "x", &error)) << legal << " -> " << error;
+  }
+
   struct Case {
     const char* json;
     const char* problem;
@@ -111,12 +120,39 @@ TEST(LevelDataTest, MissingKeysReadAsZeroAndBadFilesNameFileAndProblem) {
       {R"({"Rows": 1, "Cols": 2, "Board": {"a": 1}})", "\"Board\" must be an array"},
       {R"({"Rows": 1, "Cols": 2, "Board": [1, 1], "IsZigZag": 1})", "\"IsZigZag\" must be true or false"},
       {R"({"Rows": 3, "Cols": 2, "Board": [1, 1, 1, 1, 1]})",
-       "\"Board\" has 5 cells, fewer than Rows x Cols = 3 x 2 = 6"},
-      {R"({"Rows": 0, "Cols": 10, "Board": []})", "Rows must be 1..64"},
-      {R"({"Rows": 5, "Cols": -1, "Board": []})", "Rows must be 1..64"},
-      {R"({"Rows": 100000, "Cols": 100000, "Board": []})", "Rows must be 1..64"},
+       "\"Board\" has 5 cells, fewer than the 6 a 3 x 2 board reads"},
+      {R"({"Rows": 2, "Cols": 3, "Board": [1, 1, 1, 1], "IsZigZag": true})",
+       "\"Board\" has 4 cells, fewer than the 5 a 2 x 3 zig-zag board reads"},
+      {R"({"Rows": 0, "Cols": 10, "Board": []})", "Rows must be 1..256"},
+      {R"({"Rows": 5, "Cols": -1, "Board": []})", "\"Cols\" is -1, outside 0..2147483647"},
+      {R"({"Rows": 257, "Cols": 10, "Board": []})", "Rows must be 1..256 and Cols 1..256"},
+      {R"({"Rows": 100000, "Cols": 100000, "Board": []})", "Rows must be 1..256"},
+      {R"({"Rows": 64, "Cols": 33, "Board": []})", "the board is 64 x 33 = 2112 cells; at most 2048"},
       {R"({"Cols": 10})", "the board is 0 x 10"},
+      // Numbers that do not fit are refused, never wrapped.
+      {R"({"Rows": 1, "Cols": 1, "Board": [1], "Moves": 18446744073709551615})",
+       "\"Moves\" is 18446744073709551615, outside 0..99999"},
+      {R"({"Rows": 1, "Cols": 1, "Board": [1], "Moves": -5})", "\"Moves\" is -5, outside 0..99999"},
+      {R"({"Rows": 1, "Cols": 1, "Board": [1], "Target2": 1.5})", "\"Target2\" must be an integer, not number 1.5"},
+      {R"({"Rows": 1, "Cols": 2, "Board": [1, 4294967296]})",
+       "\"Board\" element 1 is not a cell code (number 4294967296)"},
   };
+  // The line quotes a few dozen characters of a bad element, never the element (a 50 MB text, or
+  // thousands of nested arrays written out recursively).
+  nlohmann::json huge = {{"Rows", 1}, {"Cols", 1}, {"IsZigZag", std::string(5'000'000, 'z')}};
+  EXPECT_FALSE(LevelData::FromJson(huge, "Levels/Level_7.json", &error));
+  EXPECT_LT(error.size(), 120u) << error.substr(0, 200);
+  nlohmann::json nested = nlohmann::json::array();
+  for (int i = 0; i < 10000; ++i) {
+    nlohmann::json outer = nlohmann::json::array();
+    outer.push_back(std::move(nested));
+    nested = std::move(outer);
+  }
+  nlohmann::json deep = {{"Rows", 1}, {"Cols", 1}};
+  deep["Board"] = std::move(nested);
+  EXPECT_FALSE(LevelData::FromJson(deep, "Levels/Level_7.json", &error));
+  EXPECT_LT(error.size(), 120u) << error.substr(0, 200);
+
   for (const auto& c : cases) {
     error.clear();
     EXPECT_FALSE(LevelData::FromJson(nlohmann::json::parse(c.json), "Levels/Level_7.json", &error)) << c.json;
@@ -132,7 +168,7 @@ TEST_F(BoardFixture, UnplayableFilesAreRefusedBeforeAnythingIsBuilt) {
     int level;
     const char* problem;
   } cases[] = {{2, "Levels/Level_2.json: invalid JSON"},
-               {3, "Levels/Level_3.json: \"Board\" has 3 cells, fewer than Rows x Cols = 14 x 10 = 140"},
+               {3, "Levels/Level_3.json: \"Board\" has 3 cells, fewer than the 140 a 14 x 10 board reads"},
                {9, "Levels/Level_9.json: not found"}};
   for (const auto& c : cases) {
     Log::ScopedCapture log;
@@ -402,7 +438,7 @@ TEST(LevelSceneTest, ALevelThatCannotBePlayedGoesBackInsteadOfCrashing) {
     Log::ScopedCapture log;
     for (int i = 0; i < 3; ++i) level.Frame();
     EXPECT_EQ(engine.CurrentScene().Name(), withMap ? "Map" : "Start");
-    EXPECT_TRUE(log.Contains("Levels/Level_4.json: \"Board\" has 1 cells, fewer than Rows x Cols = 5 x 10 = 50"));
+    EXPECT_TRUE(log.Contains("Levels/Level_4.json: \"Board\" has 1 cells, fewer than the 50 a 5 x 10 board reads"));
     EXPECT_EQ(level.Game(), nullptr);
   }
 }

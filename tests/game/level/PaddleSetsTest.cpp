@@ -57,7 +57,8 @@ TEST(PaddleSetsTest, BrokenSetDataIsRefusedWithAReason) {
        "Id 0 is used twice"},
       {R"({"Paddles": [{"Id": 0, "PaddleSprite": "p", "BallSprite": "b", "Speed": "fast"}]})", "wrong type"},
       {R"({"Paddles": [{"Id": 0, "PaddleSprite": "p"}]})", "needs PaddleSprite and BallSprite"},
-      {R"({"Paddles": [{"PaddleSprite": "p", "BallSprite": "b"}]})", "no integer Id"},
+      {R"({"Paddles": [{"PaddleSprite": "p", "BallSprite": "b"}]})", "no Id 0..1000"},
+      {R"({"Paddles": [{"Id": 0, "PaddleSprite": "p", "BallSprite": "b", "Size": 2147483648}]})", "pips outside 0..10"},
   };
   for (const Case& c : cases) {
     std::string error;

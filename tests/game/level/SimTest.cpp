@@ -122,6 +122,32 @@ TEST(SimTest, ABallWedgedBetweenBricksIsLetOutAndTheLevelEnds) {
   EXPECT_NE(r.Result, LevelCommands::Outcome::Error);
 }
 
+// Boards as large as a level file may hold, of the kinds that once froze the game (broken bricks
+// piling up in the physics): one of bombs only, and a zig-zag one of bricks, bombs, both lasers
+// and target blocks. Both are played to the win, whose sequence stays short however many blocks
+// it has to blast.
+TEST(SimTest, TheLargestBoardsPlayToTheirEnd) {
+  LevelData bombs;
+  bombs.Rows = 64;
+  bombs.Cols = 32;
+  bombs.Moves = 999;
+  bombs.Board.assign(64 * 32, 24);
+  LevelData mixed = bombs;
+  mixed.IsZigZag = true;
+  const int codes[] = {10, 24, 61, 62, 63};
+  for (std::size_t i = 0; i < mixed.Board.size(); ++i) mixed.Board[i] = codes[(i * 7 + i / 32) % 5];
+  for (const LevelData& board : {bombs, mixed}) {
+    LevelCommands::SimOptions o;
+    o.Data = board;
+    o.MaxSeconds = 120.0f;
+    const auto r = LevelCommands::Simulate(o);
+    SCOPED_TRACE(LevelCommands::SimResultJson(r));
+    EXPECT_EQ(r.Result, LevelCommands::Outcome::Won);
+    EXPECT_FALSE(r.WallTimeout);
+    EXPECT_LT(r.GameSeconds, 60.0);
+  }
+}
+
 TEST(ShippedLevelsTest, TheLevelsTeachEveryKindOfCell) {
   const Resources data(Resources::FindDataRoot());
   std::set<std::string> families;
@@ -191,37 +217,44 @@ TEST(BoardCommandTest, TheBoardDumpListsEveryBlockWithItsGeometry) {
   EXPECT_NEAR(first["y"].get<double>(), j["startY"].get<double>() - 1.4136 / 2 - 0.0228, 1e-5);
 }
 
-TEST(BoardCommandTest, CommandsNameTheFileAndTheProblemAndExitWithOne) {
+TEST(BoardCommandTest, ALevelFileChoiceNamesTheFileAndItsProblem) {
   storetest::StoreTestFolder folder;
   const auto bad = folder.Path() / "Level_31.json";
   std::ofstream(bad) << R"({"Rows": 4, "Cols": 10, "Board": [10, 10]})";
   const auto notJson = folder.Path() / "broken.json";
   std::ofstream(notJson) << "{ nope";
+  const auto good = folder.Path() / "Level_12.json";
+  std::ofstream(good) << R"({"Rows": 1, "Cols": 2, "Board": [10, 11], "Moves": 9})";
   EXPECT_EQ(LevelCommands::LevelNumberFromFileName(bad), 31);
   EXPECT_EQ(LevelCommands::LevelNumberFromFileName(notJson), 0);
 
   struct Case {
-    bool sim;
-    std::vector<std::string> args;
-    int exit;
-    std::string message;
+    int level;
+    std::filesystem::path file;
+    bool ok;
+    int levelOut;
+    std::string message;  // in the error when not ok
   } cases[] = {
-      {false, {"--level-file", bad.string()}, 1, bad.string() + ": \"Board\" has 2 cells, fewer than Rows x Cols"},
-      {true, {"--level-file", notJson.string(), "--runs", "2"}, 1, notJson.string() + ": invalid JSON at line 1"},
-      {true, {"--level-file", (folder.Path() / "none.json").string()}, 1, "none.json: not found"},
-      {false, {"--level", "3", "--screen", "wide"}, 1, "--screen takes WxH"},
-      {true, {}, 1, "give --level N or --level-file FILE"},
-      {false, {"--level", "9999"}, 1, "Levels/Level_9999.json: not found"},
+      {0, good, true, 12, ""},  // the file's own number
+      {5, good, true, 5, ""},   // unless a number is given
+      {0, notJson, false, 0, notJson.string() + ": invalid JSON at line 1"},
+      {0, bad, false, 0, bad.string() + ": \"Board\" has 2 cells, fewer than the 40"},
+      {0, "/dev/zero", false, 0, "/dev/zero: not a regular file"},
+      {0, folder.Path() / "none.json", false, 0, "none.json: not found"},
+      {7, {}, true, 7, ""},  // no file: the shipped level
   };
-  for (auto& c : cases) {
-    std::vector<char*> argv;
-    for (auto& a : c.args) argv.push_back(a.data());
-    testing::internal::CaptureStderr();
-    const int code = c.sim ? RunSimCommand(static_cast<int>(argv.size()), argv.data())
-                           : RunBoardCommand(static_cast<int>(argv.size()), argv.data());
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, c.exit) << err;
-    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    int level = 0;
+    std::optional<LevelData> data;
+    std::string error;
+    ASSERT_EQ(LevelCommands::ResolveLevelChoice(c.level, c.file, &level, &data, &error), c.ok) << error;
+    if (c.ok) {
+      EXPECT_EQ(level, c.levelOut);
+      EXPECT_EQ(data.has_value(), !c.file.empty());
+    } else {
+      EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
   }
 }
 

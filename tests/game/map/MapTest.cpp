@@ -249,17 +249,19 @@ TEST_F(MapTest, AfterAWinTheLevelSelectOpensByItselfExceptAtEveryFifthFromTen) {
     int Reached;
     bool Opens;
     bool TasksFirst;  // the level the tasks unlock at: they open first, the level select after
+    bool DailyFirst;  // level 5 won: the daily bonus opens, the level select once it closes
   };
-  for (const Case& c : {Case{3, true, false}, Case{5, true, true}, Case{6, true, false}, Case{14, true, false},
-                        Case{15, false, false}, Case{20, false, false}}) {
+  for (const Case& c : {Case{3, true, false, false}, Case{5, true, true, false}, Case{6, true, false, true},
+                        Case{14, true, false, false}, Case{15, false, false, false}, Case{20, false, false, false}}) {
     SCOPED_TRACE("reached " + std::to_string(c.Reached));
     StartOver();
     Open({{"LastLevel", c.Reached}, {"CurrentLevel", c.Reached}}, /*returnFromWin=*/true);
     EXPECT_FALSE(Switches().IsReturnFromLevelComplete) << "a one-shot flag";
     EXPECT_EQ(Popups().IsOpen(PopupType::Tasks), c.TasksFirst);
-    if (c.TasksFirst) {
+    EXPECT_EQ(Popups().IsOpen(PopupType::DailyBonus), c.DailyFirst);
+    if (c.TasksFirst || c.DailyFirst) {
       EXPECT_EQ(LevelSelect(), nullptr);
-      Click("TasksClose");
+      Click(c.TasksFirst ? "TasksClose" : "DailyBonusClose");
       Run(0.8f);
     }
     ASSERT_EQ(LevelSelect() != nullptr, c.Opens);
@@ -401,7 +403,10 @@ TEST_F(MapTest, TheBackKeyAsksToLeaveOnlyWhenNothingElseIsUp) {
   Click("MapPlay");
   Run(0.6f);
   back();
-  EXPECT_FALSE(exit->IsShown()) << "the level select takes the key and closes";
+  EXPECT_FALSE(exit->IsShown()) << "the level select keeps the key";
+  ASSERT_TRUE(LevelSelect());
+  Click("LevelSelectedClose");
+  Run(0.6f);
   EXPECT_FALSE(Popups().HasPopupOpen());
 
   Click("MapSettings");

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "game/tasks/TasksModel.h"
 #include "game/tasks/TasksSystem.h"
+#include "platform/DateTimeText.h"
 #include "support/KillHarness.h"
 
 namespace bw {
@@ -28,7 +31,7 @@ test::KillStep Claim(int slot) {
   // A slot claimed before has no claim button: the run then stops at wait_for (exit 1).
   step.Script = "wait 0.5\ntap MapTasksButton\nwait_for TaskClaim" + n + " 5\nwait 1\ntap TaskClaim" + n +
                 "\nwait_for ChestRewardDim 5\nwait 1.2\ntap ChestRewardDim\nwait 1\nquit\n";
-  step.MaxWrites = 4;
+  step.MaxWrites = 5;
   return step;
 }
 
@@ -42,6 +45,12 @@ TEST(TasksCrash, AClaimKilledAnywhereIsPaidOnceOrNotAtAll) {
     store.SetInt("Gold", StartGold);
     store.SetString(TasksSystem::TasksKey,
                     R"({"TasksIndexes":[0,0,0,0,0],"TasksBalance":{"BlueBrick":30,"ReachScore":1}})");
+    // A player who has seen the map before: its rewards' first moments are noted already, so
+    // the kills fall around the claims.
+    const auto now = std::chrono::system_clock::now();
+    store.SetString("bonusday", DateTimeText::Format(now + std::chrono::hours(24)));
+    store.SetString("FreeGoldTime", DateTimeText::Format(now + std::chrono::hours(4)));
+    store.SetString("WelcomeBackDate", DateTimeText::Format(now + std::chrono::hours(48)));
   };
   plan.Steps = {Claim(1), Claim(2), Claim(1), Claim(2)};
   int claimed = 0;

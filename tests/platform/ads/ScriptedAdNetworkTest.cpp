@@ -49,7 +49,9 @@ TEST_P(VideoEndTest, EventsComeInOrderFromUpdateOnly) {
   EXPECT_TRUE(recorder.Events.empty()) << "nothing is delivered inside the call";
   for (int i = 0; i < 600; ++i) {
     network.Update(1.0f / 60.0f);
-    if (c.PlayerClosesAt2s && i == 125) EXPECT_TRUE(network.CloseShownAd());
+    if (c.PlayerClosesAt2s && i == 125) {
+      EXPECT_TRUE(network.CloseShownAd());
+    }
   }
   EXPECT_EQ(recorder.Events, c.Expected);
   EXPECT_EQ(network.Screen().Showing, AdShowing::None);

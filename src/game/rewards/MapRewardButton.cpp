@@ -1,0 +1,58 @@
+#include "game/rewards/MapRewardButton.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Tweens.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiText.h"
+#include "game/ui/NotifyView.h"
+#include "game/ui/UiKit.h"
+
+namespace bw {
+
+MapRewardButton MapRewardButton::Create(Engine& engine, GameObject& parent, const std::string& name,
+                                        const std::string& icon, Vec2 topLeft) {
+  MapRewardButton b;
+  UiRect& rect = UiKit::AddRect(engine, name, parent).PlaceFromTopLeft(topLeft.x, topLeft.y, {Width, Height});
+  UiKit::AddImage(rect.Object(), "art/ui/reward_pill.svg", true);
+  b.Button = &rect.Object().AddComponent<UiButton>();
+  b.Button->PressedScale = 0.95f;
+  b.Button->DisabledColor = {0.85f, 0.85f, 0.9f, 1.0f};
+
+  constexpr float picture = PictureSize;
+  UiRect& shine = UiKit::AddRect(engine, name + "Shine", rect.Object()).PlaceFromTopLeft(-40, -40, {230, 230});
+  UiKit::AddImage(shine.Object(), "art/ui/glow.svg", false);
+  Tweens::Scale(shine.Object(), 1.12f, 1.1f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+  b.Shine = &shine.Object();
+
+  UiRect& pic = UiKit::AddRect(engine, name + "Picture", rect.Object()).PlaceFromTopLeft(0, 0, {picture, picture});
+  UiKit::AddImage(pic.Object(), "art/ui/" + icon + ".svg", false).PreserveAspect = true;
+  b.Picture = &pic.Object();
+  UiRect& lock = UiKit::AddRect(engine, name + "Lock", pic.Object()).SetAnchor({1, 0}).SetSize({70, 70});
+  lock.SetPosition({-16, 18});
+  UiKit::AddImage(lock.Object(), "art/ui/icon_lock.svg", false).PreserveAspect = true;
+  lock.Object().SetActive(false);
+  b.Lock = &lock.Object();
+
+  constexpr float textLeft = TextLeft, textWidth = TextWidth;
+  UiRect& title = UiKit::AddRect(engine, name + "Title", rect.Object())
+                      .PlaceFromTopLeft(textLeft, TitleTop, {textWidth, TitleHeight});
+  b.Title = &UiKit::AddOutlinedText(title.Object(), "", 42);
+  UiRect& line = UiKit::AddRect(engine, name + "Line", rect.Object()).PlaceFromTopLeft(textLeft, 76, {textWidth, 56});
+  b.Line = &UiKit::AddOutlinedText(line.Object(), "", 38);
+  b.Line->Color = UiKit::GoldLight;
+
+  b.Badge = &NotifyView::Create(engine, pic.Object(), name + "Badge", {1, 1}, {-16, -16}, 66);
+  return b;
+}
+
+void MapRewardButton::Center(UiText& title, const UiText& line) {
+  UiRect* rect = title.Object().GetComponent<UiRect>();
+  if (!rect) return;
+  const float top = line.Text.empty() ? (Height - TitleHeight) * 0.5f : TitleTop;
+  rect->PlaceFromTopLeft(TextLeft, top, {TextWidth, TitleHeight});
+}
+
+}  // namespace bw
