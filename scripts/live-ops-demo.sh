@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A special offer on screen with one command: serves data/remote/ on a port of this machine with
 # Python's standard HTTP server, next to a remote configuration whose offers point at it, and
-# starts the game fetching that configuration. The map opens with the first offer.
+# starts the game fetching that configuration. The map opens with the first offer (after the
+# day's gift, which it shows first).
 #
 #   scripts/live-ops-demo.sh                      # a new save that has reached level 8, session 3
 #   scripts/live-ops-demo.sh --save-dir DIR       # your own save (offers from the 3rd session on)
@@ -15,7 +16,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --save-dir) save=$2; shift 2 ;;
     --) shift; break ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
     *) echo "live-ops-demo: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done

@@ -40,21 +40,16 @@ for device in phone tablet; do
   done
   bash "$here/expect_run.sh" "$game" "$here/offers_buy.script" 0 '{"key":"offer1","type":"int","value":1}' \
     --remote-config "http://127.0.0.1:$port/config.json" --storefront US "${screen[@]}"
-  out=$("$game" --headless --save-dir "$BW_SAVE_DIR" --scene Map --offline --script /dev/stdin "${screen[@]}" 2>/dev/null <<'SCRIPT'
-wait 0.5
-kv get Gold
-kv get Fireball
-kv get Aim
-dump ui
-SCRIPT
-)
+  printf 'wait 0.5\nkv get Gold\nkv get Fireball\nkv get Aim\ndump ui\n' >"$work/check.script"
+  out=$("$game" --headless --save-dir "$BW_SAVE_DIR" --scene Map --offline --script "$work/check.script" \
+    "${screen[@]}" 2>&1) || { echo "$device: the check run failed"; echo "$out"; exit 1; }
   for expected in '{"key":"Gold","type":"int","value":1000}' '{"key":"Fireball","type":"int","value":3}' \
                   '{"key":"Aim","type":"int","value":3}'; do
     grep -qF -- "$expected" <<<"$out" || { echo "$device: expected $expected"; echo "$out"; exit 1; }
   done
   if grep -q '"name":"MapOfferIcon"' <<<"$out"; then echo "$device: the offer's button is still on the map"; exit 1; fi
   rm -rf "$BW_SAVE_DIR"
-  for shot in offer_open offer_bought offer_after offer_closing offer_closed; do
+  for shot in offer_behind_daily_bonus offer_open offer_bought offer_after offer_closing offer_closed; do
     test -s "$shot.png" || { echo "no screenshot $device/$shot.png"; exit 1; }
   done
 done

@@ -119,7 +119,7 @@ TEST(OfferCrash, KilledBetweenThePaymentAndTheDeliveryTheOfferArrivesOnceAfterTh
   plan.Saves = Saves;
   plan.NewSave = [](IKeyValueStore& store) {
     store.SetInt("newPlayer", 1);
-    store.SetInt("LastLevel", 10);
+    store.SetInt("LastLevel", 5);  // below the daily bonus, which the map would open first
   };
   plan.Steps = {start, start, buy, buy, buy, buy, settle};
   const test::KillReport report = test::RunKillPlan(plan);
