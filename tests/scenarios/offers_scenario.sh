@@ -2,14 +2,14 @@
 # A special offer on a phone and on a tablet: data/remote/ served on a port of this machine with
 # Python's HTTP server (stopped when the scenario ends, at the latest after two minutes), the
 # example configuration pointing its offers there; a player in their third session and on
-# level 10 sees the first offer open by itself on the map, buys it with the store approving,
-# gets its rewards, and its button goes. Screenshots are left in BW_SHOTS/phone and
-# BW_SHOTS/tablet (default a temporary folder).
+# level 10 sees the first offer open by itself on the map (after the day's gift), buys it with
+# the store approving, gets its rewards, and its button goes. With BW_SHOTS set, the screenshots
+# are left in BW_SHOTS/phone and BW_SHOTS/tablet.
 set -eu
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") here=$(cd "$(dirname "$0")" && pwd)
 data=$here/../../data
-shots=${BW_SHOTS:-$(mktemp -d)}
 work=$(mktemp -d)
+shots=${BW_SHOTS:-$work/shots}  # without BW_SHOTS they go with the scenario
 server=""
 cleanup() {
   if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
@@ -34,7 +34,8 @@ for device in phone tablet; do
   if [ "$device" = tablet ]; then screen=(--screen 1536x2048 --dpi 264); fi
   mkdir -p "$shots/$device"
   cd "$shots/$device"
-  export BW_SAVE_DIR=$(mktemp -d)
+  export BW_SAVE_DIR=$work/save-$device
+  mkdir -p "$BW_SAVE_DIR"
   for _ in 1 2; do
     bash "$here/expect_run.sh" "$game" "$here/offers_seed.script" 0 "" --scene Map --offline "${screen[@]}"
   done
@@ -53,4 +54,4 @@ for device in phone tablet; do
     test -s "$shot.png" || { echo "no screenshot $device/$shot.png"; exit 1; }
   done
 done
-echo "screenshots in $shots"
+if [ -n "${BW_SHOTS:-}" ]; then echo "screenshots in $shots"; fi

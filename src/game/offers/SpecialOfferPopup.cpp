@@ -45,7 +45,8 @@ constexpr float SuccessSeconds = 2.4f;
 Tween FadeGroup(UiGroup& group, float to, float seconds) {
   UiGroup* g = &group;
   return Tweens::Fade(
-      group.GetEngine().Tweens(), [g] { return g->Alpha; }, [g](float a) { g->Alpha = a; }, to, seconds);
+             group.GetEngine().Tweens(), [g] { return g->Alpha; }, [g](float a) { g->Alpha = a; }, to, seconds)
+      .SetLink(group.Object());  // gone with the view
 }
 
 void Click(Engine& engine) {
@@ -299,6 +300,7 @@ void SpecialOfferPopup::ShowPurchaseSuccess(const SpecialOfferData& bundle) {
                       .Join(FadeGroup(*group, 1.0f, 0.2f))
                       .AppendInterval(SuccessSeconds - 0.65f)
                       .Append(FadeGroup(*group, 0.0f, 0.3f))
+                      .SetLink(*success)
                       .OnComplete([ref] {
                         if (GameObject* o = ref.Get()) o->SetActive(false);
                       });
