@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using Service = bw::SpecialOfferService;
   const bw::PictureDecodeResult picture =
       bw::DecodePicture(input, {Service::MaxPictureBytes, Service::MaxPictureSide, Service::MaxPictureSide});
-  if (picture.Picture && picture.Picture->Pixels.size() !=
-                             static_cast<std::size_t>(picture.Picture->Width) * picture.Picture->Height)
+  if (picture.Picture &&
+      picture.Picture->Pixels.size() != static_cast<std::size_t>(picture.Picture->Width) * picture.Picture->Height)
     __builtin_trap();  // a picture is always as many pixels as its size says
   return 0;
 }

@@ -111,7 +111,7 @@ class OfferServer final {
 };
 
 struct LaunchOptions {
-  int Session = 3;  // the session this run is (analytics counts it on the first frame)
+  int Session = 3;    // the session this run is (analytics counts it on the first frame)
   int LastLevel = 5;  // below the daily bonus, which the map would open first
   std::map<std::string, int> Saved = {};
   std::optional<std::filesystem::path> Catalogue = {};
