@@ -39,8 +39,18 @@ for device in phone tablet; do
   for _ in 1 2; do
     bash "$here/expect_run.sh" "$game" "$here/offers_seed.script" 0 "" --scene Map --offline "${screen[@]}"
   done
-  bash "$here/expect_run.sh" "$game" "$here/offers_buy.script" 0 '{"key":"offer1","type":"int","value":1}' \
-    --remote-config "http://127.0.0.1:$port/config.json" --storefront US "${screen[@]}"
+  out=$("$game" --headless --save-dir "$BW_SAVE_DIR" --script "$here/offers_buy.script" \
+    --remote-config "http://127.0.0.1:$port/config.json" --storefront US "${screen[@]}" 2>&1) ||
+    { echo "$device: the offer's run failed"; echo "$out"; exit 1; }
+  # Ready and open before the purchase; bought once, with its rewards, and the button gone after.
+  for expected in '{"offers":{"ready":true,"current":1,"available":[1],' \
+                  '{"key":"offer1","type":"int","value":1}' '{"key":"Fireball","type":"int","value":3}' \
+                  '{"key":"Gold","type":"int","value":1000}'; do
+    grep -qF -- "$expected" <<<"$out" || { echo "$device: expected $expected"; echo "$out"; exit 1; }
+  done
+  if grep -q '"name":"MapOfferIcon"' <<<"$(sed -n '/^{"ui"/,$p' <<<"$out")"; then
+    echo "$device: the offer's button is still on the map after the purchase"; echo "$out"; exit 1
+  fi
   printf 'wait 0.5\nkv get Gold\nkv get Fireball\nkv get Aim\ndump ui\n' >"$work/check.script"
   out=$("$game" --headless --save-dir "$BW_SAVE_DIR" --scene Map --offline --script "$work/check.script" \
     "${screen[@]}" 2>&1) || { echo "$device: the check run failed"; echo "$out"; exit 1; }
