@@ -35,14 +35,20 @@ work=$build/corpus/$target
 crashes=$build/crashes/$target
 log=$build/fuzz_$target.log
 mkdir -p "$work" "$crashes"
-dict=()
-if [ -f "fuzz/dict/$target.dict" ]; then dict=(-dict="fuzz/dict/$target.dict"); fi
+options=()
+if [ -f "fuzz/dict/$target.dict" ]; then options=(-dict="fuzz/dict/$target.dict"); fi
+# Inputs as long as the largest seed by default; the shipped economy (20 KB) would make every
+# economy input slow, and a save's first pages and its log are enough.
+case $target in
+  economy) options+=(-max_len=4096) ;;
+  store_pages) options+=(-max_len=32768) ;;
+esac
 
 echo "fuzz: $target for $seconds s (log: $log)"
 set +e
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$crashes/" "${dict[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1
+  -artifact_prefix="$crashes/" "${options[@]}" "$work" "fuzz/corpus/$target" >"$log" 2>&1
 code=$?
 set -e
 
