@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
-# Measures start-up time, peak memory and processor use of the game in a window, under a
-# virtual X display with SDL's software renderer (what a phone without a GPU driver would
-# do). Not part of the tests: the figures depend on the machine and how busy it is.
+# Measures what a player gets by default: the game's own window (a 1080x1920 screen shown in a
+# 540x960 window), under a virtual X display with SDL's software renderer (what a phone
+# without a GPU driver does) and audio to SDL's dummy driver, on one of the campaign's fullest
+# boards. Not part of the tests: the figures depend on the machine and how busy it is.
 #
 #   scripts/measure.sh [BUILD_DIR]        (default: build)
 #
-# Environment: SCREEN (device screen the window draws, default 540x960: the window's own
-# size), RUNS (start-up runs, default 10).
+# Environment: RUNS (later starts timed, default 10), LEVEL (the level played, default 260: a
+# full 14 x 10 board), GAME_ARGS (more arguments for every run, e.g. "--screen 540x960").
 #
 # 1. Start-up: time from launch to the first frame shown (--first-frame-exit; the launch
-#    moment is passed in BW_LAUNCH_NS), best and median of RUNS runs, with the processor
-#    time used by then.
-# 2. A new player's run: the start screen, then the first level waiting for the launch tap,
-#    paused, then played by the autoplay bot. Processor use over 7-9 s of each, from
-#    /proc/PID/stat (utime + stime), and the peak resident memory (VmHWM) at the end.
-# 3. The same player starting again: the start screen goes to the map; processor use of the
-#    map screen and the run's peak resident memory.
+#    moment is passed in BW_LAUNCH_NS), with the processor time used by then: a first start
+#    (empty cache folder: the art is rasterised) and RUNS later starts (it is read back).
+# 2. A returning player on level 3: the start screen, then the map left alone. Processor use
+#    over 8 s of the map, from /proc/PID/stat (utime + stime).
+# 3. The level waiting for its launch tap (8 s), then played by the autoplay bot (10 s).
+# 4. One run through the start screen, the map (the day's gift collected), the level select
+#    and the level played by the bot: its peak resident memory (VmHWM).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 game=$build/brickwork
-screen=${SCREEN:-540x960}
 runs=${RUNS:-10}
+level=${LEVEL:-260}
+read -r -a extra <<<"${GAME_ARGS:-}"
 [ -x "$game" ] || { echo "no game at $game; build it first"; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup.sh installs it)"; exit 1; }
 
@@ -29,22 +31,30 @@ work=$(mktemp -d)
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-cleanup() { kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
 trap cleanup EXIT
 sleep 1
-export DISPLAY=$display SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
-dpi=$(( ${screen%x*} * 400 / 1080 ))
-args=(--screen "$screen" --dpi "$dpi" --window 540x960)
+export DISPLAY=$display SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=$work/cache
 hz=$(getconf CLK_TCK)
 
-echo "== start-up ($runs runs, screen $screen)"
-: >"$work/first"
-for _ in $(seq "$runs"); do
-  BW_LAUNCH_NS=$(date +%s%N) "$game" "${args[@]}" --save-dir "$work/first-save" --first-frame-exit 2>/dev/null |
-    sed -n 's/^first frame shown \([0-9.]*\) ms after launch (\([0-9.]*\) ms of processor time)/\1 \2/p' >>"$work/first"
-done
-sort -n "$work/first" | awk '{ t[NR] = $1; c[NR] = $2 } END {
-  printf "first frame: best %.1f ms, median %.1f ms after launch (processor %.1f ms in the best run)\n", t[1], t[int((NR + 1) / 2)], c[1] }'
+# A returning player who has reached a level (LEVEL unless given): gifts taken, the levels
+# before it won.
+prepare() {
+  local at=${2:-$level}
+  {
+    echo "kv set newPlayer int 1"
+    echo "kv set LastLevel int $at"
+    echo "kv set CurrentLevel int $at"
+    echo "kv set $at int 1"
+    echo "quit"
+  } >"$work/prep.script"
+  "$game" --headless --save-dir "$1" --script "$work/prep.script" >/dev/null 2>&1
+}
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # usage: cpu PID SECONDS -> percent of one core over that many seconds
@@ -53,46 +63,74 @@ cpu() {
   a=$(ticks "$1"); sleep "$2"; b=$(ticks "$1")
   awk -v d=$((b - a)) -v s="$2" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * d / hz / s }'
 }
+first_frame() {
+  BW_LAUNCH_NS=$(date +%s%N) "$game" "${extra[@]}" --save-dir "$1" --offline --first-frame-exit 2>/dev/null |
+    sed -n 's/^first frame shown \([0-9.]*\) ms after launch (\([0-9.]*\) ms of processor time)/\1 \2/p'
+}
 
-cat >"$work/new.script" <<'SCRIPT'
-# the start screen (logo, bar), then the first level: waiting for the launch, paused, played
-wait 9
-wait 10
-key back
-wait 10
-tap PauseResume
-wait 1
-autoplay on
-wait 12
-quit
-SCRIPT
-echo "== new player: start screen, level idle, paused, played"
-"$game" "${args[@]}" --save-dir "$work/save" --script "$work/new.script" >"$work/new.log" 2>&1 &
+echo "== start-up (the default window)"
+prepare "$work/start-save"
+first_frame "$work/start-save" | awk '{ printf "first start (art rasterised): %.1f ms (processor %.1f ms)\n", $1, $2 }'
+: >"$work/first"
+for _ in $(seq "$runs"); do first_frame "$work/start-save" >>"$work/first"; done
+sort -n "$work/first" | awk '{ t[NR] = $1; c[NR] = $2 } END {
+  printf "later starts (%d): best %.1f ms, median %.1f ms after launch (processor %.1f ms in the median run)\n", NR, t[1], t[int((NR + 1) / 2)], c[int((NR + 1) / 2)] }'
+
+echo "== the map, left alone (a player on level 3: no gift opens by itself yet)"
+prepare "$work/map-save" 3
+"$game" "${extra[@]}" --save-dir "$work/map-save" --offline >"$work/map.log" 2>&1 &
 pid=$!
-sleep 11
-idle=$(cpu "$pid" 7)
-sleep 3
-paused=$(cpu "$pid" 7)
+pids+=("$pid")
+sleep 9
+echo "map: $(cpu "$pid" 8) % of one core"
+kill "$pid"
+
+echo "== level $level"
+prepare "$work/level-save"
+"$game" "${extra[@]}" --save-dir "$work/level-save" --offline --scene Game >"$work/wait.log" 2>&1 &
+pid=$!
+pids+=("$pid")
 sleep 4
-play=$(cpu "$pid" 9)
-hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
-wait "$pid" || true
-echo "level waiting for the launch: $idle % of one core"
-echo "level paused: $paused % of one core"
-echo "level in play: $play % of one core"
-echo "peak resident memory: $((hwm / 1024)) MB ($hwm kB)"
-grep -h "Window:" "$work/new.log" || true
-
-cat >"$work/back.script" <<'SCRIPT'
-wait 22
-quit
-SCRIPT
-echo "== returning player: start screen, then the map"
-"$game" "${args[@]}" --save-dir "$work/save" --script "$work/back.script" >"$work/back.log" 2>&1 &
+echo "waiting for the launch tap: $(cpu "$pid" 8) % of one core"
+kill "$pid"
+printf 'wait 2\nautoplay on\nwait 600\n' >"$work/play.script"
+"$game" "${extra[@]}" --save-dir "$work/level-save" --offline --scene Game --script "$work/play.script" \
+  >"$work/play.log" 2>&1 &
 pid=$!
-sleep 11
-map=$(cpu "$pid" 10)
-hwm=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
-wait "$pid" || true
-echo "map screen: $map % of one core; peak resident memory $((hwm / 1024)) MB"
-grep -h "Window:" "$work/back.log" || true
+pids+=("$pid")
+sleep 5
+echo "played by the bot: $(cpu "$pid" 10) % of one core"
+kill "$pid"
+
+echo "== start, map, daily gift, level select and level: peak memory"
+prepare "$work/tour-save"
+{
+  echo "wait_for DailyBonusCollect 10"  # a returning player's day's gift opens on the map
+  echo "wait 0.5"
+  echo "tap DailyBonusCollect"
+  echo "wait_for ChestRewardDim 5"
+  echo "wait 0.8"
+  echo "tap ChestRewardDim"
+  echo "wait 0.6"
+  echo "tap DailyBonusClose"
+  echo "wait 1"
+  echo "tap LevelButton$level"
+  echo "wait_for LevelSelectedPlay 5"
+  echo "tap LevelSelectedPlay"
+  echo "wait 2"
+  echo "autoplay on"
+  echo "wait 15"
+  echo "quit"
+} >"$work/tour.script"
+"$game" "${extra[@]}" --save-dir "$work/tour-save" --offline --script "$work/tour.script" >"$work/tour.log" 2>&1 &
+pid=$!
+pids+=("$pid")
+hwm=0
+while kill -0 "$pid" 2>/dev/null; do
+  now=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0)
+  [ -n "$now" ] && [ "$now" -gt "$hwm" ] && hwm=$now
+  sleep 0.5
+done
+wait "$pid" || echo "the tour script stopped early: $(grep -m1 'brickwork:' "$work/tour.log" || true)"
+echo "peak resident memory: $((hwm / 1024)) MB ($hwm kB)"
+grep -h "Window:" "$work/tour.log" || true

@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,15 +40,20 @@ bool HasEnv(const char* name) {
   return v && *v;
 }
 
-// SDL's video start. The game takes no text input, so the X input method SDL opens on the way
-// needs no compose table: reading the locale's (thousands of lines) was a fifth of the time to
-// the first frame. A table the player names is used as always, and programs the game starts
-// later see the environment as it was.
+// SDL's video start, without two costs that show nothing. The game takes no text input, so
+// the X input method SDL opens on the way needs no compose table: reading the locale's
+// (thousands of lines) was a fifth of the time to the first frame. And SDL looks for the
+// desktop's session bus (input methods, keeping the screen on): where there is none, the bus
+// library would start one (dbus-launch) and wait for it. What the player set is used as
+// always, and programs the game starts later see the environment as it was.
 bool InitVideo() {
   const bool noTable = !HasEnv("XCOMPOSEFILE");
+  const bool noBus = !HasEnv("DBUS_SESSION_BUS_ADDRESS");
   if (noTable) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   const bool ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (noTable) unsetenv("XCOMPOSEFILE");
+  if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
   return ok;
 }
 
@@ -295,7 +304,7 @@ class FrameLoop final {
       _app.GetEngine().Quit();
     }
     // Sleep out the rest of the frame instead of spinning. A screen that has stayed still for
-    // a while (and is not replaying a script at a fixed pace) runs fewer frames: the loop
+    // half a second (and is not replaying a script at a fixed pace) runs fewer frames: the loop
     // waits for input, which wakes it at once, or for the next still frame's time. A frame
     // that changes brings the full rate back.
     const bool still = !_scripted && _stillFrames >= StillFramesBeforeIdle;
@@ -344,9 +353,10 @@ class FrameLoop final {
   long _frames = 0;
   long _framesShown = 0;
   // Frames in a row that looked like the one on screen; from StillFramesBeforeIdle on, a
-  // frame every StillFrameSeconds is enough.
+  // frame every StillFrameSeconds is enough (under the 0.1 s a frame may advance the game, so
+  // game time keeps pace with the clock).
   static constexpr long StillFramesBeforeIdle = 30;
-  static constexpr double StillFrameSeconds = 1.0 / 15.0;
+  static constexpr double StillFrameSeconds = 1.0 / 12.0;
   long _stillFrames = 0;
   bool _scripted = false;  // a script's frames keep the full pace
   bool _devicesStarted = false;
@@ -357,6 +367,12 @@ class FrameLoop final {
 }  // namespace
 
 int RunDesktop(const CommandLine& options) {
+#if defined(__GLIBC__)
+  // Pixel buffers (art being rasterised, text, surfaces) come and go in hundreds of kilobytes.
+  // Made outside the heap, they go back to the system when freed; inside, the heap keeps the
+  // peak of them for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   std::string script;
   if (!options.Script.empty() && !ReadScriptFile(options.Script, script)) return 2;
   // Without a display server SDL would fall back to drawing off screen and the window would

@@ -239,7 +239,17 @@ void PhysicsWorld::SyncForQuery() {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  for (std::size_t i = 0; i < _records.size(); ++i) SyncRecord(*_records[i]);
+  // Every step looks at every body, and nearly all of them (the bricks) are as they were: only
+  // those whose object moved, changed layer or went are synced, in the same order as ever.
+  for (std::size_t i = 0; i < _records.size(); ++i) {
+    BodyRecord& record = *_records[i];
+    if (!record.Body) continue;
+    const GameObject& owner = *record.Owner;
+    if (owner.IsDestroyed() ? record.Retired
+                            : owner.TransformVersion() == record.SyncedVersion && owner.Layer == record.Layer)
+      continue;
+    SyncRecord(record);
+  }
 }
 
 void PhysicsWorld::SyncRecord(BodyRecord& record) {

@@ -60,6 +60,10 @@ add_test(NAME scenario.WholeLoopBestResultRandomBoosterSwitches
 # restart, and the continue offer sending the player to the store and then paying.
 add_test(NAME scenario.StoreFromTheGoldBarPendingPaymentAndContinue
   COMMAND bash ${BW_SCENARIOS}/store_scenarios.sh $<TARGET_FILE:brickwork>)
+# The paddle store on a phone and a tablet: from the map's gold bar, a set too dear, a set
+# bought and played in the next level, a trial after a video, and the no-video popup.
+add_test(NAME scenario.PaddleStoreBuyPlayAndTry
+  COMMAND bash ${BW_SCENARIOS}/paddles_scenario.sh $<TARGET_FILE:brickwork>)
 # A new player's first six levels: the tasks unlock, a toast in play, the badge and a claim.
 add_test(NAME scenario.TasksFromAFreshSaveToAClaim
   COMMAND bash ${BW_SCENARIOS}/tasks_scenario.sh $<TARGET_FILE:brickwork>)

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <memory>
-#include <type_traits>
 
+#include "engine/LibraryFunctions.h"
 #include "engine/Log.h"
 
 namespace bw {
@@ -19,14 +19,8 @@ std::unique_ptr<MixerLibrary> Open() {
     return nullptr;
   }
   auto lib = std::make_unique<MixerLibrary>();
-  bool complete = true;
-  auto find = [&](auto& slot, const char* symbol) {
-    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(SDL_LoadFunction(handle, symbol));
-    if (!slot) {
-      Log::Info("Audio: SDL_mixer has no {}; playing silently", symbol);
-      complete = false;
-    }
-  };
+  LibraryFunctions find("Audio: SDL_mixer", "playing silently",
+                        [handle](const char* symbol) { return SDL_LoadFunction(handle, symbol); });
   find(lib->OpenAudioDevice, "Mix_OpenAudioDevice");
   find(lib->CloseAudio, "Mix_CloseAudio");
   find(lib->QuerySpec, "Mix_QuerySpec");
@@ -49,7 +43,7 @@ std::unique_ptr<MixerLibrary> Open() {
   find(lib->PlayingMusic, "Mix_PlayingMusic");
   find(lib->PausedMusic, "Mix_PausedMusic");
   find(lib->VolumeMusic, "Mix_VolumeMusic");
-  if (!complete) return nullptr;  // the library stays open: unloading one in use is never safe
+  if (!find.Complete()) return nullptr;  // the library stays open: unloading one in use is never safe
   return lib;
 }
 

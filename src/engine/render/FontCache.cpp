@@ -3,6 +3,9 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <system_error>
 
 #include "engine/Log.h"
@@ -57,10 +60,19 @@ const FontCache::Face* FontCache::Get(int sizePx, bool bold, int outlinePx) {
 
   auto file = FindFile(bold);
   if (!file) return nullptr;
-  TTF_Font* font = TTF_OpenFont(file->string().c_str(), sizePx);  // points at 72 dpi are pixels
+  // Every face reads its tables from the file's bytes in memory: read once, shared by all
+  // sizes (a face opened from the file itself costs hundreds of small reads and seeks).
+  std::string& bytes = _bytes[bold ? 1 : 0];
+  if (bytes.empty()) {
+    std::ifstream in(*file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  SDL_RWops* rw = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, sizePx) : nullptr;  // points at 72 dpi are pixels
   if (!font) {
     Log::Error("Fonts: {} could not be opened ({}); text is not drawn", file->string(), TTF_GetError());
     _files[bold ? 1 : 0].reset();  // report once, then skip like a missing file
+    bytes.clear();
     return nullptr;
   }
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -62,6 +63,7 @@ class FontCache final {
   std::map<std::tuple<int, bool, int>, Open> _faces;
   std::uint64_t _frame = 0;
   std::optional<std::filesystem::path> _files[2];  // [bold]: found path
+  std::string _bytes[2];                           // [bold]: the file, read when first opened
   bool _searched[2] = {false, false};
   bool _ttfReady = false;
 };

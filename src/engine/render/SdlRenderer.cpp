@@ -178,6 +178,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, Sc
     r->_keepsPixels = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   }
   r->MakeCaches();
+  // At the window's pixels an easing animation holds each size for a frame or two: art that
+  // animates is drawn from the nearest size until its size has held for four frames.
+  r->_textures->SetAnimationFrames(4, 4);
   return r;
 }
 
@@ -520,25 +523,32 @@ bool SdlRenderer::PlaceText(std::string_view utf8, const RectF& box, const TextS
   const int wrap = style.Wrap ? std::max(1, static_cast<int>(std::floor(b.W)) - 2 * outline) : 0;
   const bool shadow =
       (scaled.ShadowOffset.x != 0.0f || scaled.ShadowOffset.y != 0.0f) && sdl::ToByte(style.Shadow.a) > 0;
-  const TextCache::Rendered* block = _texts->Get(utf8, scaled, wrap, shadow);
+  // In a window, text scaling in with its popup is drawn from the nearest size already rendered
+  // rather than rendered (and a font opened) at every size it passes through.
+  float drawScale = 1.0f;
+  const TextCache::Rendered* block = _texts->Get(utf8, scaled, wrap, shadow, _window ? &drawScale : nullptr);
   if (!block) return false;
 
-  const float w = static_cast<float>(block->W), h = static_cast<float>(block->H);
+  const float w = static_cast<float>(block->W) * drawScale, h = static_cast<float>(block->H) * drawScale;
   float x = b.X;
   if (style.Align == TextAlign::Center) x = b.X + (b.W - w) * 0.5f;
   if (style.Align == TextAlign::Right) x = b.X + b.W - w;
   float y = b.Y;
   // Middle centres the ink (capitals to baseline), not the line box with its descender room.
-  if (style.VAlign == TextVAlign::Middle) y = b.Y + b.H * 0.5f - (block->VisualTop + block->VisualBottom) * 0.5f;
+  if (style.VAlign == TextVAlign::Middle)
+    y = b.Y + b.H * 0.5f - (block->VisualTop + block->VisualBottom) * 0.5f * drawScale;
   if (style.VAlign == TextVAlign::Bottom) y = b.Y + b.H - h;
   spot.Block = block;
   spot.Shadow = shadow;
+  spot.Approximate = drawScale != 1.0f;
+  spot.W = spot.Approximate ? std::max(1, static_cast<int>(std::lround(w))) : block->W;
+  spot.H = spot.Approximate ? std::max(1, static_cast<int>(std::lround(h))) : block->H;
   spot.X = static_cast<int>(std::lround(x));
   spot.Y = static_cast<int>(std::lround(y));
   spot.ShadowX = spot.X + static_cast<int>(std::lround(scaled.ShadowOffset.x));
   spot.ShadowY = spot.Y + static_cast<int>(std::lround(scaled.ShadowOffset.y));
   const PixelBox reach{std::min(spot.X, spot.ShadowX), std::min(spot.Y, spot.ShadowY),
-                       std::max(spot.X, spot.ShadowX) + block->W, std::max(spot.Y, spot.ShadowY) + block->H};
+                       std::max(spot.X, spot.ShadowX) + spot.W, std::max(spot.Y, spot.ShadowY) + spot.H};
   if (!Overlaps(static_cast<float>(reach.X0), static_cast<float>(reach.Y0), static_cast<float>(reach.X1),
                 static_cast<float>(reach.Y1), Base()))
     return false;
@@ -560,11 +570,11 @@ void SdlRenderer::BlitText(const TextSpot& spot, const TextStyle& style) {
     const SDL_Color s = sdl::ToSdl(style.Shadow);
     SDL_SetTextureColorMod(block->Silhouette, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(block->Silhouette, sdl::ToByte(style.Shadow.a * style.Fill.a));
-    const SDL_Rect shadowDst{spot.ShadowX, spot.ShadowY, block->W, block->H};
+    const SDL_Rect shadowDst{spot.ShadowX, spot.ShadowY, spot.W, spot.H};
     SDL_RenderCopy(_renderer, block->Silhouette, nullptr, &shadowDst);
   }
   SDL_SetTextureAlphaMod(block->Glyphs, sdl::ToByte(style.Fill.a));
-  const SDL_Rect dst{spot.X, spot.Y, block->W, block->H};
+  const SDL_Rect dst{spot.X, spot.Y, spot.W, spot.H};
   SDL_RenderCopy(_renderer, block->Glyphs, nullptr, &dst);
 }
 
@@ -676,7 +686,8 @@ void SdlRenderer::Damage(std::vector<PixelBox>& out) const {
   auto matched = [&](std::size_t i, std::size_t j) {
     const Resolved& a = _shownResolved[i];
     const Resolved& b = _frameResolved[j];
-    if (a.TextureW != b.TextureW || a.TextureH != b.TextureH) {
+    if (a.TextureW != b.TextureW || a.TextureH != b.TextureH || a.Text.Block != b.Text.Block || a.Text.W != b.Text.W ||
+        a.Text.H != b.Text.H) {
       add(a.Reach);
       add(b.Reach);
     }
@@ -758,7 +769,8 @@ bool SdlRenderer::ShowFrame(bool everything) {
   bool approximate = false;
   for (std::size_t i = 0; i < _frame->Size(); ++i) {
     const Resolved& r = _frameResolved[i];
-    approximate = approximate || (r.Texture && (r.TextureW != r.Image.W || r.TextureH != r.Image.H));
+    approximate = approximate || (r.Texture && (r.TextureW != r.Image.W || r.TextureH != r.Image.H)) ||
+                  (r.Text.Block && r.Text.Approximate);
   }
 
   // Everything when the pixels on the target cannot be trusted (another size, a GPU's back

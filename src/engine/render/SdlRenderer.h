@@ -126,6 +126,8 @@ class SdlRenderer final : public IRenderer {
   struct TextSpot {
     const TextCache::Rendered* Block = nullptr;
     int X = 0, Y = 0, ShadowX = 0, ShadowY = 0;
+    int W = 0, H = 0;          // drawn size: the block's, or scaled from another size's
+    bool Approximate = false;  // drawn from another size while it animates
     bool Shadow = false;
     PixelBox Reach;
   };

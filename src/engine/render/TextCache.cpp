@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include <fmt/format.h>
@@ -73,19 +74,20 @@ void TextCache::Clear() {
     if (e.Block.Silhouette) SDL_DestroyTexture(e.Block.Silhouette);
   }
   _entries.clear();
+  _families.clear();
   _lru.clear();
   _bytes = 0;
 }
 
-std::string TextCache::KeyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx) const {
+void TextCache::KeyInto(std::string& key, std::string_view utf8, const TextStyle& style, int wrapWidthPx) {
   const SDL_Color fill = sdl::ToSdl(style.Fill);
   const int outline = OutlinePx(style);
   const SDL_Color oc = outline > 0 ? sdl::ToSdl(style.Outline) : SDL_Color{0, 0, 0, 0};
-  std::string key =
-      fmt::format("{}|{}|{:02x}{:02x}{:02x}|{}|{:02x}{:02x}{:02x}{:02x}|{}|{}|", SizePx(style), style.Bold ? 1 : 0,
-                  fill.r, fill.g, fill.b, outline, oc.r, oc.g, oc.b, oc.a, wrapWidthPx, static_cast<int>(style.Align));
+  key.clear();
+  fmt::format_to(std::back_inserter(key), "{}|{}|{:02x}{:02x}{:02x}|{}|{:02x}{:02x}{:02x}{:02x}|{}|{}|", SizePx(style),
+                 style.Bold ? 1 : 0, fill.r, fill.g, fill.b, outline, oc.r, oc.g, oc.b, oc.a, wrapWidthPx,
+                 static_cast<int>(style.Align));
   key.append(utf8);
-  return key;
 }
 
 bool TextCache::Render(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, Entry& entry) {
@@ -136,6 +138,7 @@ bool TextCache::Render(std::string_view utf8, const TextStyle& style, int wrapWi
     return false;
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // smooth when drawn from another size
   ++_renders;
 
   Rendered& block = entry.Block;
@@ -148,11 +151,44 @@ bool TextCache::Render(std::string_view utf8, const TextStyle& style, int wrapWi
   return true;
 }
 
+std::string TextCache::FamilyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx) {
+  const SDL_Color fill = sdl::ToSdl(style.Fill);
+  const SDL_Color oc = OutlinePx(style) > 0 ? sdl::ToSdl(style.Outline) : SDL_Color{0, 0, 0, 0};
+  std::string family = fmt::format("{}|{:02x}{:02x}{:02x}|{}|{:02x}{:02x}{:02x}{:02x}|{}|{}|", style.Bold ? 1 : 0,
+                                   fill.r, fill.g, fill.b, OutlinePx(style) > 0 ? 1 : 0, oc.r, oc.g, oc.b, oc.a,
+                                   wrapWidthPx > 0 ? 1 : 0, static_cast<int>(style.Align));
+  family.append(utf8);
+  return family;
+}
+
+const TextCache::Rendered* TextCache::Nearest(Family& family, int sizePx, bool withSilhouette, float* drawScale) {
+  const Entry* best = nullptr;
+  for (const std::string& key : family.Keys) {
+    auto it = _entries.find(key);
+    if (it == _entries.end() || !it->second.Block.Glyphs) continue;
+    const Entry& e = it->second;
+    if (withSilhouette && !e.Block.Silhouette) continue;
+    // The smallest at least as large (scaling down looks better), else the largest.
+    const bool covers = e.SizePx >= sizePx;
+    const bool bestCovers = best && best->SizePx >= sizePx;
+    if (!best || (covers && (!bestCovers || e.SizePx < best->SizePx)) ||
+        (!covers && !bestCovers && e.SizePx > best->SizePx))
+      best = &e;
+  }
+  if (!best) return nullptr;
+  Entry& e = const_cast<Entry&>(*best);
+  e.LastFrame = _frame;
+  if (e.Lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, e.Lru);
+  *drawScale = static_cast<float>(sizePx) / static_cast<float>(e.SizePx);
+  return &e.Block;
+}
+
 const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle& style, int wrapWidthPx,
-                                          bool withSilhouette) {
+                                          bool withSilhouette, float* drawScale) {
+  if (drawScale) *drawScale = 1.0f;
   if (utf8.empty()) return nullptr;
-  std::string key = KeyOf(utf8, style, wrapWidthPx);
-  if (auto it = _entries.find(key); it != _entries.end()) {
+  KeyInto(_key, utf8, style, wrapWidthPx);  // every text of every drawn frame: a kept buffer
+  if (auto it = _entries.find(_key); it != _entries.end()) {
     Entry& e = it->second;
     e.LastFrame = _frame;
     if (e.Lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, e.Lru);
@@ -164,7 +200,33 @@ const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle
     return e.Block.Glyphs ? &e.Block : nullptr;
   }
 
+  std::string key = _key;
+  std::string familyKey = FamilyOf(utf8, style, wrapWidthPx);
+  Family& family = _families[familyKey];
+  if (drawScale) {
+    // A new size within a few frames of another new size: the text is scaling. A size asked for
+    // in each of the last few frames has settled (an easing animation holds a size for a frame
+    // or two before it moves on).
+    constexpr std::uint64_t GapFrames = 4, SettleFrames = 4;
+    const bool animating =
+        family.HadNewSize && ((family.NewSizeFrame < _frame && _frame - family.NewSizeFrame <= GapFrames) ||
+                              family.AnimatingFrame == _frame);
+    const bool held = family.LastMissKey == key && family.LastMissFrame + 1 == _frame;
+    if (!held) family.MissRunStart = _frame;
+    const bool settled = held && _frame - family.MissRunStart >= SettleFrames;
+    family.HadNewSize = true;
+    family.NewSizeFrame = _frame;
+    family.LastMissKey = key;
+    family.LastMissFrame = _frame;
+    if (animating && !settled) {
+      family.AnimatingFrame = _frame;
+      if (const Rendered* near = Nearest(family, SizePx(style), withSilhouette, drawScale)) return near;
+    }
+  }
+
   Entry entry;
+  entry.Family = familyKey;
+  entry.SizePx = SizePx(style);
   // A failed render is kept as an empty entry: it is reported once, not every frame.
   if (Render(utf8, style, wrapWidthPx, false, entry) && withSilhouette) Render(utf8, style, wrapWidthPx, true, entry);
   _lru.push_front(key);
@@ -172,6 +234,7 @@ const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle
   entry.Lru = _lru.begin();
   _bytes += entry.Bytes;
   auto [it, inserted] = _entries.emplace(std::move(key), std::move(entry));
+  family.Keys.push_back(it->first);
   Evict(it->first);
   return it->second.Block.Glyphs ? &it->second.Block : nullptr;
 }
@@ -205,6 +268,10 @@ void TextCache::Evict(const std::string& keep) {
 
 void TextCache::Drop(std::unordered_map<std::string, Entry>::iterator it) {
   Entry& e = it->second;
+  if (auto f = _families.find(e.Family); f != _families.end()) {
+    std::erase(f->second.Keys, it->first);
+    if (f->second.Keys.empty()) _families.erase(f);
+  }
   if (e.Block.Glyphs) SDL_DestroyTexture(e.Block.Glyphs);
   if (e.Block.Silhouette) SDL_DestroyTexture(e.Block.Silhouette);
   _bytes -= e.Bytes;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/IRenderer.h"
@@ -53,7 +54,14 @@ class TextCache final {
 
   // wrapWidthPx 0: lines break only at '\n'. Null for empty text or without a font.
   // Valid until the next Get.
-  const Rendered* Get(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool withSilhouette);
+  //
+  // With drawScale, a text whose size animates (a new size asked for within a few frames of
+  // another new size of the same text and look: text scaling in with its popup) is given the
+  // nearest size already rendered instead, and *drawScale says how much larger to draw it; a
+  // size asked for in a few frames in a row (it settled) or in a frame of its own is rendered.
+  // Without it every size is rendered exactly.
+  const Rendered* Get(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool withSilhouette,
+                      float* drawScale = nullptr);
   // The block's size in pixels without rendering it when it is one unwrapped line.
   Vec2 Measure(std::string_view utf8, const TextStyle& style, int wrapWidthPx);
 
@@ -70,9 +78,23 @@ class TextCache final {
     std::size_t Bytes = 0;
     std::uint64_t FirstFrame = 0, LastFrame = 0;  // made in, last drawn in
     std::list<std::string>::iterator Lru;
+    std::string Family;  // the text and its look but for its size
+    int SizePx = 0;
+  };
+  // The sizes of one text and look rendered so far, and when new sizes were asked for.
+  struct Family {
+    std::vector<std::string> Keys;  // of entries
+    std::uint64_t NewSizeFrame = 0;
+    bool HadNewSize = false;
+    std::uint64_t AnimatingFrame = UINT64_MAX;
+    std::string LastMissKey;  // the last size asked for that was not there, when, and since
+    std::uint64_t LastMissFrame = 0;
+    std::uint64_t MissRunStart = 0;
   };
 
-  std::string KeyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx) const;
+  static void KeyInto(std::string& key, std::string_view utf8, const TextStyle& style, int wrapWidthPx);
+  static std::string FamilyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx);
+  const Rendered* Nearest(Family& family, int sizePx, bool withSilhouette, float* drawScale);
   bool Render(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, Entry& entry);
   void Evict(const std::string& keep);
   void Drop(std::unordered_map<std::string, Entry>::iterator it);
@@ -85,6 +107,8 @@ class TextCache final {
   std::uint64_t _renders = 0;
   std::uint64_t _frame = 0;
   std::unordered_map<std::string, Entry> _entries;
+  std::unordered_map<std::string, Family> _families;
+  std::string _key;             // Get's key, built here
   std::list<std::string> _lru;  // most recent first
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -268,13 +269,20 @@ TextureCache::Source* TextureCache::FindSource(std::string_view relPath) {
 }
 
 bool TextureCache::LooksAnimated(Source& source, int w, int h) {
-  const bool animating = source.HadNewSize && (source.NewSizeFrame + 1 == _frame || source.AnimatingFrame == _frame);
+  const bool animating =
+      source.HadNewSize && ((source.NewSizeFrame < _frame && _frame - source.NewSizeFrame <= _animationGap) ||
+                            source.AnimatingFrame == _frame);
   source.HadNewSize = true;
   source.NewSizeFrame = _frame;
   auto& seen = source.Seen;
-  for (const SizeSeen& s : seen)
+  for (SizeSeen& s : seen)
     if (s.W == w && s.H == h) {
-      if (s.Frame < _frame) return false;  // asked for in an earlier frame too: it settled
+      // Asked for in an earlier frame too (in each of the last frames, when settling takes
+      // several): it settled.
+      const bool held = _settleFrames <= 1 || s.LastFrame + 1 == _frame;
+      if (s.Frame < _frame && _frame - s.Frame >= _settleFrames && held) return false;
+      if (!held) s.Frame = _frame;  // back after other sizes: settling starts again
+      s.LastFrame = _frame;
       if (animating) source.AnimatingFrame = _frame;
       return animating;
     }
@@ -282,7 +290,7 @@ bool TextureCache::LooksAnimated(Source& source, int w, int h) {
   seen.erase(std::remove_if(seen.begin(), seen.end(), [&](const SizeSeen& s) { return s.Frame + 120 < _frame; }),
              seen.end());
   if (seen.size() >= 32) seen.erase(seen.begin());
-  seen.push_back({w, h, _frame});
+  seen.push_back({w, h, _frame, _frame});
   if (animating) source.AnimatingFrame = _frame;
   return animating;
 }
@@ -314,11 +322,20 @@ SDL_Texture* TextureCache::Nearest(std::string_view relPath, int w, int h) {
 SDL_Texture* TextureCache::Get(std::string_view relPath, int widthPx, int heightPx) {
   Source* source = FindSource(relPath);
   if (source->What == Source::Kind::Broken || widthPx <= 0 || heightPx <= 0) return nullptr;
-  const std::string key = KeyOf(relPath, widthPx, heightPx);
-  if (auto it = _entries.find(key); it != _entries.end()) {
+  // Every image of every drawn frame comes here: the key is built in a kept buffer.
+  _key.assign(relPath);
+  char digits[32];
+  auto end = std::to_chars(digits, digits + sizeof digits, widthPx).ptr;
+  _key += '|';
+  _key.append(digits, end);
+  end = std::to_chars(digits, digits + sizeof digits, heightPx).ptr;
+  _key += 'x';
+  _key.append(digits, end);
+  if (auto it = _entries.find(_key); it != _entries.end()) {
     Touch(it->second);
     return it->second.Texture;
   }
+  const std::string key = _key;
   if (!source->Sizes.empty() && LooksAnimated(*source, widthPx, heightPx))
     if (SDL_Texture* t = Nearest(relPath, widthPx, heightPx)) return t;
   return Make(*source, key, relPath, widthPx, heightPx);

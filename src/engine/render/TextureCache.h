@@ -5,10 +5,11 @@
 // never one drawn in the frame going on (a renderer may hold it until the frame is shown).
 //
 // Animated sizes (a popup scaling in) would rasterise every frame. When an image asks for a
-// new size in the frame right after another new size, it is taken to be animating: the
-// nearest texture of that image is scaled instead, until a size is asked for in two frames
-// (it settled) and is rasterised. New sizes within one frame (a picture showing an image at
-// several sizes, a first frame, a screenshot) are always rasterised.
+// new size in the frame right after another new size (or within a few frames:
+// SetAnimationFrames), it is taken to be animating: the nearest texture of that image is
+// scaled instead, until a size is asked for in two frames (it settled) and is rasterised. New
+// sizes within one frame (a picture showing an image at several sizes, a first frame, a
+// screenshot) are always rasterised.
 //
 // A texture not drawn in the last IdleFrames drawn frames is dropped, one drawn in a single
 // frame only (a size an animation passed through) after PassingFrames, and of the rest not
@@ -70,6 +71,16 @@ class TextureCache final {
   // Not owned; null = none (headless runs and tests).
   void SetDiskCache(ArtDiskCache* disk) { _disk = disk; }
 
+  // How animations are told apart: a new size within gapFrames of another new size of the
+  // image is taken to be animating, and a size asked for in each of settleFrames frames in a row
+  // has settled. 1 and 1 by default (the frame right after; asked for in an earlier frame).
+  // A window sets more: at its pixels an easing animation's size often holds for a few frames
+  // before it moves on, and every size it held would be rasterised.
+  void SetAnimationFrames(std::uint64_t gapFrames, std::uint64_t settleFrames) {
+    _animationGap = gapFrames;
+    _settleFrames = settleFrames;
+  }
+
   void SetBudgetBytes(std::size_t bytes);
   std::size_t BudgetBytes() const { return _budget; }
   std::size_t Bytes() const { return _bytes; }
@@ -101,7 +112,8 @@ class TextureCache final {
   };
   struct SizeSeen {
     int W = 0, H = 0;
-    std::uint64_t Frame = 0;  // the first frame it was asked for
+    std::uint64_t Frame = 0;      // the first frame it was asked for
+    std::uint64_t LastFrame = 0;  // the last
   };
 
   Source* FindSource(std::string_view relPath);
@@ -121,7 +133,10 @@ class TextureCache final {
   int _maxSide = 8192;
   std::uint64_t _frame = 0;
   std::uint64_t _rasterisations = 0;
+  std::uint64_t _animationGap = 1;
+  std::uint64_t _settleFrames = 1;
   std::unordered_map<std::string, Entry> _entries;  // key: path '|' w 'x' h
+  std::string _key;                                 // Get's key, built here
   std::list<std::string> _lru;                      // most recent first
   std::map<std::string, std::unique_ptr<Source>, std::less<>> _sources;
   unsigned _generation = 0;  // of the resources' art the sources were read at

@@ -43,7 +43,8 @@ UiPose UiRect::ChildPose(const UiPose& parent, const GameObject& child) {
   const Vec2 origin = at + child.LocalPosition();
 
   // local = translate(origin) * rotate * scale, then parent * local.
-  const float r = child.LocalRotation() * Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+  const float r = child.LocalRotation() * Deg2Rad;
+  const float cs = r == 0.0f ? 1.0f : std::cos(r), sn = r == 0.0f ? 0.0f : std::sin(r);  // most are upright
   const Vec2 s = child.LocalScale();
   const float l[6] = {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, origin.x, origin.y};
   const float* p = parent.M;

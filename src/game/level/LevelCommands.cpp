@@ -32,6 +32,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
+#include "game/level/PaddlesSetsManager.h"
 
 namespace bw {
 namespace {
@@ -321,6 +322,8 @@ std::string LevelCommands::DumpLevelJson(Engine& engine) {
   j["paddleIsLarge"] = game->paddleIsLarge;
   j["TimeGameplay"] = Short(game->TimeGameplay);
   j["Stars"] = game->Result().Stars;  // the level's result: fixed at the win
+  if (const auto* sets = engine.CurrentScene().Services().TryResolve<PaddlesSetsManager>())
+    j["PaddleSet"] = sets->CurrentPaddleId;  // the set on the paddle and the ball
   return j.dump();
 }
 

@@ -7,7 +7,6 @@
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/TweenSequence.h"
 #include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
@@ -25,9 +24,8 @@
 #include "game/economy/IGoldSystem.h"
 #include "game/level/EnumNames.h"
 #include "game/level/GameStateController.h"
-#include "game/level/PaddlesConfigurations.h"
-#include "game/level/PaddlesSetsManager.h"
 #include "game/live/AnalyticsManager.h"
+#include "game/paddles/PaddlesViewsController.h"
 #include "game/popups/PopupFrame.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/sound/SoundManager.h"
@@ -37,6 +35,7 @@
 #include "game/store/FirstItemPurchase.h"
 #include "game/store/PurchaseDelivery.h"
 #include "game/store/StoreIAP.h"
+#include "game/store/StoreMessage.h"
 #include "game/store/TabView.h"
 #include "game/store/TabsController.h"
 #include "game/ui/UiKit.h"
@@ -53,7 +52,6 @@ constexpr float TopOfContent = 265.0f;  // below the ribbon, the gold bar and th
 constexpr float ContentWidth = 940.0f;
 constexpr Vec2 PackSize{290, 400};
 constexpr Vec2 BundleSize{920, 290};
-constexpr Vec2 PaddleCardSize{440, 380};
 constexpr float SuccessSeconds = 1.9f;
 
 struct PackLook {
@@ -179,43 +177,6 @@ BuyBundle& MakeBundle(Engine& engine, GameObject& parent, Container& services, c
   return bundle;
 }
 
-enum class SetState { InUse, Owned, Locked };
-
-void MakePaddleCard(Engine& engine, GameObject& parent, const PaddleConfiguration& set, SetState state) {
-  const std::string name = "StorePaddleSet" + std::to_string(set.Id);
-  UiRect& card = AddRect(engine, name, parent).SetSize(PaddleCardSize);
-  AddImage(card.Object(), "art/store/paddle_card.svg", false);
-  UiRect& looks = AddRect(engine, name + "Looks", card.Object()).Stretch();
-  UiRect& ball = AddRect(engine, name + "Ball", looks.Object()).PlaceFromTopLeft(175, 40, {90, 90});
-  AddImage(ball.Object(), set.BallSprite, false).PreserveAspect = true;
-  UiRect& paddle = AddRect(engine, name + "Paddle", looks.Object()).PlaceFromTopLeft(70, 150, {300, 70});
-  AddImage(paddle.Object(), set.PaddleSprite, false).PreserveAspect = true;
-  UiRect& title = AddRect(engine, name + "Name", looks.Object()).PlaceFromTopLeft(20, 228, {400, 64});
-  AddOutlinedText(title.Object(), set.SetName, 48);
-  if (state == SetState::Locked) {
-    looks.Object().AddComponent<UiGroup>().Alpha = 0.35f;
-    UiRect& lock = AddRect(engine, name + "Lock", card.Object()).PlaceFromTopLeft(170, 100, {100, 100});
-    AddImage(lock.Object(), "art/ui/icon_lock.svg", false).PreserveAspect = true;
-  }
-  UiRect& tag = AddRect(engine, name + "Tag", card.Object()).PlaceFromTopLeft(110, 298, {220, 60});
-  AddImage(tag.Object(), state == SetState::InUse ? "art/store/tag_green.svg" : "art/ui/pill.svg", false);
-  const char* words = state == SetState::InUse ? "In use" : state == SetState::Owned ? "Owned" : "Locked";
-  AddOutlinedText(AddRect(engine, name + "TagText", tag.Object()).Stretch().Object(), words, 32,
-                  state == SetState::InUse ? GreenDark : OutlineDark);
-}
-
-// The paddle sets: the player's own first (the one in use marked), then those still locked.
-void MakePaddleSets(Engine& engine, GameObject& parent, Container& services) {
-  IKeyValueStore& store = services.Resolve<IKeyValueStore>();
-  const PaddlesConfigurations sets = PaddlesConfigurations::Load(services.Resolve<Resources>());
-  const int inUse = store.GetInt(PaddlesSetsManager::PaddleSetKey, 0);
-  auto owned = [&store](int id) { return id == 0 || store.GetInt("Paddle" + std::to_string(id), 0) == 1; };
-  for (const PaddleConfiguration& set : sets.Paddles())
-    if (owned(set.Id)) MakePaddleCard(engine, parent, set, set.Id == inUse ? SetState::InUse : SetState::Owned);
-  for (const PaddleConfiguration& set : sets.Paddles())
-    if (!owned(set.Id)) MakePaddleCard(engine, parent, set, SetState::Locked);
-}
-
 // A scroll view filling `area`, with a vertical layout as its content.
 GameObject& ScrollContent(Engine& engine, GameObject& area, const std::string& name, UiScrollView** scroll) {
   UiRect& viewport = AddRect(engine, name + "List", area).Stretch();
@@ -295,16 +256,10 @@ void InAppPurchasePopup::Register(PopupTemplates& templates) {
     Heading(engine, gold, "StoreBundlesHeading", "Bundles");
     for (const BundleLook& look : Bundles) popup._items.push_back(&MakeBundle(engine, gold, b.Services, look));
 
-    // Paddles: the sets the player owns (the paddle store sells the others).
+    // Paddles: the paddle store.
     GameObject& paddles = ScrollContent(engine, paddlesTab.Object(), "StorePaddles", nullptr);
-    Heading(engine, paddles, "StorePaddlesHeading", "Paddle Sets");
-    UiRect& owned = AddRect(engine, "StorePaddleSets", paddles).SetSize({ContentWidth - 20, 10});
-    auto& ownedLayout = owned.Object().AddComponent<UiGridLayout>();
-    ownedLayout.CellSize = PaddleCardSize;
-    ownedLayout.Spacing = {40, 30};
-    ownedLayout.Columns = 2;
-    ownedLayout.FitContentHeight = true;
-    MakePaddleSets(engine, owned.Object(), b.Services);
+    PaddlesViewsController& paddleStore = PaddlesViewsController::Create(engine, paddles, b.Services);
+    popup._paddlesViews = &paddleStore;
 
     auto& tabs = panel.AddComponent<TabsController>();
     tabs._tabViews = {
@@ -313,6 +268,14 @@ void InAppPurchasePopup::Register(PopupTemplates& templates) {
     tabs.Init();
     for (TabView* tab : tabs._tabViews) tab->SetupTab(false);
     popup._tabsController = &tabs;
+
+    // The message line, over the top of either tab's list.
+    StoreMessage& message = StoreMessage::Create(engine, panel, 30, TopOfContent + 10, ContentWidth);
+    paddleStore._buyCoinsBar = &bar;
+    paddleStore._tabsController = &tabs;
+    paddleStore._messageTitle = message._messageTitle;
+    paddleStore._messageDescription = message._messageDescription;
+    paddleStore._messageAnimation = &message;
 
     // The purchase's success: "+N" and "N Gold Received!" over a burst of light.
     UiRect& success = AddRect(engine, "StoreSuccess", *f.Root).Stretch();

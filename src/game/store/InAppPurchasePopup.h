@@ -1,7 +1,8 @@
 #pragma once
 // The store (popup kind InAppPurchase, also Store): the player's gold on its bar, two tabs -
-// "Gold" with six gold packs and four bundles, "Paddles" with the paddle sets the player owns -
-// and a buy button per product showing its price in the player's currency.
+// "Gold" with six gold packs and four bundles, each with a buy button showing its price in the
+// player's currency, and "Paddles", the paddle store (PaddlesViewsController) - and the message
+// line under the tabs (StoreMessage).
 //
 // While open it takes the store's purchases of what it sells (gold packs and bundles): each is
 // delivered through PurchaseDelivery (goods, "NoAds", bundle count and the ledger's mark in one
@@ -11,7 +12,7 @@
 //
 // Widgets: "StoreClose", "StoreTabGold", "StoreTabPaddles", "StoreBuy_item1" .. "StoreBuy_bundle4",
 // "GoldBar" (the store's own bar: a press selects the gold tab), "StoreSuccess" with
-// "StoreSuccessGold" and "StoreSuccessText".
+// "StoreSuccessGold" and "StoreSuccessText", "StoreMessage"; the paddle store's in ItemView.h.
 
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class GameObject;
 class IBoosterSystem;
 class IGoldSystem;
 class PopupTemplates;
+class PaddlesViewsController;
 class PurchaseDelivery;
 class TabsController;
 class UiButton;
@@ -69,6 +71,7 @@ class InAppPurchasePopup final : public Popup {
   TabsController* _tabsController = nullptr;
   UiButton* _closeButton = nullptr;
   UiScrollView* _goldScroll = nullptr;
+  PaddlesViewsController* _paddlesViews = nullptr;  // the paddle tab
 
  protected:
   void OnStart() override;

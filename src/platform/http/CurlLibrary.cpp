@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 
 #include <memory>
-#include <type_traits>
 
+#include "engine/LibraryFunctions.h"
 #include "engine/Log.h"
 
 namespace bw {
@@ -19,14 +19,8 @@ std::unique_ptr<CurlLibrary> Open() {
     return nullptr;
   }
   auto lib = std::make_unique<CurlLibrary>();
-  bool complete = true;
-  auto find = [&](auto& slot, const char* symbol) {
-    slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(handle, symbol));
-    if (!slot) {
-      Log::Warning("Network: libcurl has no {}; requests fail", symbol);
-      complete = false;
-    }
-  };
+  LibraryFunctions find("Network: libcurl", "requests fail",
+                        [handle](const char* symbol) { return dlsym(handle, symbol); });
   find(lib->GlobalInit, "curl_global_init");
   find(lib->EasyInit, "curl_easy_init");
   find(lib->EasySetopt, "curl_easy_setopt");
@@ -48,7 +42,7 @@ std::unique_ptr<CurlLibrary> Open() {
   find(lib->UrlSet, "curl_url_set");
   find(lib->UrlGet, "curl_url_get");
   find(lib->Free, "curl_free");
-  if (!complete) return nullptr;  // the handle stays open: unloading a library in use is never safe
+  if (!find.Complete()) return nullptr;  // the handle stays open: unloading a library in use is never safe
   lib->GlobalInit(CURL_GLOBAL_DEFAULT);
   return lib;
 }

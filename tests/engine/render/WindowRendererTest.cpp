@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/render/SdlRenderer.h"
@@ -192,6 +193,44 @@ TEST_F(WindowRendererTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole) {
       last = n;
     }
   }
+}
+
+// A panel and its title scaling in the way a popup opens (easing: the last sizes hold for a
+// frame or two), then resting at full size.
+void DrawPanel(IRenderer& r, float scale) {
+  r.Clear(Black);
+  ImageDraw panel;
+  panel.Image = "art/t/halves.svg";
+  panel.Dst = {270.0f - 200.0f * scale, 480.0f - 100.0f * scale, 400.0f * scale, 200.0f * scale};
+  r.DrawImage(panel);
+  TextStyle title;
+  title.SizePx = 60.0f * scale;
+  title.OutlinePx = 4.0f * scale;
+  r.DrawText("Daily Bonus", {270.0f - 250.0f * scale, 300.0f, 500.0f * scale, 80.0f * scale}, title);
+}
+
+TEST_F(WindowRendererTest, ArtAndTextScalingInAreDrawnFromTheNearestSizeUntilTheyRest) {
+  const Screen screen{540, 960, 200};
+  SdlRenderer& opening = Open(270, 480, screen);
+  const std::vector<float> scales = {0.5f,  0.7f,  0.85f, 0.92f, 0.92f, 0.96f, 0.96f,
+                                     0.96f, 0.98f, 0.98f, 0.99f, 0.99f, 0.995f};
+  for (float scale : scales) {
+    DrawPanel(opening.FrameList(), scale);
+    opening.ShowFrame();
+  }
+  // Only the first size was made, not one per frame nor one for each size that held a while.
+  EXPECT_LE(opening.Textures().Rasterisations(), 2u);
+  EXPECT_LE(opening.Texts().Renders(), 2u);
+  for (int frame = 0; frame < 5; ++frame) {  // resting: the full size is made and drawn
+    DrawPanel(opening.FrameList(), 1.0f);
+    opening.ShowFrame();
+  }
+  SdlRenderer& fresh = Open(270, 480, screen);
+  DrawPanel(fresh.FrameList(), 1.0f);
+  fresh.ShowFrame(true);
+  EXPECT_TRUE(opening.ReadFrame() == fresh.ReadFrame()) << "the rested panel looks as if drawn at once";
+  DrawPanel(opening.FrameList(), 1.0f);
+  EXPECT_FALSE(opening.ShowFrame()) << "and then stays as it is";
 }
 
 TEST_F(WindowRendererTest, AnotherArtVariantRedrawsTheFrameWhole) {
