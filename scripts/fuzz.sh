@@ -3,6 +3,7 @@
 # SECONDS of wall time, in one process:
 #
 #   scripts/fuzz.sh level 600
+#   BRICKWORK_FUZZ_RUNS=10000000 scripts/fuzz.sh level 3600   # stops after 10 million inputs
 #
 # The fuzz build lives in build-fuzz/ (BRICKWORK_FUZZ_BUILD to change it). The run starts from the
 # committed corpus fuzz/corpus/TARGET and keeps what it finds in build-fuzz/corpus/TARGET, so
@@ -43,6 +44,7 @@ case $target in
   economy) options+=(-max_len=4096) ;;
   store_pages) options+=(-max_len=32768) ;;
 esac
+if [ -n "${BRICKWORK_FUZZ_RUNS:-}" ]; then options+=(-runs="$BRICKWORK_FUZZ_RUNS"); fi
 
 echo "fuzz: $target for $seconds s (log: $log)"
 set +e
@@ -54,8 +56,9 @@ set -e
 
 runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
 speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
 found=$(find "$crashes" -type f | wc -l)
-echo "fuzz: $target: ${runs:-?} executions (${speed:-?}/s), corpus $(find "$work" -type f | wc -l) inputs," \
+echo "fuzz: $target: ${runs:-?} executions in ${took:-?} s (${speed:-?}/s), corpus $(find "$work" -type f | wc -l) inputs," \
   "$found crash(es) in $crashes"
 if [ "$code" -ne 0 ] || [ "$found" -ne 0 ]; then
   grep -m 20 -E "ERROR|SUMMARY|panic|Test unit written" "$log" >&2 || true
