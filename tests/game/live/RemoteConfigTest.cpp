@@ -67,6 +67,8 @@ TEST(RemoteConfigFetchTest, EachAnswerOfTheServer) {
                     [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(server.Url("/config.json")); });
   secure.Start();
 
+  const httptest::DeadPort dead;
+
   struct Case {
     std::string Name, Url, CaFile;
     bool Remote;
@@ -76,7 +78,7 @@ TEST(RemoteConfigFetchTest, EachAnswerOfTheServer) {
       {"good document over TLS with its CA", secure.Url("/config.json"), certs.CaFile(), true},
       {"self-signed certificate", secure.Url("/config.json"), "", false},
       {"redirect from https to http", secure.Url("/to-http"), certs.CaFile(), false},
-      {"server down", httptest::DeadUrl("/config.json"), "", false},
+      {"server down", dead.Url("/config.json"), "", false},
       {"garbage", server.Url("/garbage"), "", false},
       {"not an object", server.Url("/array"), "", false},
       {"50 MB answer", server.Url("/huge"), "", false},
