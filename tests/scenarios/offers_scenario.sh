@@ -8,12 +8,13 @@
 set -eu
 game=$(cd "$(dirname "$1")" && pwd)/$(basename "$1") here=$(cd "$(dirname "$0")" && pwd)
 data=$here/../../data
-work=$(mktemp -d)
-shots=${BW_SHOTS:-$work/shots}  # without BW_SHOTS they go with the scenario
+. "$here/temp_folders.sh"
+temp_folder work
+shots_folder shots
 server=""
 cleanup() {
   if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
-  rm -rf "$work"
+  bw_remove_temp_folders
 }
 trap cleanup EXIT
 cp -r "$data/remote/offers" "$work/offers"
@@ -64,4 +65,4 @@ for device in phone tablet; do
     test -s "$shot.png" || { echo "no screenshot $device/$shot.png"; exit 1; }
   done
 done
-if [ -n "${BW_SHOTS:-}" ]; then echo "screenshots in $shots"; fi
+say_shots
