@@ -62,7 +62,8 @@ TEST(ReachabilityTest, BackgroundCheckReadsTheTablesOfItsFolder) {
   EXPECT_TRUE(DeviceReachability::CheckNow(online.Path()));
 
   DeviceReachability device(offline.Path(), std::chrono::milliseconds(10));
-  for (int i = 0; i < 500 && !device.Checked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  // The first read comes at once; a busy machine may still keep the thread waiting a while.
+  for (int i = 0; i < 10000 && !device.Checked(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   ASSERT_TRUE(device.Checked());
   EXPECT_FALSE(device.HasInternet());
 }

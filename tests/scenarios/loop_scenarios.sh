@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Whole-loop scenarios, each from a fresh save folder: a level won twice keeps its best result;
 # the random booster for a video; the sound and music switches surviving a restart.
-# Screenshots are left in BW_SHOTS (default a temporary folder).
+# Screenshots are left in BW_SHOTS when it is set (otherwise in a temporary folder, removed).
 set -u
 game=$1 here=$(cd "$(dirname "$0")" && pwd)
-shots=${BW_SHOTS:-$(mktemp -d)}
+. "$here/temp_folders.sh"
+shots_folder shots
 cd "$shots" || exit 1
 save=""
-fresh() { save=$(mktemp -d); }
+fresh() { temp_folder save; }
 # run SCRIPT SCENE TEXT...: exit 0 and every TEXT in the output.
 run() {
   local script=$1 scene=$2 out code
@@ -33,4 +34,4 @@ run loop_switches_after.script Map '{"key":"SoundOn","type":"int","value":1}' '{
 for f in loop_win_again loop_random_booster_video loop_random_booster_level loop_switches_map; do
   test -s "$f.png" || { echo "no screenshot $f.png"; exit 1; }
 done
-echo "screenshots in $shots"
+say_shots

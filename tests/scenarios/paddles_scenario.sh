@@ -3,10 +3,11 @@
 # a set too dear (the store turns to its gold), a set bought and used and the next level played
 # with it; a set tried after a video for one level, then the chosen set again; and the no-video
 # popup when no advert is ready. Screenshots are left in BW_SHOTS/phone and BW_SHOTS/tablet
-# (default a temporary folder).
+# when it is set (otherwise in a temporary folder, removed).
 set -eu
 game=$1 here=$(cd "$(dirname "$0")" && pwd)
-shots=${BW_SHOTS:-$(mktemp -d)}
+. "$here/temp_folders.sh"
+shots_folder shots
 run() {  # run SCRIPT TEXT [game args...] on the shared save
   local script=$1 text=$2
   shift 2
@@ -17,7 +18,8 @@ for device in phone tablet; do
   if [ "$device" = tablet ]; then screen=(--screen 1536x2048 --dpi 264); fi
   mkdir -p "$shots/$device"
   cd "$shots/$device"
-  export BW_SAVE_DIR=$(mktemp -d)
+  temp_folder BW_SAVE_DIR
+  export BW_SAVE_DIR
   run paddles_setup.script "" --scene Map
   run paddles_buy.script '"PaddleSet":4' --scene Map
   run paddles_try.script '"PaddleSet":3' --scene Map
@@ -29,4 +31,4 @@ for device in phone tablet; do
     test -s "$shot.png" || { echo "no screenshot $device/$shot.png"; exit 1; }
   done
 done
-echo "screenshots in $shots"
+say_shots

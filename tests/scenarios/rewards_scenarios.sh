@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # The returning player's rewards, each from a fresh save, on a phone and on a tablet: the daily
 # bonus on three days and the streak lost, the welcome back after an absence, free gold for
-# videos watched to the end and closed early. Screenshots are left in BW_SHOTS (default a
-# temporary folder), in phone/ and tablet/.
+# videos watched to the end and closed early. Screenshots are left in BW_SHOTS when it is set
+# (otherwise in a temporary folder, removed), in phone/ and tablet/.
 set -u
 game=$1 here=$(cd "$(dirname "$0")" && pwd)
-shots=${BW_SHOTS:-$(mktemp -d)}
+. "$here/temp_folders.sh"
+shots_folder shots
 out=""
 # run SCRIPT ARGS...: a fresh save, exit 0; the output is kept in $out.
 run() {
   local script=$1 save code
   shift
-  save=$(mktemp -d)
+  temp_folder save
   out=$("$game" --headless --offline --save-dir "$save" --script "$here/$script" --scene Map "$@" 2>&1)
   code=$?
   rm -rf "$save"
@@ -53,4 +54,4 @@ for device in phone tablet; do
     test -s "$f.png" || { echo "no screenshot $device/$f.png"; exit 1; }
   done
 done
-echo "screenshots in $shots"
+say_shots

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The tasks from a new player's first start (tasks_fresh.script): unlocked at level 5, a task
 # reached during play with its toast, the badge on the map, and a claim paying its gold.
-# Screenshots are left in BW_SHOTS (default a temporary folder).
+# Screenshots are left in BW_SHOTS when it is set (otherwise in a temporary folder, removed).
 set -u
 game=$1 here=$(cd "$(dirname "$0")" && pwd)
-shots=${BW_SHOTS:-$(mktemp -d)}
+. "$here/temp_folders.sh"
+shots_folder shots
 cd "$shots" || exit 1
-save=$(mktemp -d)
-trap 'rm -rf "$save"' EXIT
+temp_folder save
 out=$("$game" --headless --offline --save-dir "$save" --script "$here/tasks_fresh.script" 2>&1)
 code=$?
 if [ "$code" -ne 0 ]; then echo "exit $code"; echo "$out"; exit 1; fi
@@ -29,4 +29,4 @@ expect '{"slot":3,"type":"UseExtraPaddle","progress":0,"target":2,"claimable":fa
 for f in tasks_win_locked tasks_unlocked tasks_toast tasks_win_ready tasks_badge tasks_popup tasks_claim tasks_after_claim; do
   test -s "$f.png" || { echo "no screenshot $f.png"; exit 1; }
 done
-echo "screenshots in $shots"
+say_shots

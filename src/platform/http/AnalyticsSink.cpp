@@ -191,9 +191,12 @@ void AnalyticsSink::Run() {
   if (damaged) Log::Warning("Analytics: {} damaged line(s) in the queue were skipped", damaged);
   rewrite();  // a clean file to append to
   if (loaded) Log::Info("Analytics: {} event(s) wait from an earlier run", queue.size());
+  // What waits, as the frame thread sees it: a Clear() not yet carried out here has already
+  // emptied the queue for the caller, so the events still in memory are not counted.
+  auto waiting = [&] { return (s.ClearAsked ? 0 : queue.size()) + s.Pending.size(); };
   {
     std::lock_guard lock(s.Mutex);
-    s.Numbers.Queued = queue.size() + s.Pending.size();
+    s.Numbers.Queued = waiting();
     s.Numbers.Dropped = dropped;
   }
 
@@ -283,7 +286,7 @@ void AnalyticsSink::Run() {
     }
     {
       std::lock_guard lock(s.Mutex);
-      s.Numbers.Queued = queue.size() + s.Pending.size();
+      s.Numbers.Queued = waiting();
       s.Numbers.Dropped = dropped;
       s.Numbers.Sent = sent;
     }

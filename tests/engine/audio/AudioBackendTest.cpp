@@ -14,6 +14,7 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/audio/SoundCatalog.h"
+#include "platform/StoreTestFolder.h"
 
 using namespace bw;
 
@@ -200,8 +201,8 @@ TEST_F(SdlAudioOnDummyDevice, MusicFollowsMuteAndPause) {
 
 TEST(SdlAudio, MissingSoundFilesAreLoggedAndSkipped) {
   ScopedAudioDriver driver("dummy");
-  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "bw_audio_no_sounds";
-  std::filesystem::create_directories(empty);
+  const storetest::StoreTestFolder folder;
+  const std::filesystem::path& empty = folder.Path();
   Log::ScopedCapture capture;
   std::unique_ptr<IAudio> audio = SdlAudio::Create(Resources(empty));
   auto* sdl = dynamic_cast<SdlAudio*>(audio.get());
@@ -213,5 +214,4 @@ TEST(SdlAudio, MissingSoundFilesAreLoggedAndSkipped) {
   sdl->PlayMusic("music");
   EXPECT_EQ(sdl->PlayingEffects(), 0);
   EXPECT_FALSE(sdl->MusicPlaying());
-  std::filesystem::remove_all(empty);
 }

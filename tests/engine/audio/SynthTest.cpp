@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/audio/Synth.h"
+#include "platform/StoreTestFolder.h"
 
 using namespace bw;
 
@@ -261,7 +262,8 @@ TEST(SynthWav, HeaderDescribesSixteenBitMonoPcm) {
 
 TEST(SynthWav, WrittenFileLoadsInSdlAsTheSameSamples) {
   const SoundBuffer b = Steady(Wave::Triangle, 330.0);
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "bw_synth_test.wav";
+  const storetest::StoreTestFolder folder;
+  const std::filesystem::path file = folder.Path() / "synth.wav";
   std::string error;
   ASSERT_TRUE(Synth::WriteWav(file, b, &error)) << error;
 
@@ -279,7 +281,6 @@ TEST(SynthWav, WrittenFileLoadsInSdlAsTheSameSamples) {
     ASSERT_NEAR(s / 32767.0, b.Samples[i], 0.6 / 32767.0) << i;
   }
   SDL_FreeWAV(data);
-  std::filesystem::remove(file);
 }
 
 TEST(SynthWav, UnwritableFileIsAReportedFailure) {

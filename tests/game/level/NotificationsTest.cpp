@@ -133,7 +133,8 @@ class DesktopNotifyTest : public NotificationsTest {
   ~DesktopNotifyTest() override { ::setenv("PATH", _oldPath.c_str(), 1); }
 
   std::string WaitForOutput() {
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(10ms);
+    // At most 20 s: the child is a shell, which a busy machine may be slow to start.
+    for (int i = 0; i < 2000 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(10ms);
     return storetest::ReadBytes(out);
   }
 

@@ -50,11 +50,14 @@ struct LiveRun {
   void Frames(float seconds) {
     for (float t = 0.0f; t + Dt * 0.5f < seconds; t += Dt) Frame();
   }
-  // Frames until `done` holds, letting real time pass for the network (at most ~20 s).
+  // Frames until `done` holds, letting real time pass for the network (at least 20 s of it).
+  // The game's clocks stand still meanwhile: the frames start what was made and take in the
+  // network's answers, but the start screen does not fill its bar and move on however long
+  // the answer takes on a busy machine.
   bool FramesUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 20000; ++i) {
       if (done()) return true;
-      Frame();
+      App->GetEngine().Frame(0.0f);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return done();

@@ -67,6 +67,8 @@ TEST(RemoteConfigFetchTest, EachAnswerOfTheServer) {
                     [&](const httplib::Request&, httplib::Response& r) { r.set_redirect(server.Url("/config.json")); });
   secure.Start();
 
+  const httptest::DeadPort dead;
+
   struct Case {
     std::string Name, Url, CaFile;
     bool Remote;
@@ -76,7 +78,7 @@ TEST(RemoteConfigFetchTest, EachAnswerOfTheServer) {
       {"good document over TLS with its CA", secure.Url("/config.json"), certs.CaFile(), true},
       {"self-signed certificate", secure.Url("/config.json"), "", false},
       {"redirect from https to http", secure.Url("/to-http"), certs.CaFile(), false},
-      {"server down", httptest::DeadUrl("/config.json"), "", false},
+      {"server down", dead.Url("/config.json"), "", false},
       {"garbage", server.Url("/garbage"), "", false},
       {"not an object", server.Url("/array"), "", false},
       {"50 MB answer", server.Url("/huge"), "", false},
@@ -261,6 +263,7 @@ TEST_F(RemoteUpdateTest, SwitchesTakeTheDocumentsAnswers) {
        30.5},
       {{{"SkipMapUntilLvl", 4294967298LL}}, 2, false, true, 0.0},  // the low 32 bits
       {{{"SkipMapUntilLvl", 2147483648LL}}, -2147483647 - 1, false, true, 0.0},
+      {{{"SkipMapUntilLvl", 18446744073709551615ULL}}, 0, false, true, 0.0},  // past 64 bits: the start value
       {{{"ItemPurchaseX2", 1}, {"analyticsEnable", 0}, {"continueWhileGamePlayBelowTime", 45}}, 0, true, false, 45.0},
       {{{"SkipMapUntilLvl", "12"}, {"ItemPurchaseX2", "yes"}, {"analyticsEnable", nullptr}}, 0, false, true, 0.0},
   };

@@ -31,6 +31,7 @@ using namespace std::chrono_literals;
 struct Collector {
   httptest::LoopbackServer Server;
   std::atomic<bool> Down{false};
+  std::size_t UpFrom = 0;  // the first upload (by arrival) that a collector back up takes in
   std::mutex Mutex;
   std::map<std::string, int> Seen;   // event id -> times received in an accepted batch
   std::vector<std::string> Batches;  // X-Batch-Id of every POST, accepted or not
@@ -40,8 +41,9 @@ struct Collector {
   Collector() {
     Server.Http().Post("/events", [this](const httplib::Request& req, httplib::Response& res) {
       std::lock_guard lock(Mutex);
+      const bool sentWhileDown = Batches.size() < UpFrom;
       Batches.push_back(req.get_header_value("X-Batch-Id"));
-      if (Down || req.get_header_value("Content-Type") != "application/x-ndjson") {
+      if (Down || sentWhileDown || req.get_header_value("Content-Type") != "application/x-ndjson") {
         res.status = 503;
         return;
       }
@@ -56,6 +58,14 @@ struct Collector {
     });
     Server.Start();
   }
+  // The outage ends. The sink sends one upload at a time, each after the answer to the one
+  // before, so the upload that may still be on its way (sent during the outage, with events
+  // dropped since) is the next to arrive: it is turned away as it would have been when sent.
+  void ComeBack() {
+    std::lock_guard lock(Mutex);
+    UpFrom = Batches.size() + 1;
+    Down = false;
+  }
   std::string Url() { return Server.Url("/events"); }
   std::size_t Received() {
     std::lock_guard lock(Mutex);
@@ -67,7 +77,8 @@ AnalyticsSinkOptions Quick() {
   AnalyticsSinkOptions o;
   o.FirstRetry = 5ms;
   o.MaxRetry = 20ms;
-  o.FlushAfter = 1h;  // only full batches, Flush() and the exit send
+  o.FlushAfter = 1h;   // only full batches, Flush() and the exit send
+  o.ExitBudget = 20s;  // the exit's upload is answered well within it, however busy the machine
   return o;
 }
 
@@ -93,7 +104,7 @@ TEST(AnalyticsSinkTest, LongOutageKeepsTheNewestWithinTheBoundAndSendsEachOnce) 
   EXPECT_LE(std::filesystem::file_size(folder.Path() / AnalyticsSink::QueueFileName), (5u << 20) * 11 / 10);
   EXPECT_EQ(collector.Received(), 0u);
 
-  collector.Down = false;
+  collector.ComeBack();
   sink.Flush();
   ASSERT_TRUE(WaitFor([&] { return sink.GetStats().Queued == 0; })) << sink.GetStats().Queued;
   std::lock_guard lock(collector.Mutex);

@@ -16,7 +16,7 @@
 namespace bw {
 namespace {
 
-using httptest::DeadUrl;
+using httptest::DeadPort;
 using httptest::Gate;
 using httptest::LoopbackServer;
 using httptest::TestCertificates;
@@ -87,7 +87,8 @@ TEST(HttpClientTest, AnswersAndFailures) {
   EXPECT_EQ(broken.Error, HttpError::None);
   EXPECT_EQ(broken.Status, 500);
 
-  HttpResponse down = Get(client, DeadUrl("/doc"));
+  const DeadPort dead;
+  HttpResponse down = Get(client, dead.Url("/doc"));
   EXPECT_EQ(down.Error, HttpError::Connect) << down.Describe();
 
   const int before = server.Requests();

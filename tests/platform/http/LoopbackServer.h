@@ -103,17 +103,29 @@ class LoopbackServer final {
   std::thread _thread;
 };
 
-// An address on this machine where nothing listens: a port the system gave out and took back.
-inline std::string DeadUrl(const std::string& path) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof addr;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-  ::close(fd);  // bound, never listened on, now closed: connecting is refused
-  return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + path;
-}
+// An address on this machine where nothing listens, for as long as this lives: a port bound
+// and never listened on, so connecting is refused, and no other server (of this test run or
+// another on the machine) can be given it meanwhile.
+class DeadPort final {
+ public:
+  DeadPort() : _fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    ::bind(_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(_fd, reinterpret_cast<sockaddr*>(&addr), &length);
+    _port = ntohs(addr.sin_port);
+  }
+  ~DeadPort() { ::close(_fd); }
+  DeadPort(const DeadPort&) = delete;
+  DeadPort& operator=(const DeadPort&) = delete;
+
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(_port) + path; }
+
+ private:
+  int _fd;
+  int _port = 0;
+};
 
 }  // namespace bw::httptest
