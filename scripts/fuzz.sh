@@ -14,7 +14,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=$(sed -n 's/^set(BW_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/CMakeLists.txt)
+# The list in fuzz/CMakeLists.txt, however many lines it takes.
+targets=$(tr '\n' ' ' <fuzz/CMakeLists.txt | sed -n 's/.*set(BW_FUZZ_TARGETS \([^)]*\)).*/\1/p' | tr -s ' ')
+targets=${targets% }
 if [ $# -ne 2 ] || ! [[ " $targets " == *" $1 "* ]] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
   echo "usage: scripts/fuzz.sh TARGET SECONDS   (TARGET: ${targets// /, })" >&2
   exit 2
