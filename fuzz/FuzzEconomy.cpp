@@ -11,10 +11,10 @@
 namespace {
 
 template <class T>
-void Read(std::string_view text) {
+void Read(const nlohmann::json& json) {
   T record;
   std::string error;
-  if (bw::FromJsonText(text, record, &error)) (void)bw::ToJson(record).dump();
+  if (bw::FromJson(json, record, &error)) (void)bw::ToJson(record).dump();
 }
 
 }  // namespace
@@ -22,21 +22,23 @@ void Read(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   bw::fuzz::Quiet();
   const std::string_view text = bw::fuzz::Text(data, size);
-  Read<bw::GameEconomy>(text);
-  Read<bw::BonusChancesEconomy>(text);
-  Read<bw::BoostersEconomy>(text);
-  Read<bw::DailyBonusEconomy>(text);
-  Read<bw::AdsEconomy>(text);
-  Read<bw::TasksEconomy>(text);
-  Read<bw::WelcomeBackEconomy>(text);
-  Read<bw::PaddleSetsEconomy>(text);
-  Read<bw::SpecialOfferEconomy>(text);
-  if (auto json = bw::ParseJson(text, nullptr)) {
-    bw::GameEconomyInstaller installer;
-    std::vector<std::string> problems;
-    installer.LoadFromJson(*json, &problems);
-    if (const bw::AdsEconomy* ads = &installer.AdsEconomy; !ads->AdLevels.empty()) ads->GetAdTimeByCurrentLevel(7);
-    (void)installer.BoostersEconomy.GetBooster(bw::BoosterType::Aim);
-  }
+  bw::GameEconomy economy;
+  bw::FromJsonText(text, economy, nullptr);  // the remote texts' way in
+  const std::optional<nlohmann::json> json = bw::ParseJson(text, nullptr);
+  if (!json) return 0;
+  Read<bw::GameEconomy>(*json);
+  Read<bw::BonusChancesEconomy>(*json);
+  Read<bw::BoostersEconomy>(*json);
+  Read<bw::DailyBonusEconomy>(*json);
+  Read<bw::AdsEconomy>(*json);
+  Read<bw::TasksEconomy>(*json);
+  Read<bw::WelcomeBackEconomy>(*json);
+  Read<bw::PaddleSetsEconomy>(*json);
+  Read<bw::SpecialOfferEconomy>(*json);
+  bw::GameEconomyInstaller installer;
+  std::vector<std::string> problems;
+  installer.LoadFromJson(*json, &problems);
+  if (!installer.AdsEconomy.AdLevels.empty()) (void)installer.AdsEconomy.GetAdTimeByCurrentLevel(7);
+  (void)installer.BoostersEconomy.GetBooster(bw::BoosterType::Aim);
   return 0;
 }

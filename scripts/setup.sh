@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libx11-dev
   libcurl4-openssl-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev openssl ca-certificates
+  libcpp-httplib-dev openssl ca-certificates python3
   fonts-quicksand xvfb xauth
   appstream desktop-file-utils debootstrap
 )

@@ -28,6 +28,7 @@
 #include "game/app/GameApp.h"
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
+#include "game/offers/OfferCommands.h"
 #include "game/store/StoreCommands.h"
 #include "platform/LocalNotifications.h"
 #include "platform/SaveFolder.h"
@@ -253,6 +254,7 @@ class FrameLoop final {
     ScriptRunner runner(_app, frameDt, std::cout);
     RegisterLevelScriptCommands(runner, _app, std::cout);
     RegisterStoreScriptCommands(runner, _app, std::cout);  // iap, dump store
+    RegisterOfferScriptCommands(runner, _app, std::cout);  // dump offers
     _frameStart = SDL_GetPerformanceCounter();
     _scripted = true;
     engine.SetAfterFrame([this](float) {

@@ -1,11 +1,13 @@
 #include "app/HeadlessShell.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "engine/Log.h"
 #include "game/ads/AdsCommands.h"
@@ -13,8 +15,10 @@
 #include "game/app/ScriptRunner.h"
 #include "game/level/LevelCommands.h"
 #include "game/live/LiveCommands.h"
+#include "game/offers/OfferCommands.h"
 #include "game/store/StoreCommands.h"
 #include "game/tasks/TasksCommands.h"
+#include "platform/http/IHttpClient.h"
 
 namespace bw {
 
@@ -57,7 +61,14 @@ int RunHeadless(const CommandLine& options) {
   appOptions.RealClock = &realClock;
   GameApp app(std::move(appOptions));
   Engine& engine = app.GetEngine();
-  engine.SetAfterFrame([&realClock](float dt) { realClock.Advance(dt); });
+  // While a request is out, a frame also takes its time in real time, as on a device: the
+  // network then answers within the frames it would have there (the remote configuration
+  // before the loading bar ends, an offer's pictures on the map).
+  IHttpClient& http = app.Http();
+  engine.SetAfterFrame([&realClock, &http](float dt) {
+    realClock.Advance(dt);
+    if (http.InFlight() > 0) std::this_thread::sleep_for(std::chrono::duration<float>(dt));
+  });
   if (options.Script.empty()) {
     const long frames = std::max(1L, std::lround(options.Seconds / options.FrameDt));
     for (long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Frame(options.FrameDt);
@@ -72,6 +83,7 @@ int RunHeadless(const CommandLine& options) {
   RegisterStoreScriptCommands(runner, app, std::cout);  // iap, dump store
   RegisterLiveScriptCommands(runner, app, std::cout);   // dump config, dump analytics
   RegisterTasksScriptCommands(runner, app, std::cout);  // dump tasks
+  RegisterOfferScriptCommands(runner, app, std::cout);  // dump offers
   const ScriptRunner::Result result = runner.Run(script, options.Script);
   std::cout.flush();
   if (result.ExitCode != 0) std::fprintf(stderr, "brickwork: %s\n", result.Message.c_str());

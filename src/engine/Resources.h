@@ -5,11 +5,14 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/render/PictureShelf.h"
 
 namespace bw {
 
@@ -41,6 +44,9 @@ class Resources final {
   std::optional<nlohmann::json> ReadJson(std::string_view relPath, std::string* error = nullptr,
                                          std::size_t maxBytes = MaxJsonBytes) const;
 
+  // Pictures made at run time (downloads), shown by name like files of data/ (frame thread).
+  PictureShelf& Pictures() const { return *_pictures; }
+
   // Where data/ is: `override` when given, else $BRICKWORK_DATA when set, else the installed
   // data under the executable's prefix (share/games/brickwork beside games/), else a data/
   // folder next to the executable or one level up, else the source tree's data/.
@@ -52,6 +58,7 @@ class Resources final {
   std::filesystem::path _root;
   std::string _artVariant;
   unsigned _generation = 0;
+  std::shared_ptr<PictureShelf> _pictures = std::make_shared<PictureShelf>();
 };
 
 }  // namespace bw

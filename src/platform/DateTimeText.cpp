@@ -1,7 +1,10 @@
 #include "platform/DateTimeText.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace bw::DateTimeText {
 
@@ -17,6 +20,28 @@ std::string Format(IDeviceClock::TimePoint t) {
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                 static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
                 static_cast<int>(hms.seconds().count()));
+  return buf;
+}
+
+std::string FormatLocalPrecise(IDeviceClock::TimePoint t) {
+  // The zone's offset at that moment, as the C library knows the device's zone.
+  const std::time_t whole = system_clock::to_time_t(floor<seconds>(t));
+  std::tm local{};
+  long offsetSeconds = 0;
+  if (localtime_r(&whole, &local)) offsetSeconds = local.tm_gmtoff;
+  offsetSeconds = offsetSeconds / 60 * 60;  // whole minutes, as the text can say
+  const auto shifted = t + seconds{offsetSeconds};
+  const auto secs = floor<seconds>(shifted);
+  const auto day = floor<days>(secs);
+  const year_month_day ymd{day};
+  const hh_mm_ss<seconds> hms{secs - day};
+  const long long ticks = duration_cast<nanoseconds>(shifted - secs).count() / 100;  // 100 ns
+  const int off = static_cast<int>(std::min(std::labs(offsetSeconds) / 60, 23L * 60 + 59));
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d.%07lld%c%02d:%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<int>(hms.hours().count()), static_cast<int>(hms.minutes().count()),
+                static_cast<int>(hms.seconds().count()), ticks, offsetSeconds < 0 ? '-' : '+', off / 60, off % 60);
   return buf;
 }
 

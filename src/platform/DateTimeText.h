@@ -13,6 +13,9 @@
 namespace bw::DateTimeText {
 
 std::string Format(IDeviceClock::TimePoint t);
+// The same moment as the device's local time with seven digits of the second and the local
+// offset, "2026-12-17T19:30:00.0000000+01:00" (the offer rotation's stored form). Parse reads it.
+std::string FormatLocalPrecise(IDeviceClock::TimePoint t);
 std::optional<IDeviceClock::TimePoint> Parse(std::string_view text);
 
 }  // namespace bw::DateTimeText

@@ -224,8 +224,8 @@ bool SqliteKeyValueStore::Prepare(int* code, std::string* error) {
   static constexpr const char* Sql[StatementCount] = {
       "SELECT value FROM kv WHERE key = ?1 AND type = ?2",
       "SELECT 1 FROM kv WHERE key = ?1",
-      "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3)"
-      " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+      ("INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3)"
+       " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"),
       "DELETE FROM kv WHERE key = ?1",
       "DELETE FROM kv",
       "SELECT key, type, value FROM kv ORDER BY key",

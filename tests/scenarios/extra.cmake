@@ -105,3 +105,7 @@ add_test(NAME soak.FirstAndLastLevels
 # The daily bonus, the welcome back and free gold for a video, on a phone and a tablet.
 add_test(NAME scenario.ReturningPlayerRewards
   COMMAND bash ${BW_SCENARIOS}/rewards_scenarios.sh $<TARGET_FILE:brickwork>)
+# A special offer on a phone and a tablet, from a loopback server started by the scenario: it
+# opens by itself on the first map of the third session, is bought, and its button goes.
+add_test(NAME scenario.AnOfferOpensByItselfIsBoughtAndItsButtonGoes
+  COMMAND bash ${BW_SCENARIOS}/offers_scenario.sh $<TARGET_FILE:brickwork>)

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <utility>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/ArtDiskCache.h"
+#include "engine/render/PictureShelf.h"
 
 namespace bw {
 
@@ -242,6 +244,25 @@ TextureCache::Source* TextureCache::FindSource(std::string_view relPath) {
   if (auto it = _sources.find(relPath); it != _sources.end()) return it->second.get();
 
   auto source = std::make_unique<Source>();
+  if (PictureShelf::IsPictureName(relPath)) {
+    // A picture made at run time: its pixels are copied, never decoded here.
+    if (const std::shared_ptr<const PicturePixels> picture = _resources.Pictures().Find(relPath)) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture->Width, picture->Height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (s) {
+        for (int y = 0; y < picture->Height; ++y)
+          std::memcpy(static_cast<Uint8*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
+                      picture->Pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(picture->Width),
+                      static_cast<std::size_t>(picture->Width) * 4);
+        source->What = Source::Kind::Bitmap;
+        source->Bitmap = s;
+      }
+    } else {
+      Log::Warning("Image not drawn: {}: no such picture", relPath);
+    }
+    Source* raw = source.get();
+    _sources.emplace(std::string(relPath), std::move(source));
+    return raw;
+  }
   std::string error;
   auto bytes = _resources.ReadText(relPath, &error);
   if (!bytes) {

@@ -108,7 +108,12 @@ void UiImage::DrawUi(IRenderer& renderer, const UiPose& pose, float groupAlpha) 
   if (PreserveAspect && !path.empty()) {
     if (path != _aspectPath) {
       const Resources* data = GetEngine().ProjectContainer().TryResolve<Resources>();
-      _aspect = ImageAspect(data ? data->Root().string() : Resources::FindDataRoot().string(), path);
+      if (PictureShelf::IsPictureName(path)) {
+        const std::shared_ptr<const PicturePixels> picture = data ? data->Pictures().Find(path) : nullptr;
+        _aspect = picture ? std::optional<float>(picture->Aspect()) : std::nullopt;
+      } else {
+        _aspect = ImageAspect(data ? data->Root().string() : Resources::FindDataRoot().string(), path);
+      }
       _aspectPath = path;
     }
     if (const std::optional<float> aspect = _aspect; aspect && *aspect > 0.0f) {

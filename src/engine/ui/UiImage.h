@@ -1,7 +1,8 @@
 #pragma once
-// An image filling its UiRect: an SVG or PNG under data/, tinted by Color and Alpha, optionally
-// only partly shown (FillMethod / FillOrigin / FillAmount: horizontal, vertical, radial). With
-// no Image it draws a solid rect of its colour (dim overlays, plain bars).
+// An image filling its UiRect: an SVG or PNG under data/, or a picture made at run time (by its
+// PictureShelf name), tinted by Color and Alpha, optionally only partly shown (FillMethod /
+// FillOrigin / FillAmount: horizontal, vertical, radial). With no Image it draws a solid rect
+// of its colour (dim overlays, plain bars).
 //
 //   auto& dim = popup.AddComponent<UiImage>();
 //   dim.Color = {0, 0, 0, 0.6f};   // a full-screen blocker: it also swallows pointer events

@@ -18,6 +18,7 @@
 #include "game/live/AnalyticsManager.h"
 #include "game/live/LiveSettings.h"
 #include "game/map/MapScene.h"
+#include "game/offers/SpecialOfferService.h"
 #include "game/popups/GamePopups.h"
 #include "game/popups/PopupTemplates.h"
 #include "game/popups/PopupsSettings.h"
@@ -184,7 +185,13 @@ GameApp::GameApp(GameAppOptions options)
   _engine->RegisterScene("gallery", BuildGalleryScene);
   _engine->RegisterScene("Map", BuildMapScene);
   _engine->RegisterScene("Game", BuildLevelScene);
-  StoreIAP::Create(*_engine, *_purchasing);  // kept across scenes; initialises on its first frame
+  StoreIAP& iap = StoreIAP::Create(*_engine, *_purchasing);  // kept across scenes; initialises on its first frame
+  // The special offers, kept across scenes: the start screen waits for their decision, and the
+  // store hands them the offers' orders that no popup took.
+  SpecialOfferService& offers = SpecialOfferService::Create(*_engine);
+  project.BindInstance<SpecialOfferService>(offers);
+  project.BindInstance<IOffersReady>(offers);
+  iap.SetOfferDelivery(&offers);
   // The toasts' canvas, kept across scenes, and the tasks, counting from the first signal.
   project.Resolve<ToastService>().CreateView(*_engine);
   project.Resolve<ITasksSystem>();

@@ -63,6 +63,10 @@ constexpr std::array Keys = {
     SavedKey{"OfferDataModel", S::Fixed, T::Text, Plain, "empty: index 0, 0 sessions, next offer available now",
              "special-offer rotation (JSON: OfferIndex, SessionsShownOffer, DateNextOfferAvailable)", Purchases, Json},
     SavedKey{"offer", S::WordAndNumber, T::Int, Plain, "0", "times that special offer was bought", Purchases},
+    SavedKey{"OfferCheckout", S::Fixed, T::Text, Plain, "empty: none being bought",
+             "the offers whose buy button was pressed, by product, as shown (JSON: product id to offer); "
+             "an order of that product delivers it",
+             Purchases, Json},
     SavedKey{"Purchase.", S::WordAndOrderId, T::Text, Plain, "empty: not seen",
              "the ledger's entry of a store order (JSON: productId, delivered, gold, boostersEach)", Purchases, Json},
 
@@ -174,12 +178,13 @@ std::string SavedKey::Markdown() {
       "- Every value is on disk once it is set. Values that must change together are saved in one\n"
       "  batch (`KeyValueBatch`), kept all or not at all if the game is killed: a booster pack's\n"
       "  gold and boosters, a won level's result, next level, `CurrentLevel` and `LastLevel`, a\n"
-      "  store order's goods, `NoAds`, bundle count and its ledger entry, a claimed task's gold with\n"
-      "  the `Tasks` progress that moves its slot on, and each gift of the returning player with\n"
-      "  what guards it: a daily gift with `GotBonus`, `TotalDaysBonus` and `bonusday`; a free-gold\n"
-      "  claim with `FreeGoldUsed` (and `FreeGoldTime` when it is the period's last,\n"
-      "  `FirstTimeFreeGold` when it is the first); a welcome-back gift with `welcomeBackCount` and\n"
-      "  `WelcomeBackDate`.\n"
+      "  store order's goods, `NoAds`, bundle count and its ledger entry, a special offer's rewards\n"
+      "  and paddle sets with its `offer<n>` count, `OfferDataModel`, `OfferCheckout` and its ledger\n"
+      "  entry, a claimed task's gold with the `Tasks` progress that moves its slot on, and each gift\n"
+      "  of the returning player with what guards it: a daily gift with `GotBonus`, `TotalDaysBonus`\n"
+      "  and `bonusday`; a free-gold claim with `FreeGoldUsed` (and `FreeGoldTime` when it is the\n"
+      "  period's last, `FirstTimeFreeGold` when it is the first); a welcome-back gift with\n"
+      "  `welcomeBackCount` and `WelcomeBackDate`.\n"
       "- Store orders that are paid but not yet confirmed to the store wait in the sandbox store's\n"
       "  own folder (`sandbox-store/` in the save folder), as a phone's store keeps them on its server.\n";
   std::string_view group;

@@ -22,6 +22,10 @@ struct SpecialOfferData final {
   std::string ColorPrice;  // price text colour, "#RRGGBB"
   std::vector<RewardData> Rewards;
   std::vector<int> PaddlesSetsRewards;  // paddle-set ids the offer unlocks
+  // Run time only, never in a JSON text: the downloaded picture and icon, as PictureShelf
+  // names ("picture:offer1/1"); empty until downloaded.
+  std::string OfferTexture2D;
+  std::string IconTexture2D;
 
   bool operator==(const SpecialOfferData&) const = default;
 };

@@ -68,6 +68,7 @@ Vec2 BallScript::BallVelocity() const {
 }
 
 void BallScript::StartBall(Vec2 target) {
+  MadeProgress();  // a launch leaves the paddle as a paddle contact does
   EnsureCollider();
   if (CircleCollider* c = _collider.Get()) c->SetEnabled(true);
   EnsureBody();
@@ -169,10 +170,23 @@ void BallScript::GovernPlaying() {
   if (_held) ReleaseHold();
   velocityTemp = {};
 
-  if (countHitBlock <= RelaunchAfterHits - 1) {
-    SetBallVelocity(BallVelocity().Normalized() * _speedY);
+  // Trapped: among unbreakable blocks (the count of hits), or anywhere the ball keeps turning
+  // back without getting on with the level (a straight path between the top wall and a laser
+  // never counts a block hit; a pocket closed by blocks takes every relaunch back).
+  bool relaunch = countHitBlock > RelaunchAfterHits - 1;
+  if (CountTurn()) {
+    const Vec2 p = Object().Position();
+    if (_turnsWithoutProgress == TrapTurns) {
+      Log::Warning("Ball trapped at ({}, {}), {} turns without a break: relaunching it", p.x, p.y, TrapTurns);
+      relaunch = true;
+    } else if (_turnsWithoutProgress == 2 * TrapTurns) {
+      Log::Warning("Ball still trapped at ({}, {}): the blocks it touches let it through", p.x, p.y);
+    }
+  }
+  if (relaunch) {
+    StartRandom();
   } else {
-    StartRandom();  // trapped among unbreakable blocks
+    SetBallVelocity(BallVelocity().Normalized() * _speedY);
   }
 
   if (Object().Parent()) Object().SetParent(nullptr, true);
@@ -182,6 +196,16 @@ void BallScript::GovernPlaying() {
   const Vec2 corrected = CorrectFlatPath(v, _speedY, GetEngine().Rand());
   if (corrected != v) SetBallVelocity(corrected);
   FreeIfWedged();
+}
+
+bool BallScript::CountTurn() {
+  const float vy = BallVelocity().y;
+  const int sign = vy > 0.0f ? 1 : (vy < 0.0f ? -1 : 0);
+  if (sign == 0) return false;
+  const bool turned = _lastVerticalSign != 0 && sign != _lastVerticalSign;
+  _lastVerticalSign = sign;
+  if (turned) ++_turnsWithoutProgress;
+  return turned;
 }
 
 void BallScript::FreeIfWedged() {
@@ -203,7 +227,7 @@ void BallScript::FreeIfWedged() {
     if (other.Tag != "Brick" || c->IsTrigger()) continue;
     Log::Warning("Ball wedged in brick '{}' at ({}, {}): letting it through", other.Name, p.x, p.y);
     SetBrickTrigger(&other, true);
-    _passThroughBrick = &other;
+    _passThroughBricks.emplace_back(&other);
     StartRoutine(SolidAgainAfter(Ref<GameObject>(&other), 0.3f));
   }
 }
@@ -238,17 +262,39 @@ void BallScript::ReleaseHold() {
 
 void BallScript::OnContact(const Contact& contact) {
   GameObject& other = *contact.Other;
-  if (other.Tag == "Brick") {
+  const bool brick = other.Tag == "Brick";
+  if (brick) {
     OnBrick(other);
   } else if (other.Tag == "Paddle") {
     OnPaddle(other);
   } else if (IsPlaying()) {
     OnWall(other);
   }
-  ReportToLevel(other);
+  if (ReportToLevel(other)) {
+    MadeProgress();
+  } else if (brick && _turnsWithoutProgress >= 2 * TrapTurns && IsPlaying()) {
+    LetThrough(other, contact.RelativeVelocity);
+  }
 }
 
-void BallScript::OnTriggerEnter(const Contact& contact) { ReportToLevel(*contact.Other); }
+void BallScript::OnTriggerEnter(const Contact& contact) {
+  if (ReportToLevel(*contact.Other)) MadeProgress();
+}
+
+void BallScript::MadeProgress() {
+  _turnsWithoutProgress = 0;
+  _lastVerticalSign = 0;  // the turn that made it is not counted
+}
+
+void BallScript::LetThrough(GameObject& brick, Vec2 velocityBefore) {
+  // The bounce is undone: the ball goes on as it came, through the brick, which is solid again
+  // 0.3 s later.
+  if (!brick.GetComponent<BoxCollider>()) return;
+  SetBrickTrigger(&brick, true);
+  _passThroughBricks.emplace_back(&brick);
+  StartRoutine(SolidAgainAfter(Ref<GameObject>(&brick), 0.3f));
+  if (velocityBefore != Vec2{}) SetBallVelocity(velocityBefore.Normalized() * _speedY);
+}
 
 void BallScript::OnBrick(GameObject& brick) {
   const BlockBase* block = brick.GetComponent<BlockBase>();
@@ -268,6 +314,7 @@ void BallScript::OnPaddle(GameObject& paddle) {
   const Vec2 direction = (Object().Position() - paddle.Position()).Normalized();
   SetBallVelocity(direction * _speedY);
   countHitBlock = 0;
+  MadeProgress();
   if (_speedY < _maxSpeedY) _speedY += _increaseSpeed;
 }
 
@@ -282,20 +329,31 @@ void BallScript::OnWall(GameObject& wall) {
   }
 }
 
-void BallScript::ReportToLevel(GameObject& other) {
-  if (GameManager* gm = _rules.Get()) gm->BallCollider(other);
+bool BallScript::ReportToLevel(GameObject& other) {
+  GameManager* gm = _rules.Get();
+  if (!gm) return false;
+  const int score = gm->Score.Value();  // every break scores, whatever set it off
+  const BlockBase* block = other.GetComponent<BlockBase>();
+  const BrickType kind = block ? block->CurrentBrickType() : BrickType::Other;
+  const bool exploded = block && block->IsExploded;
+  gm->BallCollider(other);
+  if (gm->Score.Value() != score) return true;
+  return block && (block->IsExploded != exploded || block->CurrentBrickType() != kind);
 }
 
 Routine BallScript::PassThroughNextFrame(Ref<GameObject> brick) {
   co_await NextFrame{};
-  _passThroughBrick = brick.Get();
+  if (brick.Get()) _passThroughBricks.push_back(brick);
   SetBrickTrigger(brick.Get(), true);
 }
 
 Routine BallScript::SolidAgainAfter(Ref<GameObject> brick, float seconds) {
   co_await WaitSeconds{seconds};
   SetBrickTrigger(brick.Get(), false);
-  if (_passThroughBrick.Get() == brick.Get()) _passThroughBrick = nullptr;
+  // One entry per opening: a brick opened twice stays listed until its last closing.
+  const auto it = std::find_if(_passThroughBricks.begin(), _passThroughBricks.end(),
+                               [&](const Ref<GameObject>& b) { return b.Get() == brick.Get(); });
+  if (it != _passThroughBricks.end()) _passThroughBricks.erase(it);
 }
 
 void BallScript::SetBrickTrigger(GameObject* brick, bool trigger) {
@@ -306,8 +364,8 @@ void BallScript::SetBrickTrigger(GameObject* brick, bool trigger) {
 void BallScript::OnDestroyed() {
   // The routine that makes the block solid again ends with the ball: do it now, or the
   // block would stay open for every other ball.
-  if (GameObject* brick = _passThroughBrick.Get()) SetBrickTrigger(brick, false);
-  _passThroughBrick = nullptr;
+  for (const Ref<GameObject>& brick : _passThroughBricks) SetBrickTrigger(brick.Get(), false);
+  _passThroughBricks.clear();
 }
 
 }  // namespace bw

@@ -35,6 +35,11 @@ class BallScript final : public Component {
   static constexpr float MinRedrawVy = 0.9f;   // a flat path gets |vy| in [this, speed]
   static constexpr int RelaunchAfterHits = 4;  // unbreakable hits in a row before a random relaunch
   static constexpr int PassThroughAfterHits = 5;
+  // Turns of the ball's vertical direction without reaching the paddle and without a contact
+  // that breaks or wears a brick: this many and the ball is trapped (in a shaft between the
+  // top wall and a laser, in a pocket closed by blocks) and is relaunched at random; twice as
+  // many and the blocks it touches let it through, until it breaks a brick or reaches the paddle.
+  static constexpr int TrapTurns = 30;
 
   using Dependencies = Deps<>;
   // rules: the level's rules (may be null: a bare ball; not owned, a ball ends with its level).
@@ -44,6 +49,9 @@ class BallScript final : public Component {
   int countHitBlock = 0;
   // Where the ball is held while the level is paused; zero = not held.
   Vec2 velocityTemp{};
+
+  // Turns of its vertical direction since the ball last reached the paddle or broke or wore a brick.
+  int TurnsWithoutProgress() const { return _turnsWithoutProgress; }
 
   // Launch toward a world point: straight up at Speed() when |target.x| < 0.001 (the plain
   // launch passes (0, 1)), else from the ball toward target. Enables the collider.
@@ -99,12 +107,17 @@ class BallScript final : public Component {
   void SetBallVelocity(Vec2 v);  // while held, kept for when play resumes
   Vec2 BallVelocity() const;
   void GovernPlaying();
+  bool CountTurn();  // whether the ball turned up or down since the last step
   void HoldPaused();
   void ReleaseHold();
   void OnBrick(GameObject& brick);
   void OnPaddle(GameObject& paddle);
   void OnWall(GameObject& wall);
-  void ReportToLevel(GameObject& other);
+  // Reports the contact to the level; true when it broke a brick (directly or by what it set
+  // off) or wore the brick touched.
+  bool ReportToLevel(GameObject& other);
+  void MadeProgress();
+  void LetThrough(GameObject& brick, Vec2 velocityBefore);
   Routine PassThroughNextFrame(Ref<GameObject> brick);
   Routine SolidAgainAfter(Ref<GameObject> brick, float seconds);
   void SetBrickTrigger(GameObject* brick, bool trigger);
@@ -121,13 +134,15 @@ class BallScript final : public Component {
   float _increaseSpeed = 0.12f;
   float _reflectionWallSlide = 0.1f;
   bool _held = false;
-  Vec2 _heldVelocity{};               // velocity to resume with after a pause
-  Ref<GameObject> _passThroughBrick;  // a block made a trigger for the ball; solid again when the ball goes
+  Vec2 _heldVelocity{};                             // velocity to resume with after a pause
+  std::vector<Ref<GameObject>> _passThroughBricks;  // made triggers for the ball; solid again when it goes
   std::vector<Ref<GameObject>> _trail;
   std::array<Vec2, 16> _history{};  // world positions of the last frames, newest first
   int _historyCount = 0;
   Vec2 _lastStepPosition{};  // where the ball was at the previous governed step
   int _wedgedSteps = 0;      // governed steps in a row the ball did not move although it had a speed
+  int _turnsWithoutProgress = 0;
+  int _lastVerticalSign = 0;  // of the velocity's vertical part at the last step; 0 = not known
 };
 
 }  // namespace bw

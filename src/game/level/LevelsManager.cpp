@@ -26,7 +26,6 @@ constexpr float GrowDuration = 0.5f;     // seconds each brick takes to grow in
 constexpr float GrowFirstDelay = 0.5f;   // seconds before the first brick grows
 constexpr float GrowDelayStep = 0.006f;  // seconds between two bricks
 constexpr float GrowLongest = 3.0f;      // seconds from the first brick's start to the last's, at most
-constexpr float OutOfViewY = -15.0f;
 
 // The code's absolute value; the most negative code has none in an int and reads as the largest.
 int AbsCode(int code) {

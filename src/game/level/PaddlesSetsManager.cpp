@@ -41,4 +41,9 @@ int PaddlesSetsManager::ChooseSetForPlay(IKeyValueStore& store) {
   return store.GetInt(PaddleSetKey, 0);
 }
 
+void PaddlesSetsManager::GiveSet(IKeyValueStore& store, int id) {
+  store.SetInt(OwnedKey(id), 1);
+  store.SetInt(PaddleSetKey, id);
+}
+
 }  // namespace bw

@@ -3,7 +3,10 @@
 // in the scene's container (the rules, the bonus drops and the ball factory find it there).
 //
 // Keys read (plain store): "PaddleSet" (the chosen set's id, default 0) and "TryingPaddleSet"
-// (0: no trial; otherwise id + 1 of a set to try for one ball-and-paddle creation).
+// (0: no trial; otherwise id + 1 of a set to try for one ball-and-paddle creation). GiveSet
+// writes "Paddle" + id (1 = owned) and "PaddleSet".
+
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Container.h"
@@ -43,6 +46,10 @@ class PaddlesSetsManager final : public Component {
   // The set for a new ball and paddle: a set on trial ("TryingPaddleSet" - 1 >= 0) once,
   // clearing the trial, otherwise the chosen "PaddleSet".
   static int ChooseSetForPlay(IKeyValueStore& store);
+  // The key that says a set is owned ("Paddle3"); not the "Paddle" booster count.
+  static std::string OwnedKey(int id) { return "Paddle" + std::to_string(id); }
+  // A set given to the player (a special offer's paddle set): owned from now on and chosen.
+  static void GiveSet(IKeyValueStore& store, int id);
 
  protected:
   void OnCreated() override;

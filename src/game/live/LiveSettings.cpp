@@ -8,7 +8,7 @@ namespace bw {
 LiveSettings LiveSettings::Read(const Resources& resources) {
   LiveSettings s;
   std::string error;
-  auto json = resources.ReadJson("settings.json", &error);
+  auto json = resources.ReadJson("settings.json", &error, Resources::MaxSettingsBytes);
   if (!json || !json->is_object()) {
     Log::Warning("Game settings could not be read ({}); no remote configuration or analytics upload", error);
     return s;

@@ -29,7 +29,7 @@ class IKeyValueStore;
 class IPopupService;
 class Level;
 class PopupTemplates;
-class PopupsSettings;
+struct PopupsSettings;
 class RecyclingListView;
 class SceneFader;
 class UiButton;

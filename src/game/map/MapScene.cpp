@@ -19,6 +19,8 @@
 #include "game/map/MapManager.h"
 #include "game/map/RecyclingListView.h"
 #include "game/map/RowItem.h"
+#include "game/offers/SpecialOfferService.h"
+#include "game/offers/SpecialOfferViewController.h"
 #include "game/outcome/ExitPopup.h"
 #include "game/popups/PopupService.h"
 #include "game/popups/PopupTemplates.h"
@@ -248,6 +250,15 @@ void BuildMapScene(Engine& engine, Scene& scene) {
   tasks.PopupShown = [mapRef](bool shown) {
     if (mapRef) mapRef->ShowLevels(!shown);
   };
+
+  // The special offer's button in the other corner, shown once the run's offer is ready.
+  if (services.TryResolve<SpecialOfferService>()) {
+    SpecialOfferViewController& offer =
+        SpecialOfferViewController::Create(engine, services, bottom.Object(), {112, 118}, &gold);
+    offer.PopupShown = [mapRef](bool shown) {
+      if (mapRef) mapRef->ShowLevels(!shown);
+    };
+  }
 
   BuildSettingsPanel(engine, canvas, map, services);
 

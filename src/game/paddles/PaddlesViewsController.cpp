@@ -31,8 +31,6 @@ namespace bw {
 
 namespace {
 
-std::string OwnedKey(int paddleId) { return PaddlesViewsController::OwnedKeyWord + std::to_string(paddleId); }
-
 void Click(Engine& engine) {
   if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
@@ -91,7 +89,7 @@ std::vector<PaddlesViewsController::Pair> PaddlesViewsController::Pairs() const 
 
 bool PaddlesViewsController::IsCanUse(const PaddleSetData& data, int level, IKeyValueStore& store) {
   // A set owned is played whatever unlocks it otherwise: a special offer may give any set.
-  if (store.GetInt(OwnedKey(data.Id), 0) == 1) return true;
+  if (store.GetInt(PaddlesSetsManager::OwnedKey(data.Id), 0) == 1) return true;
   switch (data.UnlockType) {
     case PaddleSetUnlockType::Free:
       return true;
@@ -147,7 +145,7 @@ bool PaddlesViewsController::Buy(int paddleId) {
     // The gold and the set are kept together: a game killed in between keeps both or neither.
     KeyValueBatch batch(_store);
     _goldSystem.SetGold(previous - data.Value);
-    _store.SetInt(OwnedKey(paddleId), 1);
+    _store.SetInt(PaddlesSetsManager::OwnedKey(paddleId), 1);
     if (!batch.Commit()) {
       _goldSystem.Init();  // show what is stored
       Log::Error("Paddle set {} could not be saved with its gold; nothing was bought", paddleId);

@@ -42,7 +42,6 @@ class UiText;
 
 class PaddlesViewsController final : public Component {
  public:
-  static constexpr const char* OwnedKeyWord = "Paddle";  // "Paddle" + id: a gold set owned
   static constexpr const char* NotEnoughGold = " Not Enough Gold!";
 
   // The tab's content under `content`: a heading and the cards in two columns. The store hands

@@ -6,6 +6,7 @@
 #include "game/hud/RateUsPopup.h"
 #include "game/hud/TryToContinuePopup.h"
 #include "game/map/SelectLevelPopup.h"
+#include "game/offers/SpecialOfferPopup.h"
 #include "game/outcome/ChestRewardPopup.h"
 #include "game/outcome/LevelFailPopup.h"
 #include "game/outcome/NoVideoPopup.h"
@@ -31,6 +32,7 @@ void RegisterGamePopups(PopupTemplates& templates) {
   TasksPopup::Register(templates);
   DailyBonusPopup::Register(templates);
   WelcomeBackPopup::Register(templates);
+  SpecialOfferPopup::Register(templates);
 }
 
 }  // namespace bw

@@ -7,6 +7,7 @@
 #include "game/economy/EconomyEnumNames.h"
 #include "game/level/GameStateController.h"
 #include "game/live/AnalyticsManager.h"
+#include "game/store/IOfferDelivery.h"
 #include "game/store/PaymentSheetView.h"
 #include "game/store/PurchaseBanner.h"
 #include "game/store/PurchaseDelivery.h"
@@ -216,8 +217,16 @@ PurchaseProcessingResult StoreIAP::ProcessPurchase(const StorePurchase& purchase
 
   bool deliveredNow = false;
   PurchaseDelivery::Result background;
+  std::string bannerTitle, bannerText;
   if (!_ledger.IsDelivered(purchase.OrderId)) {
-    background = _delivery.Deliver(product, _switches.ItemPurchaseX2);
+    if (_offers && _offers->SellsProduct(purchase.ProductId)) {
+      IOfferDelivery::Delivered offer = _offers->DeliverInBackground(product);
+      background = offer.Result;
+      bannerTitle = std::move(offer.Title);
+      bannerText = std::move(offer.Text);
+    } else {
+      background = _delivery.Deliver(product, _switches.ItemPurchaseX2);
+    }
     if (!background.Delivered()) {
       _unsaved.insert(purchase.OrderId);
       return PurchaseProcessingResult::Pending;  // 5. the store keeps it; tried again
@@ -229,11 +238,11 @@ PurchaseProcessingResult StoreIAP::ProcessPurchase(const StorePurchase& purchase
 
   if (deliveredNow) {
     const StoreProduct* p = _service.FindProduct(purchase.ProductId);
-    const std::string title = p ? p->Title : purchase.ProductId;
-    Log::Info("Purchase of '{}' (order {}) delivered without the store open: {}", purchase.ProductId, purchase.OrderId,
-              GoodsText(background.Goods));
-    if (PurchaseBanner* banner = PurchaseBanner::Instance())
-      banner->Show(title + " arrived", GoodsText(background.Goods));
+    if (bannerTitle.empty()) bannerTitle = (p ? p->Title : purchase.ProductId) + " arrived";
+    if (bannerText.empty()) bannerText = GoodsText(background.Goods);
+    Log::Info("Purchase of '{}' (order {}) delivered without its popup: {}", purchase.ProductId, purchase.OrderId,
+              bannerText);
+    if (PurchaseBanner* banner = PurchaseBanner::Instance()) banner->Show(bannerTitle, bannerText);
   }
   if (AnalyticsManager* analytics = AnalyticsManager::Instance())
     analytics->SendInAppPurchase(purchase.ProductId, product.Metadata.LocalizedPriceString,

@@ -9,7 +9,8 @@
 //   4. otherwise OnPurchaseSuccess tells the popups that sell it (the store popup delivers gold
 //      packs and bundles, an offer popup its offer), and when none took it - no popup open,
 //      or a purchase finished by the store after a restart - it is delivered here by the same
-//      rules with a short banner saying what arrived;
+//      rules (offers by the special offers, IOfferDelivery) with a short banner saying what
+//      arrived;
 //   5. only once the goods are saved is the order confirmed to the store; an order that could
 //      not be saved stays with the store and is tried again;
 //   6. every delivered product is reported to analytics ("purchase_in_app"), whoever delivered it.
@@ -34,6 +35,7 @@ namespace bw {
 
 class Engine;
 class GameStateController;
+class IOfferDelivery;
 class IPurchasingService;
 class PurchaseDelivery;
 class PurchaseLedger;
@@ -65,6 +67,9 @@ class StoreIAP final : public Component, public IPurchasingListener {
   void RestorePurchases();
 
   IPurchasingService& Service() { return _service; }
+  // Who delivers special offers' orders that no popup took; not owned, may be null (then they
+  // are recorded with nothing granted, as the store's table has nothing for them).
+  void SetOfferDelivery(IOfferDelivery* offers) { _offers = offers; }
   // The store's product of an id; null before initialisation or when the store lacks it.
   const StoreProduct* FindProduct(std::string_view productId) const;
 
@@ -93,6 +98,7 @@ class StoreIAP final : public Component, public IPurchasingListener {
   PurchaseDelivery& _delivery;
   GameStateController& _switches;
   IPurchasingService& _service;
+  IOfferDelivery* _offers = nullptr;
   bool _inert = false;             // a second one does nothing
   std::set<std::string> _refused;  // orders whose receipt did not verify, told once per run
   std::set<std::string> _unsaved;  // orders whose goods could not be saved, tried again

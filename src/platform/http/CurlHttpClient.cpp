@@ -200,6 +200,7 @@ HttpCallId CurlHttpClient::Queue(HttpRequest request, Done done, bool direct) {
   if (_stop) return 0;
   call->Id = _nextId++;
   const HttpCallId id = call->Id;
+  if (!direct) _awaited.insert(id);
   _incoming.push_back(std::move(call));
   if (!_thread.joinable()) {
     _thread = std::thread([this] { Run(); });  // opens curl there, away from the frames
@@ -214,6 +215,7 @@ HttpCallId CurlHttpClient::Queue(HttpRequest request, Done done, bool direct) {
 void CurlHttpClient::Cancel(HttpCallId id) {
   std::lock_guard lock(_mutex);
   _cancelled.insert(id);
+  _awaited.erase(id);
   if (_multi) Curl().MultiWakeup(static_cast<CURLM*>(_multi));
 }
 
@@ -223,6 +225,7 @@ void CurlHttpClient::DeliverCompleted() {
     std::lock_guard lock(_mutex);
     if (_completed.empty()) return;
     ready.swap(_completed);
+    for (const Completed& c : ready) _awaited.erase(c.Id);
     for (auto it = ready.begin(); it != ready.end();) {
       if (_cancelled.erase(it->Id))
         it = ready.erase(it);
@@ -232,6 +235,11 @@ void CurlHttpClient::DeliverCompleted() {
   }
   for (Completed& c : ready)
     if (c.Callback) c.Callback(c.Response);
+}
+
+std::size_t CurlHttpClient::InFlight() const {
+  std::lock_guard lock(_mutex);
+  return _awaited.size();
 }
 
 void CurlHttpClient::Finish(std::unique_ptr<Call> call, HttpResponse response) {

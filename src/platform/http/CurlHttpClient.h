@@ -39,6 +39,7 @@ class CurlHttpClient final : public IHttpClient {
   HttpCallId SendDirect(HttpRequest request, Done done) override;
   void Cancel(HttpCallId id) override;
   void DeliverCompleted() override;
+  std::size_t InFlight() const override;
 
   struct Call;  // one request in flight (CurlHttpClient.cpp)
 
@@ -49,9 +50,10 @@ class CurlHttpClient final : public IHttpClient {
 
   CurlHttpClientOptions _options;
   void* _multi = nullptr;  // CURLM*, owned; made by the thread (curl opens there)
-  std::mutex _mutex;
+  mutable std::mutex _mutex;
   std::vector<std::unique_ptr<Call>> _incoming;  // queued by Send, taken by the thread
   std::set<HttpCallId> _cancelled;
+  std::set<HttpCallId> _awaited;  // Send calls not yet delivered nor cancelled
   struct Completed {
     HttpCallId Id;
     Done Callback;

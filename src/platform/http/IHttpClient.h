@@ -7,6 +7,7 @@
 //     if (r.Ok()) Use(r.Body); else Log::Warning("config: {}", r.Describe());
 //   });
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -32,6 +33,9 @@ class IHttpClient {
   virtual void Cancel(HttpCallId id) = 0;
   // Runs the completions of Send calls that have finished. Frame thread only.
   virtual void DeliverCompleted() = 0;
+  // Send calls whose completion has not run yet (nor been cancelled): what the frame still
+  // waits to hear of.
+  virtual std::size_t InFlight() const = 0;
 };
 
 }  // namespace bw

@@ -158,10 +158,12 @@ std::string RemoteConfigService::GetString(std::string_view key) const {
 std::int64_t RemoteConfigService::GetInt64(std::string_view key, std::int64_t def) const {
   const nlohmann::json* v = Find(key);
   if (!v) return def;
-  if (v->is_number_unsigned()) return static_cast<std::int64_t>(v->get<std::uint64_t>());
-  if (v->is_number_integer()) return v->get<std::int64_t>();
+  // 2^63 and above do not fit: refused, never wrapped.
+  if (v->is_number_unsigned() && v->get<std::uint64_t>() <= std::uint64_t{INT64_MAX}) return v->get<std::int64_t>();
+  if (v->is_number_integer() && !v->is_number_unsigned()) return v->get<std::int64_t>();
   if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
-  Log::Warning("Remote config: \"{}\" is not an integer ({}); the starting value {} is used", key, v->dump(), def);
+  Log::Warning("Remote config: \"{}\" is not a 64-bit integer ({}); the starting value {} is used", key,
+               DescribeJson(*v), def);
   return def;
 }
 

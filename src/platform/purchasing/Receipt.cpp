@@ -37,7 +37,9 @@ std::string Compose(std::string_view store, std::string_view payload, const std:
   j["Store"] = store;
   j["Payload"] = payload;
   j["Signature"] = Base64(signature.data(), signature.size());
-  return j.dump();
+  // A payload that is not UTF-8 cannot be written as JSON as it stands: its bad bytes are
+  // replaced, so the receipt fails its check rather than the store throwing.
+  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::optional<ReceiptFields> Verify(std::string_view receipt, const std::array<std::uint8_t, 32>& publicKey,

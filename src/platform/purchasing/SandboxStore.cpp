@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "platform/Cultures.h"
 #include "platform/DurableFile.h"
@@ -132,7 +133,7 @@ void SandboxStore::LoadOrders() {
   const DurableFile::ReadResult read = DurableFile::Read(file, MaxOrdersFileBytes);
   if (read.Outcome == DurableFile::ReadResult::Status::Missing) return;
   const nlohmann::json json = read.Outcome == DurableFile::ReadResult::Status::Read
-                                  ? nlohmann::json::parse(read.Bytes, nullptr, /*allow_exceptions=*/false)
+                                  ? ParseJson(read.Bytes, nullptr).value_or(nlohmann::json())
                                   : nlohmann::json();
   if (!json.is_object() || !json.contains("Orders") || !json["Orders"].is_array()) {
     std::string why;
@@ -158,7 +159,7 @@ void SandboxStore::LoadOrders() {
                       number("PriceMicros"), text("Currency"),  text("Receipt")};
     auto state = StateFromKey(text("State"));
     if (order.Purchase.OrderId.empty() || order.Purchase.ProductId.empty() || !state) {
-      Log::Error("Sandbox store: an order it cannot read is skipped: {}", o.dump());
+      Log::Error("Sandbox store: an order it cannot read is skipped: {}", QuoteForLog(o.dump(), 80));
       continue;
     }
     order.State = *state;

@@ -105,16 +105,16 @@ TEST_F(StartSceneTest, FirstStartShowsTheLogoGivesTheGiftsAndGoesIntoALevel) {
   EXPECT_EQ(Due(StartMenu::ReminderReadyId), clock.Now() + 90min);
   EXPECT_EQ(Due(StartMenu::ReminderMissYouId), clock.Now() + 1470min);
 
-  RunUntil(1.95f);
+  // A first session shows no offer: the special offers say so 0.3 s in (no remote address, so
+  // the configuration is settled at once), and 0.6 s later the bar runs to full in 1.2 s.
+  RunUntil(1.5f);
   EXPECT_TRUE(LogoShown());
+  EXPECT_NEAR(Fill(), 0.5f, 0.03f);
   RunUntil(2.05f);
   EXPECT_FALSE(LogoShown());
-  EXPECT_NEAR(Fill(), (2.05f - 0.8f) / 7.5f, 0.01f);
-
-  RunUntil(8.25f);  // the slow fill ends at 0.8 + 7.5 s
   EXPECT_EQ(SceneName(), "Start");
   EXPECT_EQ(Key("newPlayer"), -1);
-  RunUntil(8.4f);
+  RunUntil(2.2f);
   EXPECT_EQ(SceneName(), "Game");
   EXPECT_EQ(Key("newPlayer"), 1);
   EXPECT_EQ(Key("LastLevel"), 1);
@@ -123,6 +123,26 @@ TEST_F(StartSceneTest, FirstStartShowsTheLogoGivesTheGiftsAndGoesIntoALevel) {
   EXPECT_EQ(Key("Rocket"), 2);
   EXPECT_EQ(Key("Aim"), 2);
   EXPECT_EQ(Key("Bomb"), 2);
+}
+
+TEST_F(StartSceneTest, WithoutAnAnnouncementTheSlowFillMovesOn) {
+  // Offers that never decide (a fetch that never ends): 0.8 s, then 7.5 s online or 3 s offline.
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    save = folder.Path() / (online ? "online" : "offline");
+    FakeOffers silent;
+    Launch(online, &silent);
+    const float seconds = online ? 7.5f : 3.0f;
+    RunUntil(0.75f);
+    EXPECT_FLOAT_EQ(Fill(), 0.0f);
+    RunUntil(0.8f + seconds * 0.5f);
+    EXPECT_NEAR(Fill(), 0.5f, 0.01f);
+    RunUntil(0.8f + seconds - 0.05f);
+    EXPECT_EQ(SceneName(), "Start");
+    RunUntil(0.8f + seconds + 0.1f);
+    EXPECT_EQ(SceneName(), "Game");
+    app.reset();
+  }
 }
 
 TEST_F(StartSceneTest, BackToTheStartScreenInTheSameRunTheLogoStaysHidden) {
@@ -139,18 +159,6 @@ TEST_F(StartSceneTest, BackToTheStartScreenInTheSameRunTheLogoStaysHidden) {
   RunUntil(3.9f);
   EXPECT_EQ(SceneName(), "Map");
   EXPECT_EQ(Key("Gold"), 300);
-}
-
-TEST_F(StartSceneTest, OfflineTheBarFillsInThreeSeconds) {
-  Launch(/*online=*/false);
-  RunUntil(0.75f);
-  EXPECT_FLOAT_EQ(Fill(), 0.0f);
-  RunUntil(2.3f);
-  EXPECT_NEAR(Fill(), 0.5f, 0.01f);
-  RunUntil(3.75f);
-  EXPECT_EQ(SceneName(), "Start");
-  RunUntil(3.9f);
-  EXPECT_EQ(SceneName(), "Game");
 }
 
 TEST_F(StartSceneTest, ReturningPlayerGetsNoGiftsGoesToTheMapAndTheRemindersMoveOn) {

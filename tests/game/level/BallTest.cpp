@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/BoxCollider.h"
 #include "engine/CircleCollider.h"
@@ -251,6 +253,100 @@ TEST_F(BallTest, AnOpenedBlockClosesWhenTheBallGoes) {
   ball.Object().Destroy();  // lost before its 0.3 s were up
   Run(1);
   EXPECT_FALSE(top.GetComponent<BoxCollider>()->IsTrigger());
+}
+
+// ---- traps no block hit counts ------------------------------------------------------------
+
+// A straight path up and down: lasers never break and count no block hit, and a vertical
+// path is never flat, so only the ball's turns show that it is going nowhere.
+TEST_F(BallTest, ABallTurningBackWithoutProgressIsRelaunchedAfterItsTurns) {
+  struct Case {
+    const char* name;
+    const char* aboveTag;  // the box over the ball ("" is the top wall's tag)
+    BrickType below;       // the block under it
+    bool trapped;
+  };
+  const Case cases[] = {
+      {"top wall over a vertical laser", "", BrickType::VerticalLaser, true},
+      {"top wall over a horizontal laser", "", BrickType::HorizontalLaser, true},
+      {"paddle over a laser", "Paddle", BrickType::VerticalLaser, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& above = MakeBox(c.aboveTag, {0.0f, 0.7f}, {3.0f, 0.2f});
+    GameObject& below = MakeBlock({0.0f, -0.7f}, c.below);
+    BallScript& ball = MakeBall({0.0f, 0.0f}, GameState::Playing);
+    ball.StartBall({0.0f, 1.0f});
+    int frames = 0, most = 0;
+    while (std::fabs(Velocity(ball).x) < 1e-3f && frames++ < 1500) {
+      ASSERT_EQ(ball.countHitBlock, 0);
+      most = std::max(most, ball.TurnsWithoutProgress());
+      Run(1);
+    }
+    if (c.trapped) {
+      EXPECT_EQ(ball.TurnsWithoutProgress(), BallScript::TrapTurns);
+      EXPECT_FLOAT_EQ(std::fabs(Velocity(ball).x), 2.0f) << "the random relaunch";
+    } else {
+      EXPECT_GT(frames, 1500) << "never relaunched";
+      EXPECT_LE(most, 1) << "every paddle contact starts the count again";
+    }
+    for (GameObject* o : {&above, &below, &ball.Object()}) o->Destroy();
+    Run(1);
+  }
+}
+
+// Contacts that break or wear a brick are progress too: a ball between the top wall and a
+// stack of gold bricks turns back far more often than a trap allows and is never relaunched.
+TEST_F(BallTest, BreakingAndWearingBricksStartTheTurnsAgain) {
+  GameFxController::Create(engine, Services());
+  Services().BindSingle<HandleBallCollider>();
+  gm->SetBallColliderHandler(&Services().Resolve<HandleBallCollider>());
+  GameObject& board = engine.CreateObject("Board");
+  constexpr int Stack = 8;  // 4 contacts each: three wear it, the fourth breaks it
+  for (int i = 0; i < Stack; ++i) {
+    GameObject& brick =
+        BrickFactory::Create(BrickTemplate::Brick, Services(), board, {0.0f, 0.5f - 0.3f * i}, {0.55f, 0.275f});
+    brick.GetComponent<BlockBase>()->SetCurrentBrickType(BrickType::Gold);
+  }
+  gm->bricksNumber = Stack;
+  MakeBox("", {0.0f, 1.6f}, {3.0f, 0.2f});
+  BallScript& ball = MakeBall({0.0f, 1.0f}, GameState::Playing);
+  ball.StartBall({0.0f, 1.0f});
+  int most = 0;
+  for (int i = 0; i < 3000 && gm->bricksNumber > 0; ++i) {
+    Run(1);
+    most = std::max(most, ball.TurnsWithoutProgress());
+    ASSERT_LT(std::fabs(Velocity(ball).x), 1e-3f) << "relaunched, frame " << i;
+  }
+  EXPECT_EQ(gm->bricksNumber, 0);
+  EXPECT_LE(most, 2);
+}
+
+// Blocks closed all round the ball: every relaunch stays inside, so at twice the trap's
+// turns the blocks it touches let it out, and they are solid again after it.
+TEST_F(BallTest, ABallClosedInByBlocksIsLetOut) {
+  std::vector<GameObject*> walls;
+  for (auto [centre, size] : {std::pair{Vec2{0.0f, 1.0f}, Vec2{2.2f, 0.2f}},
+                              {Vec2{0.0f, -1.0f}, Vec2{2.2f, 0.2f}},
+                              {Vec2{-1.0f, 0.0f}, Vec2{0.2f, 2.2f}},
+                              {Vec2{1.0f, 0.0f}, Vec2{0.2f, 2.2f}}}) {
+    GameObject& wall = MakeBox("Brick", centre, size);
+    wall.AddComponent<BlockBase>().SetCurrentBrickType(BrickType::Block);
+    walls.push_back(&wall);
+  }
+  BallScript& ball = MakeBall({0.0f, 0.0f}, GameState::Playing);
+  ball.StartBall({0.3f, 1.0f});
+  auto inside = [&] {
+    const Vec2 p = ball.Object().Position();
+    return std::fabs(p.x) < 1.0f && std::fabs(p.y) < 1.0f;
+  };
+  Log::ScopedCapture capture;
+  int frames = 0;
+  while (inside() && frames++ < 6000) Run(1);  // two minutes of play at the most
+  ASSERT_FALSE(inside());
+  EXPECT_TRUE(capture.Contains("the blocks it touches let it through"));
+  Run(20);
+  for (GameObject* wall : walls) EXPECT_FALSE(wall->GetComponent<BoxCollider>()->IsTrigger());
 }
 
 // ---- paddle and walls ---------------------------------------------------------------------

@@ -431,6 +431,30 @@ TEST_F(LevelTest, ABallThatMissesThePaddleSinksIntoTheFloor) {
   EXPECT_EQ(Store().GetInt("CountFailed"), 0);  // a replayed level: not counted
 }
 
+// The gap the board keeps under the top wall, over a laser of the top row: a ball that gets
+// there going straight up bounces between the wall and the laser, breaking nothing and never
+// reaching the paddle. It must come down.
+TEST_F(LevelTest, ABallBouncingBetweenTheTopWallAndALaserComesDown) {
+  Open(Board(10, {0,  0, 0, 0, 62, 62, 0, 0, 0, 0,  //
+                  0,  0, 0, 0, 0,  0,  0, 0, 0, 0,  //
+                  0,  0, 0, 0, 0,  0,  0, 0, 0, 0,  //
+                  10, 0, 0, 0, 0,  0,  0, 0, 0, 11}));
+  Launch();
+  const GameObject* wall = engine.Find("WallTop");
+  ASSERT_NE(wall, nullptr);
+  const Vec2 laser = Block(0).Object().Position();
+  GameObject& ball = *gm->CurrentBall();
+  ball.SetPosition({laser.x - 0.1f, (laser.y + wall->Position().y) * 0.5f});
+  ball.GetComponent<Rigidbody>()->SetVelocity({0.0f, 4.5f});
+  const int hits = gm->PaddleHits;
+  auto out = [&] { return ball.IsDestroyed() || ball.Position().y < laser.y - 0.5f || gm->PaddleHits > hits; };
+  Log::ScopedCapture capture;
+  Run(1.0f);
+  ASSERT_FALSE(out()) << "bouncing in the gap";
+  EXPECT_TRUE(level.RunUntil(out, 20.0f)) << "still at (" << ball.Position().x << ", " << ball.Position().y << ")";
+  EXPECT_TRUE(capture.Contains("Ball trapped"));
+}
+
 TEST_F(LevelTest, AContinueKeepsScoreAndBricksAndNeedsANewTap) {
   Open(Board(3, {10, 11, 12}));
   Launch();

@@ -122,6 +122,38 @@ TEST(SimTest, ABallWedgedBetweenBricksIsLetOutAndTheLevelEnds) {
   EXPECT_NE(r.Result, LevelCommands::Outcome::Error);
 }
 
+TEST(SimTest, ABallLoopingOverALaserOfTheTopRowComesDownAndTheLevelEnds) {
+  // An earlier draw of level 297: with this seed the ball gets into the gap over the lasers of
+  // the second row, going almost straight up, and bounces between them and the top wall, never
+  // breaking a brick or reaching the paddle. Nothing counts a laser as a block, so only the
+  // ball's turns show that it is trapped.
+  LevelData d;
+  d.Rows = 12;
+  d.Cols = 10;
+  d.Moves = 165;
+  d.Target1 = 4850, d.Target2 = 6440, d.Target3 = 6780;
+  d.Board = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,   //
+             0,  0,  0,  0,  62, 62, 0,  0,  0,  0,   //
+             0,  0,  0,  3,  49, 49, 3,  0,  0,  0,   //
+             0,  0,  3,  3,  49, 49, 3,  3,  0,  0,   //
+             0,  3,  3,  3,  49, 49, 3,  3,  3,  0,   //
+             3,  3,  3,  3,  49, 49, 3,  3,  3,  3,   //
+             61, 49, 49, 49, 49, 49, 49, 49, 49, 61,  //
+             10, 10, 10, 10, 49, 49, 10, 10, 10, 10,  //
+             10, 10, 10, 10, 49, 49, 10, 10, 10, 10,  //
+             61, 10, 10, 10, 49, 49, 10, 10, 10, 61,  //
+             10, 10, 10, 10, 49, 49, 10, 10, 10, 10,  //
+             10, 10, 10, 10, 49, 49, 10, 10, 10, 10};
+  LevelCommands::SimOptions o;
+  o.Level = 297;
+  o.Data = d;
+  o.Seed = 8;
+  const auto r = LevelCommands::Simulate(o);
+  SCOPED_TRACE(LevelCommands::SimResultJson(r));
+  EXPECT_NE(r.Result, LevelCommands::Outcome::Timeout);
+  EXPECT_NE(r.Result, LevelCommands::Outcome::Error);
+}
+
 // Boards as large as a level file may hold, of the kinds that once froze the game (broken bricks
 // piling up in the physics): one of bombs only, and a zig-zag one of bricks, bombs, both lasers
 // and target blocks. Both are played to the win, whose sequence stays short however many blocks

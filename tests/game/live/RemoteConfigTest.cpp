@@ -263,6 +263,7 @@ TEST_F(RemoteUpdateTest, SwitchesTakeTheDocumentsAnswers) {
        30.5},
       {{{"SkipMapUntilLvl", 4294967298LL}}, 2, false, true, 0.0},  // the low 32 bits
       {{{"SkipMapUntilLvl", 2147483648LL}}, -2147483647 - 1, false, true, 0.0},
+      {{{"SkipMapUntilLvl", 18446744073709551615ULL}}, 0, false, true, 0.0},  // past 64 bits: the start value
       {{{"ItemPurchaseX2", 1}, {"analyticsEnable", 0}, {"continueWhileGamePlayBelowTime", 45}}, 0, true, false, 45.0},
       {{{"SkipMapUntilLvl", "12"}, {"ItemPurchaseX2", "yes"}, {"analyticsEnable", nullptr}}, 0, false, true, 0.0},
   };

@@ -35,9 +35,8 @@ struct DeliveryCase {
 constexpr DeliveryCase Deliveries[] = {
     {"item1", 200, 400, 0},     {"item2", 500, 1000, 0},    {"item3", 1100, 2200, 0}, {"item4", 2300, 4600, 0},
     {"item5", 4600, 9200, 0},   {"item6", 9000, 18000, 0},  {"bundle1", 250, 250, 1}, {"bundle2", 700, 700, 2},
-    {"bundle3", 1400, 1400, 3}, {"bundle4", 3600, 3600, 6}, {"offer1", 0, 0, 0},      {"offer2", 0, 0, 0},
-    {"offer3", 0, 0, 0},        {"offer4", 0, 0, 0},
-};
+    {"bundle3", 1400, 1400, 3}, {"bundle4", 3600, 3600, 6},
+};  // offers are delivered by the special offers (tests/game/offers)
 
 class StoreDeliveryTest : public ::testing::TestWithParam<bool> {
  protected:
@@ -59,11 +58,7 @@ TEST_P(StoreDeliveryTest, EveryProductDeliversItsGoodsOnceWithTheStoreOpen) {
     for (BoosterType b : Bundled) boostersBefore[b] = game.Boosters().GetBoosterAmount(b);
     game.Store().SetInt("NoAds", 0);
 
-    // Gold packs and bundles from their buttons; offers are not sold here (their own popup is).
-    if (std::string(c.Product).starts_with("offer"))
-      game.Iap().BuyProductID(c.Product);
-    else
-      game.Script(std::string("tap StoreBuy_") + c.Product);
+    game.Script(std::string("tap StoreBuy_") + c.Product);
     game.Run(1.0f);
     ++orders;
 
