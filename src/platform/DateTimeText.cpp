@@ -97,8 +97,14 @@ std::optional<IDeviceClock::TimePoint> Parse(std::string_view text) {
     return std::nullopt;  // no offset: the moment would be a guess
   }
   if (at != text.size()) return std::nullopt;
-  const auto local = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} + fraction;
-  return time_point_cast<IDeviceClock::TimePoint::duration>(local - offset);
+  // Only moments the clock can hold (its ticks cover about 1678 to 2262): a year outside them
+  // would overflow, and no date the game wrote is there.
+  const sys_seconds whole = sys_days{ymd} + hours{h} + minutes{mi} + seconds{s} - offset;
+  constexpr auto earliest = ceil<seconds>(IDeviceClock::TimePoint::min()) + seconds{1};
+  constexpr auto latest = floor<seconds>(IDeviceClock::TimePoint::max()) - seconds{1};
+  if (whole < earliest || whole > latest) return std::nullopt;
+  return time_point_cast<IDeviceClock::TimePoint::duration>(whole) +
+         duration_cast<IDeviceClock::TimePoint::duration>(fraction);
 }
 
 }  // namespace bw::DateTimeText

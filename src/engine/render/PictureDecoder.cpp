@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -29,6 +30,22 @@ constexpr std::string_view PngSignature{"\x89PNG\r\n\x1a\n", 8};
 std::optional<Size> PngSize(std::string_view b) {
   if (b.size() < 24 || b.substr(12, 4) != "IHDR") return std::nullopt;
   return Size{static_cast<long long>(Be32(b, 16)), static_cast<long long>(Be32(b, 20))};
+}
+
+// Whether every chunk lies within the file, up to the end chunk. SDL_image hands libpng the bytes
+// without telling it when they run out (a short read leaves libpng's buffer as it was), so a
+// chunk whose length runs past the end can send libpng round the same stale bytes for ever.
+std::optional<std::string> PngChunksProblem(std::string_view b) {
+  std::size_t at = PngSignature.size();  // at <= b.size() throughout
+  for (;;) {
+    if (b.size() - at < 12) return "cut short or damaged: it ends before its end chunk";
+    const unsigned long length = Be32(b, at);
+    if (length > 0x7FFFFFFFul || length > b.size() - at - 12)
+      return "cut short or damaged: a chunk runs past the end of the file";
+    const std::string_view type = b.substr(at + 4, 4);
+    at += 12 + length;
+    if (type == "IEND") return std::nullopt;
+  }
 }
 
 // A JPEG's size from its first start-of-frame segment, walking the segments before it.
@@ -84,6 +101,9 @@ PictureDecodeResult DecodePicture(std::string_view bytes, const PictureLimits& l
   if (size->W > limits.MaxWidth || size->H > limits.MaxHeight)
     return Refuse(fmt::format("{}x{} pixels, more than the {}x{} a picture may have", size->W, size->H, limits.MaxWidth,
                               limits.MaxHeight));
+
+  if (format == PictureFormat::Png)
+    if (std::optional<std::string> problem = PngChunksProblem(bytes)) return Refuse(std::move(*problem));
 
   InitDecoders();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

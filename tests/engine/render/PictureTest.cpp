@@ -43,6 +43,12 @@ TEST(PictureDecoderTest, RefusesWhatIsNotAPictureWithinItsLimits) {
   lying[17] = lying[21] = 0;
   lying[18] = lying[22] = static_cast<char>(0x9c);
   lying[19] = lying[23] = 0x40;
+  // A chunk after the header whose length runs far past the end: the decoder must not read on.
+  std::string overlong = png;
+  overlong.insert(33, std::string("\x00\x00\x80\x01"
+                                  "bKGD"
+                                  "\x00\x01\x2d\xde",
+                                  12));
   const std::string gif = "GIF89a\x01\x00\x01\x00\x80\x00\x00";
   const std::string bmp = "BM" + std::string(60, '\0');
   struct Case {
@@ -60,7 +66,9 @@ TEST(PictureDecoderTest, RefusesWhatIsNotAPictureWithinItsLimits) {
       {"too tall a JPEG", test::MakePicture(4, 2049, test::PictureFile::Jpeg), {}, "4x2049 pixels"},
       {"a header that claims a huge picture", lying, {}, "40000x40000 pixels"},
       {"more bytes than allowed", png, {.MaxBytes = png.size() - 1}, "bytes, more than"},
-      {"cut short", png.substr(0, png.size() / 2), {}, "cannot be decoded"},
+      {"cut short", png.substr(0, png.size() / 2), {}, "cut short or damaged"},
+      {"without its end chunk", png.substr(0, png.size() - 12), {}, "ends before its end chunk"},
+      {"a chunk longer than the file", overlong, {}, "a chunk runs past the end"},
       {"a PNG without its header chunk", png.substr(0, 20), {}, "gives no size"},
   };
   for (const Case& c : cases) {

@@ -1,10 +1,12 @@
 // The run's special offer through the real game and a loopback server: the decision after the
 // remote configuration, the offers available by level and purchase, the rotation over sessions
-// with its cool-down, the two downloads and what refuses them, and a server that hangs.
+// with its cool-down, the two downloads and what refuses them, a server that hangs, and the
+// rotation's stored text.
 
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
+#include "game/offers/OfferDataModel.h"
 #include "game/offers/OfferTestSupport.h"
 
 namespace bw {
@@ -187,6 +189,39 @@ TEST(SpecialOfferServiceTest, AnUnreadableRotationStartsAfreshWithOneLogLine) {
   for (const std::string& line : log.Lines())
     lines += line.find("\"OfferDataModel\" does not read") != std::string::npos;
   EXPECT_EQ(lines, 1);
+}
+
+// The stored rotation as the game writes it, and texts it must refuse without harm: a date
+// whose year no clock holds once overflowed the conversion to the clock's ticks.
+TEST(OfferDataModelTest, ReadsItsStoredFormAndRefusesWhatNoClockCanHold) {
+  using namespace std::chrono;
+  std::string error;
+  const std::optional<OfferDataModel> read = OfferDataModel::FromJsonText(
+      R"({"OfferIndex":1,"SessionsShownOffer":2,"DateNextOfferAvailable":"2026-12-17T19:30:00.0000000+01:00"})",
+      &error);
+  ASSERT_TRUE(read) << error;
+  EXPECT_EQ(read->OfferIndex, 1);
+  EXPECT_EQ(read->SessionsShownOffer, 2);
+  EXPECT_EQ(read->DateNextOfferAvailable, sys_days{2026y / 12 / 17} + 18h + 30min);
+  const std::optional<OfferDataModel> again = OfferDataModel::FromJsonText(read->ToJsonText(), &error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->DateNextOfferAvailable, read->DateNextOfferAvailable);
+
+  const char* refused[] = {
+      R"({"OfferIndex":1,"SessionsShownOffer":2,"DateNextOfferAvailable":"1013-12-17T19:30:00.0000000+01:00"})",
+      R"({"OfferIndex":1,"SessionsShownOffer":2,"DateNextOfferAvailable":"1677-01-01T00:00:00.0000000+00:00"})",
+      R"({"OfferIndex":1,"SessionsShownOffer":2,"DateNextOfferAvailable":"2263-01-01T00:00:00.0000000+00:00"})",
+      R"({"OfferIndex":1,"SessionsShownOffer":2,"DateNextOfferAvailable":"9999-12-31T23:59:59.9999999-23:59"})",
+      R"({"OfferIndex":-1,"SessionsShownOffer":2,"DateNextOfferAvailable":"2026-12-17T19:30:00.0000000+01:00"})",
+      R"({"OfferIndex":1,"SessionsShownOffer":2,"DateNextOfferAvailable":"tomorrow"})",
+      "not a model",
+  };
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    error.clear();
+    EXPECT_FALSE(OfferDataModel::FromJsonText(text, &error));
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 }  // namespace
