@@ -299,12 +299,8 @@ void BallScript::LetThrough(GameObject& brick, Vec2 velocityBefore) {
 void BallScript::OnBrick(GameObject& brick) {
   const BlockBase* block = brick.GetComponent<BlockBase>();
   if (!block) return;
-  // What a hit never breaks: blocks, target blocks and lasers. A ball bouncing straight up and
-  // down between the top wall and a laser would otherwise never come back to the paddle.
   const BrickType type = block->CurrentBrickType();
-  if (type != BrickType::Block && type != BrickType::TargetBlock && type != BrickType::HorizontalLaser &&
-      type != BrickType::VerticalLaser)
-    return;
+  if (type != BrickType::Block && type != BrickType::TargetBlock) return;
   ++countHitBlock;
   if (countHitBlock < PassThroughAfterHits) return;
   // A fifth hit in a row that the step rule did not catch: let the ball through this block.

@@ -45,7 +45,7 @@ class BallScript final : public Component {
   // rules: the level's rules (may be null: a bare ball; not owned, a ball ends with its level).
   explicit BallScript(GameManager* rules, float speed = DefaultSpeed) : _rules(rules), _speedY(speed) {}
 
-  // Unbreakable hits (BrickType Block, TargetBlock, the lasers) since the last paddle contact or relaunch.
+  // Unbreakable hits (BrickType Block, TargetBlock) in a row since the last paddle contact or relaunch.
   int countHitBlock = 0;
   // Where the ball is held while the level is paused; zero = not held.
   Vec2 velocityTemp{};
