@@ -173,6 +173,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       _world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
       _recorder(std::make_unique<ContactRecorder>(*this)),
       _filter(std::make_unique<LayerFilter>(*this)) {
+  // Forces last one step: cleared after a step that had any, not by walking every body (the
+  // bricks) after each step.
+  _world->SetAutoClearForces(false);
   _collisionMasks.fill(PhysicsLayers::All);
   _layerNames[0] = "Default";
   _world->SetContactListener(_recorder.get());
@@ -217,6 +220,10 @@ void PhysicsWorld::Step(float dt) {
 
   _touches.clear();
   _world->Step(dt, VelocityIterations, PositionIterations);
+  if (_forcesApplied) {
+    _world->ClearForces();
+    _forcesApplied = false;
+  }
   FlushDeferred();
 
   for (Rigidbody* rb : _moving) {

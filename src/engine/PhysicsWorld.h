@@ -149,6 +149,7 @@ class PhysicsWorld final {
   std::vector<BodyRecord*> _syncing;        // the buffer of the sync going on
   std::vector<BodyRecord*> _withRigidbody;  // records with a rigidbody, in record order
   bool _withRigidbodyDirty = true;
+  bool _forcesApplied = false;  // since the last step
   int _lastStepTouches = 0;
   std::uint64_t _queryEpoch = ~0ull;  // the engine's transform epoch at the last query sync
   bool _queryDirty = true;            // bodies or shapes changed since then

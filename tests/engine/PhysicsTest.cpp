@@ -560,6 +560,18 @@ TEST_F(PhysicsTest, ShapesMovedOrRemovedBetweenStepsAreSyncedOnlyAsTheyEndUp) {
   EXPECT_TRUE(physics.OverlapPoint({0.0f, 1.0f}).empty());
 }
 
+TEST_F(PhysicsTest, AForcePushesForOneStepOnly) {
+  GameObject& ball = MakeBall("ball", {0.0f, 0.0f}, {0.0f, 0.0f});
+  Steps(1);
+  const float mass = Body(ball).Mass();
+  ASSERT_GT(mass, 0.0f);
+  Body(ball).AddForce({mass * 10.0f, 0.0f});  // 10 units/s² for one step of 1/50 s
+  Steps(1);
+  EXPECT_NEAR(Body(ball).Velocity().x, 10.0f * GameTime::FixedDeltaTime, 1e-4f);
+  Steps(3);
+  EXPECT_NEAR(Body(ball).Velocity().x, 10.0f * GameTime::FixedDeltaTime, 1e-4f);
+}
+
 TEST_F(PhysicsTest, DeactivatedBallKeepsItsVelocityForWhenItComesBack) {
   GameObject& ball = MakeBall("ball", {0.0f, 0.0f}, {0.0f, 5.0f});
   ball.SetActive(false);
