@@ -84,6 +84,7 @@ void Engine::DoLoadScene(const std::string& name) {
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  ++_objectsEpoch;
   GameObject& o = *_objects.back();
   if (parent) o.SetParent(parent, false);
   return o;
@@ -102,10 +103,19 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 }
 
 std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  for (auto& o : _objects)
-    if (o->Tag == tag && o->ActiveInHierarchy() && !o->_destroyPending) out.push_back(o.get());
-  return out;
+  // Asked every step for the balls: the last answer for a tag holds while no object came, went,
+  // changed its tag or its active state.
+  auto it = std::find_if(_tagLookups.begin(), _tagLookups.end(), [tag](const TagLookup& l) { return l.Tag == tag; });
+  if (it == _tagLookups.end()) {
+    it = _tagLookups.insert(_tagLookups.end(), TagLookup{std::string(tag), _objectsEpoch + 1, {}});
+  }
+  if (it->Epoch != _objectsEpoch) {
+    it->Found.clear();
+    for (auto& o : _objects)
+      if (o->Tag == tag && o->ActiveInHierarchy() && !o->_destroyPending) it->Found.push_back(o.get());
+    it->Epoch = _objectsEpoch;
+  }
+  return it->Found;
 }
 
 void Engine::Destroy(GameObject& object) { MarkForDestroy(object); }
@@ -126,6 +136,8 @@ void Engine::PruneCallLists(std::vector<Component*>& list, bool Component::*skip
 void Engine::MarkForDestroy(GameObject& object) {
   if (object._destroyPending) return;
   object._destroyPending = true;
+  ++_objectsEpoch;
+  object.NotePhysicsChange();
   _destroyObjects.push_back(&object);
   for (GameObject* child : object._children) MarkForDestroy(*child);
 }
@@ -244,8 +256,9 @@ void Engine::Frame(float dt) {
   }
 
   // 3. first frame of new components (those created during it wait for the next frame)
-  auto starting = std::move(_pendingStart);
-  _pendingStart.clear();
+  std::vector<Component*> starting = std::move(_starting);  // a buffer kept from frame to frame
+  starting.clear();
+  starting.swap(_pendingStart);
   for (Component* c : starting) {
     if (!c || c->_destroyed || c->_started) continue;
     if (!c->IsActiveAndEnabled()) {
@@ -255,6 +268,7 @@ void Engine::Frame(float dt) {
     c->_started = true;
     c->OnStart();
   }
+  _starting = std::move(starting);
 
   // 4. every frame, then routines, delayed calls and tweens
   const std::size_t n = _updateList.size();

@@ -128,6 +128,7 @@ class Engine final {
   std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
   std::vector<Component*> _components;                // creation order; null = removed
   std::vector<Component*> _pendingStart;
+  std::vector<Component*> _starting;    // the buffer of the components starting in a frame
   std::vector<Component*> _updateList;  // those that may have an OnUpdate (null = removed)
   std::vector<Component*> _fixedList;   // those that may have an OnFixedUpdate (null = removed)
   bool _pruneCallLists = false;         // some entry above is null or has nothing to call
@@ -135,6 +136,15 @@ class Engine final {
   std::vector<Component*> _destroyComponents;
   std::uint64_t _nextObjectId = 1;
   std::uint64_t _transformEpoch = 0;
+  // Changes whenever an object is created, goes, changes its tag or becomes active or inactive:
+  // what FindAllWithTag found stays true until then.
+  std::uint64_t _objectsEpoch = 0;
+  struct TagLookup {
+    std::string Tag;
+    std::uint64_t Epoch = 0;
+    std::vector<GameObject*> Found;
+  };
+  mutable std::vector<TagLookup> _tagLookups;
   bool _inFrame = false;
   bool _appPaused = false;
   bool _quit = false;

@@ -1,10 +1,13 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/PhysicsWorld.h"
 
 namespace bw {
 
@@ -12,6 +15,26 @@ GameObject::GameObject(Engine& engine, std::string name)
     : Name(std::move(name)), _engine(&engine), _id(engine._nextObjectId++) {}
 
 GameObject::~GameObject() = default;
+
+ObjectTag& ObjectTag::operator=(std::string_view text) {
+  if (_text == text) return *this;
+  _text.assign(text);
+  _owner.NoteTagChanged();
+  return *this;
+}
+
+ObjectLayer& ObjectLayer::operator=(int layer) {
+  if (_value == layer) return *this;
+  _value = layer;
+  _owner.NotePhysicsChange();
+  return *this;
+}
+
+void GameObject::NoteTagChanged() { ++_engine->_objectsEpoch; }
+
+void GameObject::NotePhysicsChange() {
+  if (_physicsRecord) _engine->Physics().NoteChanged(*this);
+}
 
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
@@ -24,6 +47,7 @@ void GameObject::UpdateActiveInHierarchy() {
   const bool changed = now != _activeInHierarchy;
   _activeInHierarchy = now;
   if (!changed) return;
+  ++_engine->_objectsEpoch;
   for (auto& c : _components) c->RefreshActive();
   for (GameObject* child : _children) child->UpdateActiveInHierarchy();
 }
@@ -31,25 +55,39 @@ void GameObject::UpdateActiveInHierarchy() {
 void GameObject::MarkTransformChanged() {
   ++_transformVersion;
   ++_engine->_transformEpoch;
+  NotePhysicsChange();
   for (GameObject* child : _children) child->MarkTransformChanged();
 }
 
+namespace {
+
+// The same bits: setting a transform to what it holds changes nothing (and -0 stays apart from 0).
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(Vec2 a, Vec2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+
+}  // namespace
+
 void GameObject::SetLocalPosition(Vec2 p) {
+  if (Same(p, _localPosition)) return;
   _localPosition = p;
   MarkTransformChanged();
 }
 void GameObject::SetLocalRotation(float degrees) {
+  if (Same(degrees, _localRotation)) return;
   _localRotation = degrees;
   MarkTransformChanged();
 }
 void GameObject::SetLocalScale(Vec2 s) {
+  if (Same(s, _localScale)) return;
   _localScale = s;
   MarkTransformChanged();
 }
 
 // Affine 2x3 matrix {a, b, c, d, tx, ty}: x' = a x + c y + tx, y' = b x + d y + ty.
 void GameObject::LocalMatrix(float m[6]) const {
-  const float r = _localRotation * Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+  // Most objects stand upright: cos(0) is exactly 1 and sin(r) is r itself at zero.
+  const float r = _localRotation * Deg2Rad;
+  const float cs = r == 0.0f ? 1.0f : std::cos(r), sn = r == 0.0f ? r : std::sin(r);
   m[0] = cs * _localScale.x;
   m[1] = sn * _localScale.x;
   m[2] = -sn * _localScale.y;

@@ -6,8 +6,11 @@
 #include <cassert>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -18,6 +21,42 @@
 namespace bw {
 
 class Engine;
+class GameObject;
+
+// An object's tag: a string that tells its object when it changes, so the engine's lookups by
+// tag can keep what they found until something they depend on changes.
+class ObjectTag final {
+ public:
+  explicit ObjectTag(GameObject& owner) : _owner(owner) {}
+  ObjectTag(const ObjectTag&) = delete;
+  ObjectTag& operator=(const ObjectTag& other) { return *this = std::string_view(other._text); }
+  ObjectTag& operator=(std::string_view text);
+
+  const std::string& Text() const { return _text; }
+  operator const std::string&() const { return _text; }
+  bool empty() const { return _text.empty(); }
+  friend bool operator==(const ObjectTag& tag, std::string_view text) { return tag._text == text; }
+  friend std::ostream& operator<<(std::ostream& out, const ObjectTag& tag) { return out << tag._text; }
+
+ private:
+  GameObject& _owner;
+  std::string _text;
+};
+
+// An object's physics layer, 0..31: an int that tells its object when it changes (its body
+// takes the new layer's collisions at the next step).
+class ObjectLayer final {
+ public:
+  explicit ObjectLayer(GameObject& owner) : _owner(owner) {}
+  ObjectLayer(const ObjectLayer&) = delete;
+  ObjectLayer& operator=(const ObjectLayer& other) { return *this = other._value; }
+  ObjectLayer& operator=(int layer);
+  operator int() const { return _value; }
+
+ private:
+  GameObject& _owner;
+  int _value = 0;
+};
 
 class GameObject final {
  public:
@@ -27,8 +66,8 @@ class GameObject final {
   GameObject& operator=(const GameObject&) = delete;
 
   std::string Name;
-  std::string Tag;  // "" = untagged
-  int Layer = 0;    // physics layer, 0..31
+  ObjectTag Tag{*this};      // "" = untagged
+  ObjectLayer Layer{*this};  // physics layer, 0..31
 
   std::uint64_t Id() const { return _id; }
   Engine& GetEngine() const { return *_engine; }
@@ -84,14 +123,14 @@ class GameObject final {
   template <class T>
   T* GetComponent() const {
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+      if (auto* t = As<T>(c.get()); t && !c->IsDestroyed()) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : _components)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
     return out;
   }
   template <class T>
@@ -128,11 +167,26 @@ class GameObject final {
   const LifeToken& Token() const { return _token; }
 
  private:
+  // A component as a T, or null. A final class has no subclasses: its exact type decides,
+  // which costs far less than a dynamic cast (components are looked up many times a frame).
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
+
   friend class Engine;
+  friend class ObjectTag;
+  friend class ObjectLayer;
+  friend class PhysicsWorld;
 
   void Attach(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy();
   void MarkTransformChanged();
+  void NotePhysicsChange();
+  void NoteTagChanged();
   void LocalMatrix(float m[6]) const;
   void WorldMatrix(float m[6]) const;
 
@@ -152,6 +206,7 @@ class GameObject final {
   std::uint64_t _componentsVersion = 0;
   mutable std::unique_ptr<UiAnnex> _uiAnnex;
   LifeToken _token;
+  void* _physicsRecord = nullptr;  // the physics world's record of this object's body, if any
 };
 
 }  // namespace bw

@@ -91,6 +91,7 @@ struct PhysicsWorld::BodyRecord {
   std::size_t Index = 0;  // in _records
   bool Retired = false;   // its object was destroyed: no more collisions
   bool Deferred = false;  // waiting in _deferred
+  bool Changed = false;   // waiting in _changed
   bool BadLayerLogged = false;
 };
 
@@ -172,6 +173,9 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
       _world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
       _recorder(std::make_unique<ContactRecorder>(*this)),
       _filter(std::make_unique<LayerFilter>(*this)) {
+  // Forces last one step: cleared after a step that had any, not by walking every body (the
+  // bricks) after each step.
+  _world->SetAutoClearForces(false);
   _collisionMasks.fill(PhysicsLayers::All);
   _layerNames[0] = "Default";
   _world->SetContactListener(_recorder.get());
@@ -216,6 +220,10 @@ void PhysicsWorld::Step(float dt) {
 
   _touches.clear();
   _world->Step(dt, VelocityIterations, PositionIterations);
+  if (_forcesApplied) {
+    _world->ClearForces();
+    _forcesApplied = false;
+  }
   FlushDeferred();
 
   for (Rigidbody* rb : _moving) {
@@ -239,17 +247,33 @@ void PhysicsWorld::SyncForQuery() {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  // Every step looks at every body, and nearly all of them (the bricks) are as they were: only
-  // those whose object moved, changed layer or went are synced, in the same order as ever.
-  for (std::size_t i = 0; i < _records.size(); ++i) {
-    BodyRecord& record = *_records[i];
-    if (!record.Body) continue;
-    const GameObject& owner = *record.Owner;
-    if (owner.IsDestroyed() ? record.Retired
-                            : owner.TransformVersion() == record.SyncedVersion && owner.Layer == record.Layer)
+  // Nearly every body (the bricks) stays as it was from step to step: only the records whose
+  // object moved, changed layer or went since the last sync are looked at, in the order of
+  // the records, as when every record was looked at.
+  if (_changed.empty()) return;
+  std::vector<BodyRecord*> changed = std::move(_syncing);
+  changed.clear();
+  changed.swap(_changed);
+  std::sort(changed.begin(), changed.end(),
+            [](const BodyRecord* a, const BodyRecord* b) { return a->Index < b->Index; });
+  for (BodyRecord* record : changed) record->Changed = false;
+  for (BodyRecord* record : changed) {
+    if (!record->Body) continue;  // synced when its body is made
+    const GameObject& owner = *record->Owner;
+    if (owner.IsDestroyed() ? record->Retired
+                            : owner.TransformVersion() == record->SyncedVersion && owner.Layer == record->Layer)
       continue;
-    SyncRecord(record);
+    SyncRecord(*record);
   }
+  _syncing = std::move(changed);
+}
+
+void PhysicsWorld::NoteChanged(GameObject& owner) { QueueSync(*static_cast<BodyRecord*>(owner._physicsRecord)); }
+
+void PhysicsWorld::QueueSync(BodyRecord& record) {
+  if (record.Changed) return;
+  record.Changed = true;
+  _changed.push_back(&record);
 }
 
 void PhysicsWorld::SyncRecord(BodyRecord& record) {
@@ -291,8 +315,15 @@ void PhysicsWorld::SyncRecord(BodyRecord& record) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (auto& owned : _records) {
-    BodyRecord& record = *owned;
+  // Only bodies with a rigidbody move: the list of them, in the order of the records.
+  if (_withRigidbodyDirty) {
+    _withRigidbody.clear();
+    for (auto& owned : _records)
+      if (owned->Rb) _withRigidbody.push_back(owned.get());
+    _withRigidbodyDirty = false;
+  }
+  for (BodyRecord* moving : _withRigidbody) {
+    BodyRecord& record = *moving;
     if (!record.Rb || !record.Body || record.Retired) continue;
     const b2Body& body = *record.Body;
     if (body.GetType() == b2_staticBody || !body.IsEnabled() || !body.IsAwake()) continue;
@@ -527,6 +558,8 @@ PhysicsWorld::BodyRecord& PhysicsWorld::RecordFor(GameObject& owner) {
   BodyRecord& ref = *record;
   _records.push_back(std::move(record));
   _byOwner.emplace(&owner, &ref);
+  owner._physicsRecord = &ref;
+  QueueSync(ref);
   return ref;
 }
 
@@ -542,6 +575,9 @@ void PhysicsWorld::RemoveRecordIfUnused(BodyRecord& record) {
     }
   }
   if (record.Deferred) std::erase(_deferred, &record);
+  if (record.Changed) std::erase(_changed, &record);
+  _withRigidbodyDirty = true;
+  record.Owner->_physicsRecord = nullptr;
   _byOwner.erase(record.Owner);
   const std::size_t index = record.Index;
   if (index + 1 != _records.size()) {
@@ -579,6 +615,7 @@ void PhysicsWorld::CreateBody(BodyRecord& record) {
   record.LastPosition = def.position;
   record.LastAngle = def.angle;
   record.Layer = LayerOf(record);
+  QueueSync(record);
 }
 
 void PhysicsWorld::ApplyBodySettings(BodyRecord& record) {
@@ -654,6 +691,7 @@ void PhysicsWorld::AttachRigidbody(Rigidbody& body) {
     return;
   }
   record.Rb = &body;
+  _withRigidbodyDirty = true;
   body._world = this;
   Apply(record);
 }
@@ -665,6 +703,7 @@ void PhysicsWorld::DetachRigidbody(Rigidbody& body) {
   std::erase(_moving, &body);
   if (!record || record->Rb != &body) return;
   record->Rb = nullptr;
+  _withRigidbodyDirty = true;
   if (record->Colliders.empty())
     RemoveRecordIfUnused(*record);
   else

@@ -94,6 +94,7 @@ class PhysicsWorld final {
  private:
   friend class Rigidbody;
   friend class Collider;
+  friend class GameObject;
 
   struct BodyRecord;
   struct Touch;
@@ -123,6 +124,8 @@ class PhysicsWorld final {
   void DropFixture(Collider& collider);
   void FlushDeferred();
   void SyncRecord(BodyRecord& record);
+  void NoteChanged(GameObject& owner);  // its transform, layer or life changed: sync it next time
+  void QueueSync(BodyRecord& record);
   void WriteBack();
   void DeliverTouches();
   void RefilterAll();
@@ -142,6 +145,11 @@ class PhysicsWorld final {
   std::vector<BodyRecord*> _deferred;       // waiting for the world to unlock
   std::vector<b2Fixture*> _doomedFixtures;  // removed while the world was locked
   std::vector<b2Body*> _doomedBodies;
+  std::vector<BodyRecord*> _changed;        // records whose object changed since the last sync
+  std::vector<BodyRecord*> _syncing;        // the buffer of the sync going on
+  std::vector<BodyRecord*> _withRigidbody;  // records with a rigidbody, in record order
+  bool _withRigidbodyDirty = true;
+  bool _forcesApplied = false;  // since the last step
   int _lastStepTouches = 0;
   std::uint64_t _queryEpoch = ~0ull;  // the engine's transform epoch at the last query sync
   bool _queryDirty = true;            // bodies or shapes changed since then

@@ -71,7 +71,9 @@ void Rigidbody::SetGravityScale(float scale) {
 float Rigidbody::Mass() const { return _body ? _body->GetMass() : 0.0f; }
 
 void Rigidbody::AddForce(Vec2 force) {
-  if (_body) _body->ApplyForceToCenter({force.x, force.y}, true);
+  if (!_body) return;
+  _body->ApplyForceToCenter({force.x, force.y}, true);
+  if (_world) _world->_forcesApplied = true;
 }
 
 void Rigidbody::AddImpulse(Vec2 impulse) {

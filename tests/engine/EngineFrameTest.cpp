@@ -210,4 +210,36 @@ TEST(EngineObjects, FindByTagSeesOnlyActiveObjects) {
   EXPECT_EQ(engine.FindWithTag("Live"), nullptr);
 }
 
+// The answer for a tag is kept between lookups: every change that alters it must show at once.
+TEST(EngineObjects, FindAllWithTagFollowsEveryChangeSinceTheLastLookup) {
+  Engine engine;
+  GameObject& root = engine.CreateObject("root");
+  GameObject& b1 = engine.CreateObject("b1", &root);
+  b1.Tag = "Ball";
+  auto names = [&] {
+    std::string out;
+    for (GameObject* o : engine.FindAllWithTag("Ball")) out += o->Name + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "b1 ");
+  GameObject& b2 = engine.CreateObject("b2");
+  EXPECT_EQ(names(), "b1 ");  // created untagged
+  b2.Tag = "Ball";
+  EXPECT_EQ(names(), "b1 b2 ");
+  root.SetActive(false);  // a parent hides its child
+  EXPECT_EQ(names(), "b2 ");
+  root.SetActive(true);
+  EXPECT_EQ(names(), "b1 b2 ");
+  b1.Tag = "Brick";
+  EXPECT_EQ(names(), "b2 ");
+  EXPECT_EQ(engine.FindAllWithTag("Brick").size(), 1u);
+  b1.Tag = "Ball";
+  b2.Destroy();  // gone for lookups at once, freed at the frame's end
+  EXPECT_EQ(names(), "b1 ");
+  engine.Frame(0.0f);
+  EXPECT_EQ(names(), "b1 ");
+  engine.CreateObject("b3").Tag = "Ball";
+  EXPECT_EQ(names(), "b1 b3 ");
+}
+
 }  // namespace

@@ -534,6 +534,44 @@ INSTANTIATE_TEST_SUITE_P(
                     [](GameObject& o) { o.GetComponent<Rigidbody>()->SetEnabled(true); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A step syncs only the bodies whose objects changed since the last one: a shape moved back
+// and forth between steps ends where it was put last, and one moved and then taken away in the
+// same frame neither collides nor lingers.
+TEST_F(PhysicsTest, ShapesMovedOrRemovedBetweenStepsAreSyncedOnlyAsTheyEndUp) {
+  GameObject& gone = MakeBox("gone", {3.0f, 1.0f}, {2.0f, 0.2f});
+  GameObject& wall = MakeBox("wall", {3.0f, 2.0f}, {2.0f, 0.2f});
+  GameObject& ball = MakeBall("ball", {0.0f, 0.0f}, {0.0f, 6.0f});
+  Steps(1);
+  wall.SetPosition({0.0f, 2.0f});  // over the ball's way up, aside, then over again
+  wall.SetPosition({3.0f, 2.0f});
+  wall.SetPosition({0.0f, 2.0f});
+  bool moved = false;
+  Log(ball).Hook = [&](const Contact&) {  // at the bounce: over the way down, then taken away
+    if (moved) return;
+    moved = true;
+    gone.SetPosition({0.0f, 1.0f});
+    gone.DestroyComponent(*gone.GetComponent<BoxCollider>());
+  };
+  Steps(40);
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(Log(wall).Contacts(), 1);
+  EXPECT_EQ(Log(gone).Contacts(), 0);
+  EXPECT_LT(ball.Position().y, 0.5f);
+  EXPECT_TRUE(physics.OverlapPoint({0.0f, 1.0f}).empty());
+}
+
+TEST_F(PhysicsTest, AForcePushesForOneStepOnly) {
+  GameObject& ball = MakeBall("ball", {0.0f, 0.0f}, {0.0f, 0.0f});
+  Steps(1);
+  const float mass = Body(ball).Mass();
+  ASSERT_GT(mass, 0.0f);
+  Body(ball).AddForce({mass * 10.0f, 0.0f});  // 10 units/s² for one step of 1/50 s
+  Steps(1);
+  EXPECT_NEAR(Body(ball).Velocity().x, 10.0f * GameTime::FixedDeltaTime, 1e-4f);
+  Steps(3);
+  EXPECT_NEAR(Body(ball).Velocity().x, 10.0f * GameTime::FixedDeltaTime, 1e-4f);
+}
+
 TEST_F(PhysicsTest, DeactivatedBallKeepsItsVelocityForWhenItComesBack) {
   GameObject& ball = MakeBall("ball", {0.0f, 0.0f}, {0.0f, 5.0f});
   ball.SetActive(false);

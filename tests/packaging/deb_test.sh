@@ -70,13 +70,13 @@ why() {
 }
 
 echo "== the package"
-(cd "$work" && local_step 600 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
+(cd "$work" && local_step 300 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; exit 1; }
 deb=$(ls "$work"/pkg/brickwork_"$version"_*.deb)
 dpkg-deb --field "$deb" Package Version Section Depends Recommends
 depends=$(dpkg-deb --field "$deb" Depends)
-for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libbox2d2 libsqlite3-0 libsodium23 \
-  fonts-quicksand; do
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libbox2d2 libsqlite3-0 \
+  libsodium23 fonts-quicksand; do
   grep -q "$lib" <<<"$depends" || { echo "the package does not depend on $lib"; exit 1; }
 done
 
@@ -103,7 +103,7 @@ echo "== installed with apt"
 cp "$deb" "$root/tmp/brickwork.deb"
 install=("${apt[@]}" install -y --no-install-recommends)
 # Whether apt can satisfy the package's dependencies is the package's business: no mirror asked.
-local_step 120 "${in_root[@]}" "${install[@]}" --simulate /tmp/brickwork.deb >"$work/install.log" 2>&1 ||
+local_step 60 "${in_root[@]}" "${install[@]}" --simulate /tmp/brickwork.deb >"$work/install.log" 2>&1 ||
   { tail -20 "$work/install.log"; exit 1; }
 code=0
 net "${in_root[@]}" "${install[@]}" --download-only /tmp/brickwork.deb >"$work/download.log" 2>&1 || code=$?
@@ -111,17 +111,18 @@ if [ "$code" -ne 0 ]; then
   tail -5 "$work/download.log"
   skip "$(why "$code" "the package's dependencies")"
 fi
-local_step 600 "${in_root[@]}" "${install[@]}" --no-download /tmp/brickwork.deb >"$work/install.log" 2>&1 ||
+# Everything it needs is in apt's cache now: the install itself fetches nothing.
+local_step 300 "${in_root[@]}" "${install[@]}" /tmp/brickwork.deb >"$work/install.log" 2>&1 ||
   { tail -20 "$work/install.log"; exit 1; }
 
-got=$(local_step 60 "${in_root[@]}" brickwork --version)
+got=$(local_step 30 "${in_root[@]}" brickwork --version)
 [ "$got" = "brickwork $version" ] || { echo "--version printed '$got'"; exit 1; }
 echo "$got"
 
 echo "== a level from the installed files"
 cp "$script" "$root/tmp/game.script"
 mkdir -p "$root/tmp/save"
-out=$(local_step 300 "${in_root[@]}" brickwork --headless --offline --save-dir /tmp/save --script /tmp/game.script 2>&1) ||
+out=$(local_step 120 "${in_root[@]}" brickwork --headless --offline --save-dir /tmp/save --script /tmp/game.script 2>&1) ||
   { echo "$out"; exit 1; }
 grep -qF "Game data from /usr/share/games/brickwork" <<<"$out" || { echo "$out" | head; exit 1; }
 grep -F '"CurrentGameState":"Won"' <<<"$out" || { echo "$out" | tail; exit 1; }

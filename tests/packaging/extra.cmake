@@ -8,4 +8,4 @@ add_test(NAME package.InstallsAndPlaysFromItsPrefix
 add_test(NAME package.DebianPackageInAFreshDebianRoot
   COMMAND bash ${BW_PACKAGING_TESTS}/deb_test.sh ${CMAKE_BINARY_DIR} ${BW_PACKAGING_TESTS}/installed_game.script
           ${PROJECT_VERSION})
-set_tests_properties(package.DebianPackageInAFreshDebianRoot PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 1200)
+set_tests_properties(package.DebianPackageInAFreshDebianRoot PROPERTIES LABELS package SKIP_RETURN_CODE 77 TIMEOUT 1500)

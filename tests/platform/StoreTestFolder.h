@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace bw::storetest {
@@ -30,6 +31,28 @@ class StoreTestFolder final {
   const std::filesystem::path& Path() const { return _path; }
 
  private:
+  std::filesystem::path _path;
+};
+
+// Where a test leaves pictures worth a look: BW_SHOTS/<name> when BW_SHOTS is set (kept there),
+// otherwise a fresh temporary folder, removed with everything in it when the test ends.
+class PictureFolder final {
+ public:
+  explicit PictureFolder(const std::string& name) {
+    if (const char* shots = std::getenv("BW_SHOTS"); shots != nullptr && *shots != '\0') {
+      _path = std::filesystem::path(shots) / name;
+      std::error_code ec;
+      std::filesystem::create_directories(_path, ec);
+      if (ec) ADD_FAILURE() << "cannot make " << _path << ": " << ec.message();
+    } else {
+      _path = _temp.emplace().Path();
+    }
+  }
+
+  const std::filesystem::path& Path() const { return _path; }
+
+ private:
+  std::optional<StoreTestFolder> _temp;
   std::filesystem::path _path;
 };
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A special offer on a phone and on a tablet: data/remote/ served on a port of this machine with
-# Python's HTTP server (stopped when the scenario ends, at the latest after two minutes), the
+# Python's HTTP server (stopped when the scenario ends, at the latest after ten minutes), the
 # example configuration pointing its offers there; a player in their third session and on
 # level 10 sees the first offer open by itself on the map (after the day's gift), buys it with
 # the store approving, gets its rewards, and its button goes. With BW_SHOTS set, the screenshots
@@ -18,10 +18,10 @@ cleanup() {
 }
 trap cleanup EXIT
 cp -r "$data/remote/offers" "$work/offers"
-timeout 120 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work" >"$work/server.log" 2>&1 &
+timeout 600 python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work" >"$work/server.log" 2>&1 &
 server=$!
 port=""
-for _ in $(seq 200); do
+for _ in $(seq 1200); do  # a minute at most: a busy machine may be slow to start Python
   port=$(sed -n 's/.*port \([0-9][0-9]*\).*/\1/p' "$work/server.log" | head -n1)
   [ -n "$port" ] && break
   sleep 0.05

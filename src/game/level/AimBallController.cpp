@@ -25,19 +25,25 @@ void AimBallController::SetDots(std::vector<GameObject*> dots) {
   for (GameObject* d : dots) _balls.emplace_back(d);
 }
 
-void AimBallController::OnStart() {
-  // The pulse runs up the line: each dot starts 0.12 s after the one below it.
+void AimBallController::Pulse(bool on) {
+  for (const Tween& t : _pulses) t.Kill();
+  _pulses.clear();
+  // The pulse runs up the line: each dot starts 0.12 s after the one below it. Hidden, the
+  // dots rest (nothing runs for them all through a level played without the aim).
   for (std::size_t i = 0; i < _balls.size(); ++i) {
     GameObject* dot = _balls[i].Get();
     if (!dot) continue;
-    Tweens::Scale(*dot, ScaleToAnimation, 0.5f)
-        .SetDelay(0.12f * static_cast<float>(i))
-        .SetLoops(-1, LoopType::Yoyo)
-        .SetEase(CurveBallScale);
+    dot->SetLocalScale(1.0f);
+    if (!on) continue;
+    _pulses.push_back(Tweens::Scale(*dot, ScaleToAnimation, 0.5f)
+                          .SetDelay(0.12f * static_cast<float>(i))
+                          .SetLoops(-1, LoopType::Yoyo)
+                          .SetEase(CurveBallScale));
   }
 }
 
 void AimBallController::ActiveAim(bool active) {
+  if (active != _aimActive) Pulse(active);
   _up = {0.0f, 1.0f};
   if (GameObject* aim = _aim.Get()) {
     aim->SetActive(active);

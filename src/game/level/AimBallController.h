@@ -11,6 +11,7 @@
 #include "engine/Easing.h"
 #include "engine/Lifetime.h"
 #include "engine/Math.h"
+#include "engine/Tween.h"
 
 namespace bw {
 
@@ -53,14 +54,16 @@ class AimBallController final : public Component {
   static AimBallController& Create(Engine& engine, Container& container, GameObject& parent, Vec2 localOffset);
 
  protected:
-  void OnStart() override;
   void OnUpdate(float dt) override;
 
  private:
+  void Pulse(bool on);  // starts the dots' pulse from the bottom of the line, or stops it
+
   Camera& _camera;
   Input& _input;
   Ref<GameObject> _aim;
   std::vector<Ref<GameObject>> _balls;
+  std::vector<Tween> _pulses;  // the dots' pulse, while the arrow is shown
   float _limitEuler = 0.6f;
   bool _aimActive = false;
   Vec2 _up{0.0f, 1.0f};

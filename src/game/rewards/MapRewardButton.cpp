@@ -1,7 +1,11 @@
 #include "game/rewards/MapRewardButton.h"
 
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/TweenManager.h"
+#include "engine/TweenSequence.h"
 #include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
@@ -22,9 +26,30 @@ MapRewardButton MapRewardButton::Create(Engine& engine, GameObject& parent, cons
   b.Button->DisabledColor = {0.85f, 0.85f, 0.9f, 1.0f};
 
   constexpr float picture = PictureSize;
-  UiRect& shine = UiKit::AddRect(engine, name + "Shine", rect.Object()).PlaceFromTopLeft(-40, -40, {230, 230});
+  UiRect& shine =
+      UiKit::AddRect(engine, name + "Shine", rect.Object()).PlaceFromTopLeft(-40, -40, {ShineSize, ShineSize});
   UiKit::AddImage(shine.Object(), "art/ui/glow.svg", false);
-  Tweens::Scale(shine.Object(), 1.12f, 1.1f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+  // A ready reward breathes in bursts, a swell and back then a rest, so the map between them
+  // is still (and costs next to nothing to show) instead of redrawing the glow all the time.
+  // The glow grows a whole screen pixel at a time: frames in between look the same and are
+  // not drawn again.
+  GameObject* glow = &shine.Object();
+  auto swell = [&engine, glow](float from, float to) {
+    return Tweens::Number(engine.Tweens(), from, to, ShineSwell,
+                          [glow](float scale) {
+                            const float pixels = std::round((scale - 1.0f) * ShineSize);
+                            glow->SetLocalScale(1.0f + pixels / ShineSize);
+                          })
+        .SetEase(Ease::InOutSine)
+        .SetLink(*glow);
+  };
+  engine.Tweens()
+      .Sequence()
+      .Append(swell(1.0f, ShineScale))
+      .Append(swell(ShineScale, 1.0f))
+      .AppendInterval(ShineRest)
+      .SetLoops(-1)
+      .SetLink(*glow);
   b.Shine = &shine.Object();
 
   UiRect& pic = UiKit::AddRect(engine, name + "Picture", rect.Object()).PlaceFromTopLeft(0, 0, {picture, picture});

@@ -19,6 +19,9 @@ struct MapRewardButton {
   static constexpr float Width = 490.0f, Height = 150.0f;
   static constexpr float PictureSize = 150.0f, TextLeft = PictureSize + 6.0f, TextWidth = Width - PictureSize - 28.0f;
   static constexpr float TitleTop = 14.0f, TitleHeight = 64.0f;
+  // The shine (ShineSize pixels square) swells to ShineScale and settles, ShineSwell seconds
+  // each way, then rests for ShineRest.
+  static constexpr float ShineSize = 230.0f, ShineScale = 1.12f, ShineSwell = 1.1f, ShineRest = 2.8f;
 
   UiButton* Button = nullptr;
   GameObject* Picture = nullptr;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -111,7 +112,8 @@ TEST_P(EverySound, StartsAndEndsWithoutAClick) {
 
 TEST_P(EverySound, CommittedFileIsWhatTheRecipeMakes) {
   const SoundCatalog::Entry& entry = GetParam();
-  const std::string path = std::string(BRICKWORK_SOURCE_DATA_DIR) + "/" + SoundCatalog::RelativePath(entry.Name);
+  const std::string path =
+      (std::filesystem::path(BRICKWORK_SOURCE_DATA_DIR) / SoundCatalog::RelativePath(entry.Name)).string();
   const std::string committed = ReadFile(path);
   ASSERT_FALSE(committed.empty()) << path << " is missing: run brickwork_synth";
   EXPECT_TRUE(committed == Synth::EncodeWav(Rendered(entry.Name))) << path << " is stale: run brickwork_synth";

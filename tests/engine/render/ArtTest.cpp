@@ -1,5 +1,5 @@
 // The game's own art: the palette, the world sprites drawn at phone and tablet sizes, and a
-// gallery picture (written to the temp folder's brickwork-render-tests/) to look at.
+// gallery picture (kept as BW_SHOTS/render/gallery.png when BW_SHOTS is set) to look at.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "engine/render/Palette.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "platform/StoreTestFolder.h"
 
 using namespace bw;
 using namespace bw::test;
@@ -206,7 +207,8 @@ TEST_F(ArtTest, GalleryPicture) {
   small.Wrap = false;
   renderer->DrawText("Tap to play", {40, 900, 500, 60}, small);
 
-  const auto file = OutputDir() / "gallery.png";
+  const storetest::PictureFolder pictures("render");
+  const auto file = pictures.Path() / "gallery.png";
   std::string error;
   ASSERT_TRUE(renderer->SavePng(file, &error)) << error;
   std::cout << "gallery: " << file.string() << "\n";

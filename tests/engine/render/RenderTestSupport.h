@@ -110,11 +110,4 @@ inline Ink FindInk(SdlRenderer& r, int x0, int y0, int x1, int y1, Color backgro
   return ink;
 }
 
-// Where the build writes pictures worth a look (the gallery).
-inline std::filesystem::path OutputDir() {
-  auto dir = std::filesystem::temp_directory_path() / "brickwork-render-tests";
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 }  // namespace bw::test

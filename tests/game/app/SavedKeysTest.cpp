@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -41,7 +42,7 @@ TEST(SavedKeys, StoredNamesFindTheirEntry) {
 }
 
 TEST(SavedKeys, TheDocumentIsGeneratedFromTheIndex) {
-  const std::string path = std::string(BRICKWORK_SOURCE_DATA_DIR) + "/../docs/saved-data.md";
+  const std::string path = (std::filesystem::path(BRICKWORK_SOURCE_DATA_DIR) / "../docs/saved-data.md").string();
   const std::string expected = SavedKey::Markdown();
   if (std::getenv("BW_WRITE_SAVED_DATA_DOC")) std::ofstream(path, std::ios::binary) << expected;
   std::ifstream in(path, std::ios::binary);

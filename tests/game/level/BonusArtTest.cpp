@@ -1,6 +1,6 @@
 // The falling bonus badges drawn headless: every kind's picture exists, parses and shows a
 // dark outline, a white rim and a coloured face (pixels, not golden images). The strip is
-// left in the temp folder as bw-bonus-badges.png for a look.
+// left as BW_SHOTS/bonus/badges.png for a look when BW_SHOTS is set.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "engine/Resources.h"
 #include "engine/render/SdlRenderer.h"
 #include "game/level/BonusFactory.h"
+#include "platform/StoreTestFolder.h"
 
 namespace bw {
 namespace {
@@ -46,8 +47,9 @@ TEST(BonusArtTest, EveryBadgeIsOutlinedWithAWhiteRimAroundAColouredFace) {
     EXPECT_GT(std::abs(face.r - face.b) + std::abs(face.g - field.g), 0.1f);     // not the field
     EXPECT_EQ(renderer->ReadPixel(i * Cell + 2, 2), renderer->ReadPixel(0, 0));  // corners stay clear
   }
+  const storetest::PictureFolder pictures("bonus");
   std::string error;
-  EXPECT_TRUE(renderer->SavePng(std::filesystem::temp_directory_path() / "bw-bonus-badges.png", &error)) << error;
+  EXPECT_TRUE(renderer->SavePng(pictures.Path() / "badges.png", &error)) << error;
 }
 
 }  // namespace

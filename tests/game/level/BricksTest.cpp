@@ -484,7 +484,7 @@ TEST_F(BrickLevel, BreakEffectsAreReusedFromTheirPools) {
 // ---- How they look ---------------------------------------------------------------------------
 
 // Every kind on one board, drawn as the game draws it, with the effects in full swing; the
-// pictures go to <tmp>/brickwork-bricks/ for a look.
+// pictures go to BW_SHOTS/bricks/ for a look when BW_SHOTS is set.
 TEST_F(BrickLevel, EveryKindDrawsItsOwnPictureAndTheEffectsShow) {
   Start(10, {10, 11, 15, 14, 12, 13, 19,  20, 24, 63,  //
              1,  2,  3,  4,  5,  6,  61,  62, 41, 47,  //
@@ -504,7 +504,8 @@ TEST_F(BrickLevel, EveryKindDrawsItsOwnPictureAndTheEffectsShow) {
   Brick<BrickBlockSwitcher>(27).Flip();
   Run(1.0f);
 
-  const auto dir = std::filesystem::temp_directory_path() / "brickwork-bricks";
+  const storetest::PictureFolder pictures("bricks");
+  const std::filesystem::path& dir = pictures.Path();
   auto shoot = [&](const std::string& name, const Camera& camera) {
     auto renderer = SdlRenderer::CreateOffscreen(camera.GetScreen(), Data());
     EXPECT_NE(renderer, nullptr);

@@ -73,7 +73,9 @@ class LoopbackServer final {
   void Start() {
     _port = _server->bind_to_any_port("127.0.0.1");
     _thread = std::thread([this] { _server->listen_after_bind(); });
-    for (int i = 0; i < 5000 && !_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Running before anything else happens: a stop() that came before the loop started would be
+    // missed, and the loop would never end. A busy machine may take seconds to start the thread.
+    for (int i = 0; i < 60000 && !_server->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   void Stop() {
     if (!_thread.joinable()) return;
