@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/ui/UiGroup.h"
 
 namespace bw::Tweens {
 
@@ -68,6 +69,12 @@ Tween LocalRotate(GameObject& object, float localDegrees, float durationSeconds)
   return OnObject<float>(
       object, [o] { return o->LocalRotation(); }, [o](float d) { o->SetLocalRotation(d); }, localDegrees,
       durationSeconds);
+}
+
+Tween Fade(UiGroup& group, float endAlpha, float durationSeconds) {
+  UiGroup* g = &group;
+  return OnObject<float>(
+      group.Object(), [g] { return g->Alpha; }, [g](float a) { g->Alpha = a; }, endAlpha, durationSeconds);
 }
 
 Tween Fade(TweenManager& tweens, std::function<float()> getter, std::function<void(float)> setter, float endAlpha,

@@ -15,6 +15,7 @@
 namespace bw {
 
 class GameObject;
+class UiGroup;
 
 namespace Tweens {
 
@@ -28,6 +29,9 @@ Tween Scale(GameObject& object, float localScaleTo, float durationSeconds);
 // Degrees, counter-clockwise; 0 -> 360 turns once (no wrapping).
 Tween Rotate(GameObject& object, float worldDegrees, float durationSeconds);
 Tween LocalRotate(GameObject& object, float localDegrees, float durationSeconds);
+
+// A UI group's Alpha (the fade of a whole panel), linked to the group's object.
+Tween Fade(UiGroup& group, float endAlpha, float durationSeconds);
 
 // Any float, int, Vec2 or Color (T from end). Link it when the functions touch an object.
 template <TweenValue T>

@@ -42,13 +42,6 @@ constexpr float ContentHeight = 1330.0f;  // the picture, the button hanging bel
 constexpr float ButtonWidth = 520.0f;
 constexpr float SuccessSeconds = 2.4f;
 
-Tween FadeGroup(UiGroup& group, float to, float seconds) {
-  UiGroup* g = &group;
-  return Tweens::Fade(
-             group.GetEngine().Tweens(), [g] { return g->Alpha; }, [g](float a) { g->Alpha = a; }, to, seconds)
-      .SetLink(group.Object());  // gone with the view
-}
-
 void Click(Engine& engine) {
   if (SoundManager* sound = SoundManager::Of(engine)) sound->PlayClick();
 }
@@ -161,8 +154,8 @@ void SpecialOfferPopup::Register(PopupTemplates& templates) {
           .Tweens()
           .Sequence()
           .Append(Tweens::Scale(*contentObject, fit, 0.4f).SetEase(Ease::OutBack))
-          .Join(FadeGroup(*contentFade, 1.0f, 0.2f))
-          .Join(FadeGroup(*shadeFade, 1.0f, 0.25f));
+          .Join(Tweens::Fade(*contentFade, 1.0f, 0.2f))
+          .Join(Tweens::Fade(*shadeFade, 1.0f, 0.25f));
     });
     animator.AddClip(Popup::CloseClip, Popup::CloseSeconds,
                      [](GameObject& o) { return Tweens::Delay(o.GetEngine().Tweens(), Popup::CloseSeconds); });
@@ -288,33 +281,18 @@ void SpecialOfferPopup::ShowPurchaseSuccess(const SpecialOfferData& bundle) {
   GameObject* success = _purchaseSuccess.Get();
   if (!success) return;
   _successTween.Kill();
-  success->SetActive(true);
-  success->SetLocalScale(0.6f);
-  auto* group = success->GetComponent<UiGroup>();
-  group->Alpha = 0.0f;
-  Ref<GameObject> ref(success);
-  _successTween = GetEngine()
-                      .Tweens()
-                      .Sequence()
-                      .Append(Tweens::Scale(*success, 1.0f, 0.35f).SetEase(Ease::OutBack))
-                      .Join(FadeGroup(*group, 1.0f, 0.2f))
-                      .AppendInterval(SuccessSeconds - 0.65f)
-                      .Append(FadeGroup(*group, 0.0f, 0.3f))
-                      .SetLink(*success)
-                      .OnComplete([ref] {
-                        if (GameObject* o = ref.Get()) o->SetActive(false);
-                      });
+  _successTween = UiKit::ShowForAWhile(*success, SuccessSeconds);
 }
 
 void SpecialOfferPopup::OnClickClose() {
   if (IsClosing() || !_contentForCloseAnimation) return;
   Click(GetEngine());
   _successTween.Kill();
-  if (auto* shade = _panelFade ? _panelFade->GetComponent<UiGroup>() : nullptr) FadeGroup(*shade, 0.0f, 0.3f);
+  if (auto* shade = _panelFade ? _panelFade->GetComponent<UiGroup>() : nullptr) Tweens::Fade(*shade, 0.0f, 0.3f);
   GameObject& content = *_contentForCloseAnimation;
   if (auto* group = content.GetComponent<UiGroup>()) {
     group->Interactable = false;
-    FadeGroup(*group, 0.0f, 0.35f).SetDelay(0.5f);
+    Tweens::Fade(*group, 0.0f, 0.35f).SetDelay(0.5f);
   }
   if (_iconButtonPosition) {
     // The icon's place on the screen, from the middle of the popup layer the content sits in.

@@ -372,26 +372,7 @@ void InAppPurchasePopup::ShowPurchaseSuccess(int goldPurchased) {
   GameObject* success = _purchaseSuccess.Get();
   if (!success) return;
   _successTween.Kill();
-  success->SetActive(true);
-  success->SetLocalScale(0.6f);
-  auto* group = success->GetComponent<UiGroup>();
-  group->Alpha = 0.0f;
-  auto fade = [group](float to, float seconds) {
-    return Tweens::Fade(
-        group->GetEngine().Tweens(), [group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, to,
-        seconds);
-  };
-  Ref<GameObject> ref(success);
-  _successTween = GetEngine()
-                      .Tweens()
-                      .Sequence()
-                      .Append(Tweens::Scale(*success, 1.0f, 0.35f).SetEase(Ease::OutBack))
-                      .Join(fade(1.0f, 0.2f))
-                      .AppendInterval(SuccessSeconds - 0.65f)
-                      .Append(fade(0.0f, 0.3f))
-                      .OnComplete([ref] {
-                        if (GameObject* o = ref.Get()) o->SetActive(false);
-                      });
+  _successTween = UiKit::ShowForAWhile(*success, SuccessSeconds);
 }
 
 void InAppPurchasePopup::OnClickClose() {

@@ -2,8 +2,11 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Lifetime.h"
+#include "engine/TweenSequence.h"
 #include "engine/Tweens.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiGroup.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
@@ -100,6 +103,25 @@ void PopIn(GameObject& o) {
   o.SetActive(true);
   o.SetLocalScale(0.0f);
   Tweens::Scale(o, 1.0f, 0.35f).SetEase(Ease::OutBack);
+}
+
+Tween ShowForAWhile(GameObject& o, float seconds) {
+  o.SetActive(true);
+  o.SetLocalScale(0.6f);
+  UiGroup& group = *o.GetComponent<UiGroup>();
+  group.Alpha = 0.0f;
+  Ref<GameObject> ref(&o);
+  return o.GetEngine()
+      .Tweens()
+      .Sequence()
+      .Append(Tweens::Scale(o, 1.0f, 0.35f).SetEase(Ease::OutBack))
+      .Join(Tweens::Fade(group, 1.0f, 0.2f))
+      .AppendInterval(seconds - 0.65f)
+      .Append(Tweens::Fade(group, 0.0f, 0.3f))
+      .SetLink(o)
+      .OnComplete([ref] {
+        if (GameObject* shown = ref.Get()) shown->SetActive(false);
+      });
 }
 
 }  // namespace bw::UiKit

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Tween.h"
 #include "engine/render/IRenderer.h"
 
 namespace bw {
@@ -68,6 +69,10 @@ UiButton& AddIconButton(Engine& engine, const std::string& name, GameObject& par
 // Shows a hidden object growing from nothing with a slight overshoot (stars as they are
 // earned); nothing when it is already shown.
 void PopIn(GameObject& o);
+
+// A purchase's success: shows the hidden object (it carries a UiGroup) growing from 0.6 with an
+// overshoot as it fades in, keeps it `seconds` in all, then fades it out and hides it.
+Tween ShowForAWhile(GameObject& o, float seconds);
 
 }  // namespace UiKit
 }  // namespace bw

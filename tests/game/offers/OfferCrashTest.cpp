@@ -126,7 +126,9 @@ TEST(OfferCrash, KilledBetweenThePaymentAndTheDeliveryTheOfferArrivesOnceAfterTh
 
   EXPECT_GT(report.Kills(), Saves);
   // The sanitizer build runs fewer saves, too few to be sure a kill falls in the gap.
-  if (Saves >= 8) EXPECT_GT(paidNotDelivered, 0) << "some kills fell between the payment and the delivery";
+  if (Saves >= 8) {
+    EXPECT_GT(paidNotDelivered, 0) << "some kills fell between the payment and the delivery";
+  }
   EXPECT_GE(paidOrders, Saves / 2) << "most saves got as far as paying";
 }
 
