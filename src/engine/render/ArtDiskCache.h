@@ -3,7 +3,8 @@
 // rasterising the art again. One file per image, pixel size and content: a changed file, a
 // new size or another rasteriser makes another file, so nothing stale is ever read. The
 // files are the raw pixels behind a small header; one that does not match what was asked
-// for (cut short, from another version) is ignored and written again.
+// for (cut short, from another version) is ignored and written again. The text of a start's
+// first frame (the logo's title) is kept the same way, so that frame needs no font.
 //
 // The folder is the game's cache folder ($XDG_CACHE_HOME/brickwork, else ~/.cache/brickwork,
 // under art/). Beyond BudgetBytes the files used longest ago are deleted. Failing to read or
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string_view>
 
 struct SDL_Surface;
@@ -36,12 +38,26 @@ class ArtDiskCache final {
   // Keeps an ARGB8888 surface of w x h pixels for later runs.
   void Store(std::string_view relPath, std::uint64_t contentDigest, SDL_Surface* pixels);
 
+  // Rendered text, kept the same way: textKey is everything that shapes the block (its text,
+  // size and look), fontDigest the typeface's content. The block's pixels (ARGB8888, owned by
+  // the caller, of the size it was rendered at) and the two figures of its layout it was kept
+  // with; null when none are kept.
+  SDL_Surface* LoadText(std::string_view textKey, std::uint64_t fontDigest, float& visualTop, float& visualBottom);
+  void StoreText(std::string_view textKey, std::uint64_t fontDigest, SDL_Surface* pixels, float visualTop,
+                 float visualBottom);
+
   const std::filesystem::path& Folder() const { return _folder; }
   std::uint64_t Loads() const { return _loads; }    // rasters read back this run
   std::uint64_t Stores() const { return _stores; }  // rasters written this run
 
  private:
   std::filesystem::path FileOf(std::string_view relPath, std::uint64_t contentDigest, int w, int h) const;
+  std::filesystem::path FileOfKey(std::uint64_t key) const;
+  // w and h 0: any size the file holds. layout: the figures kept after the header.
+  SDL_Surface* Read(const std::filesystem::path& file, const char (&magic)[8], std::uint64_t key, int w, int h,
+                    std::span<float> layout);
+  void Write(const std::filesystem::path& file, const char (&magic)[8], std::uint64_t key, SDL_Surface* pixels,
+             std::span<const float> layout);
   void KeepWithinBudget(std::size_t adding);
 
   std::filesystem::path _folder;
