@@ -4,6 +4,9 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +29,12 @@ namespace {
 constexpr char ArtMagic[8] = {'B', 'W', 'A', 'R', 'T', 'P', 'X', '1'};
 constexpr char TextMagic[8] = {'B', 'W', 'T', 'E', 'X', 'T', 'P', '1'};  // then the block's two layout figures
 constexpr std::uint32_t MaxSide = 16384;
+
+// A file's pages behind a surface read back (its userdata).
+struct Mapping {
+  void* Address;
+  std::size_t Length;
+};
 constexpr const char* Extension = ".px";
 
 struct Header {
@@ -134,38 +143,55 @@ void ArtDiskCache::StoreText(std::string_view textKey, std::uint64_t fontDigest,
 
 SDL_Surface* ArtDiskCache::Read(const std::filesystem::path& file, const char (&magic)[8], std::uint64_t key, int w,
                                 int h, std::span<float> layout) {
-  File in(std::fopen(file.c_str(), "rb"));
-  if (!in) return nullptr;
+  // The file's own pages are mapped rather than copied into a buffer of their own: a texture is
+  // made from them straight away, and they go with the surface (Release).
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  const std::size_t before = sizeof(Header) + layout.size_bytes();
+  const std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  void* map =
+      size > before ? ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, fd, 0) : MAP_FAILED;
+  ::close(fd);
+  if (map == MAP_FAILED) return nullptr;
+  auto refuse = [&]() -> SDL_Surface* {
+    ::munmap(map, size);
+    return nullptr;
+  };
+  const auto* bytes = static_cast<const unsigned char*>(map);
   Header header;
-  if (std::fread(&header, sizeof header, 1, in.get()) != 1 || std::memcmp(header.Magic, magic, sizeof ArtMagic) != 0 ||
-      header.Key != key)
-    return nullptr;        // from another version, or not ours: written again when rasterised
+  std::memcpy(&header, bytes, sizeof header);
+  if (std::memcmp(header.Magic, magic, sizeof ArtMagic) != 0 || header.Key != key)
+    return refuse();       // from another version, or not ours: written again when rasterised
   if (w <= 0 && h <= 0) {  // any size: the file's (text)
-    if (header.Width == 0 || header.Height == 0 || header.Width > MaxSide || header.Height > MaxSide) return nullptr;
+    if (header.Width == 0 || header.Height == 0 || header.Width > MaxSide || header.Height > MaxSide) return refuse();
     w = static_cast<int>(header.Width);
     h = static_cast<int>(header.Height);
   } else if (header.Width != static_cast<std::uint32_t>(w) || header.Height != static_cast<std::uint32_t>(h)) {
-    return nullptr;
+    return refuse();
   }
-  if (!layout.empty() && std::fread(layout.data(), sizeof(float), layout.size(), in.get()) != layout.size())
-    return nullptr;
+  if (size != before + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
+    return refuse();  // cut short, or longer than its header says
+  if (!layout.empty()) std::memcpy(layout.data(), bytes + sizeof(Header), layout.size_bytes());
   for (float v : layout)
-    if (!std::isfinite(v)) return nullptr;
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return nullptr;
-  bool complete = true;
-  for (int y = 0; y < h && complete; ++y)
-    complete = std::fread(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, 4,
-                          static_cast<std::size_t>(w), in.get()) == static_cast<std::size_t>(w);
-  if (!complete || std::fgetc(in.get()) != EOF) {  // cut short, or longer than its header says
-    SDL_FreeSurface(s);
-    return nullptr;
-  }
-  in.reset();
+    if (!std::isfinite(v)) return refuse();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<unsigned char*>(map) + before, w, h, 32, w * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return refuse();
+  s->userdata = new Mapping{map, size};
   std::error_code ec;
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);  // used: kept longest
   ++_loads;
   return s;
+}
+
+void ArtDiskCache::Release(SDL_Surface* pixels) {
+  if (!pixels) return;
+  auto* mapping = static_cast<Mapping*>(pixels->userdata);
+  SDL_FreeSurface(pixels);
+  if (!mapping) return;
+  ::munmap(mapping->Address, mapping->Length);
+  delete mapping;
 }
 
 void ArtDiskCache::Write(const std::filesystem::path& file, const char (&magic)[8], std::uint64_t key,

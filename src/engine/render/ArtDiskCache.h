@@ -32,8 +32,8 @@ class ArtDiskCache final {
   // A digest of an image file's bytes, for the keys below.
   static std::uint64_t ContentDigest(std::string_view bytes);
 
-  // The pixels (ARGB8888, owned by the caller) of relPath rasterised at w x h from the
-  // content with this digest; null when none are kept.
+  // The pixels (ARGB8888, owned by the caller: given back with Release) of relPath rasterised
+  // at w x h from the content with this digest; null when none are kept.
   SDL_Surface* Load(std::string_view relPath, std::uint64_t contentDigest, int w, int h);
   // Keeps an ARGB8888 surface of w x h pixels for later runs.
   void Store(std::string_view relPath, std::uint64_t contentDigest, SDL_Surface* pixels);
@@ -41,10 +41,14 @@ class ArtDiskCache final {
   // Rendered text, kept the same way: textKey is everything that shapes the block (its text,
   // size and look), fontDigest the typeface's content. The block's pixels (ARGB8888, owned by
   // the caller, of the size it was rendered at) and the two figures of its layout it was kept
-  // with; null when none are kept.
+  // with (given back with Release); null when none are kept.
   SDL_Surface* LoadText(std::string_view textKey, std::uint64_t fontDigest, float& visualTop, float& visualBottom);
   void StoreText(std::string_view textKey, std::uint64_t fontDigest, SDL_Surface* pixels, float visualTop,
                  float visualBottom);
+
+  // Frees a surface that Load or LoadText gave (the file's pages are mapped, not copied), or
+  // any other surface. Null is nothing.
+  static void Release(SDL_Surface* pixels);
 
   const std::filesystem::path& Folder() const { return _folder; }
   std::uint64_t Loads() const { return _loads; }    // rasters read back this run

@@ -168,7 +168,7 @@ bool TextCache::Render(std::string_view key, std::string_view utf8, const TextSt
   }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   const int w = surface->w, h = surface->h;
-  SDL_FreeSurface(surface);
+  ArtDiskCache::Release(surface);  // read back or rendered
   if (!texture) {
     Log::Warning("Text '{}' not drawn: {}", utf8, SDL_GetError());
     return false;

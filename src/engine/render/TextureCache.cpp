@@ -416,7 +416,7 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
   }
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
   const auto opaque = OpaqueInnerRect(surface);
-  if (surface) SDL_FreeSurface(surface);
+  ArtDiskCache::Release(surface);  // read back or rasterised
   if (!texture) {
     Log::Warning("Image not drawn: {}: cannot be rasterised at {}x{} px ({})", relPath, w, h, SDL_GetError());
     // Broken for good: one line per path, not one per frame.
