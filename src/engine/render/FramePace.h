@@ -36,7 +36,7 @@ class FramePace {
   bool WaitsForInput() const { return Current() != Mode::Full; }
 
  private:
-  long _sinceChange = 0;                        // frames since something but an ambient loop changed
+  long _sinceChange = 0;                       // frames since something but an ambient loop changed
   long _sinceAmbient = AmbientHoldFrames + 1;  // frames since an ambient loop last changed
 };
 

@@ -686,7 +686,7 @@ void SdlRenderer::Resolve(const DrawList& list, std::vector<Resolved>& out) {
         if (!PlaceImage(c.Image, r.Image)) continue;
         // An ambient loop passes through the same few sizes again and again: each is made once
         // and kept, instead of being scaled from another size every time it swells.
-        r.Texture = c.Image.Ambient ? _textures->GetExact(c.Image.Image, r.Image.W, r.Image.H)
+        r.Texture = c.Image.Ambient ? _textures->GetLooping(c.Image.Image, r.Image.W, r.Image.H)
                                     : _textures->Get(c.Image.Image, r.Image.W, r.Image.H);
         if (!r.Texture) continue;
         SDL_QueryTexture(r.Texture, nullptr, nullptr, &r.TextureW, &r.TextureH);
