@@ -2,7 +2,7 @@
 // Open fonts by (pixel size, bold, outline width). The game's typeface is Quicksand: Bold for
 // bold text, Medium otherwise, looked for in each folder in turn (data/fonts/ first, then the
 // system's quicksand folder). A missing font is logged once and its text is skipped.
-// Holds a reference on SDL_ttf for as long as it lives. A face not asked for in IdleFrames
+// Holds a reference on SDL_ttf (opened with the first face) for as long as it lives. A face not asked for in IdleFrames
 // drawn frames is closed (BeginFrame; rendered text is kept by the text cache, and text
 // scaling in asks for a new size every frame); it is opened again when asked for.
 
@@ -20,6 +20,7 @@ struct _TTF_Font;
 namespace bw {
 
 class Resources;
+struct TtfLibrary;
 
 class FontCache final {
  public:
@@ -49,11 +50,17 @@ class FontCache final {
   // The face lives until the next BeginFrame: keep the size, not the face.
   const Face* Get(int sizePx, bool bold, int outlinePx = 0);
   std::size_t Count() const { return _faces.size(); }
+  // A digest of the typeface's file (ArtDiskCache::ContentDigest), read without opening it:
+  // the disk cache's key for text. nullopt when there is no such file.
+  std::optional<std::uint64_t> Digest(bool bold);
+  // SDL_ttf, opened and started with the first face; null when it cannot be (logged once).
+  const TtfLibrary* Library();
   // Once per drawn frame: closes the faces left unused (see above).
   void BeginFrame();
 
  private:
   std::optional<std::filesystem::path> FindFile(bool bold);
+  const std::string* Bytes(bool bold);  // the file's bytes, read once; null when missing or empty
 
   std::vector<std::filesystem::path> _folders;
   struct Open {
@@ -65,7 +72,9 @@ class FontCache final {
   std::optional<std::filesystem::path> _files[2];  // [bold]: found path
   std::string _bytes[2];                           // [bold]: the file, read when first opened
   bool _searched[2] = {false, false};
-  bool _ttfReady = false;
+  std::optional<std::uint64_t> _digests[2];
+  const TtfLibrary* _ttf = nullptr;
+  bool _ttfTried = false, _ttfStarted = false;
 };
 
 }  // namespace bw
