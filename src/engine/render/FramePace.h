@@ -3,8 +3,8 @@
 // acted, frames come at the display's rate. Once the screen has stayed still for half a second
 // a frame every StillSeconds is enough, waiting for input in between (input wakes it at once).
 // Between the two: when the only thing that moves is an ambient loop (a reward's glow breathing,
-// ImageDraw::Ambient), frames come every AmbientSeconds: enough for a slow swell to move a
-// pixel at a time, at a third of the display's frames.
+// ImageDraw::Ambient), frames come every AmbientSeconds: a slow swell still moves about a window
+// pixel a frame, at a quarter of the display's frames.
 //
 //   FramePace pace;
 //   ... after each frame: pace.AfterFrame(renderer.ShowFrame(), renderer.LastFrameAmbient());
@@ -17,10 +17,10 @@ class FramePace {
   // Frames at full rate after the last change that was not ambient (or input).
   static constexpr long FullFramesAfterChange = 30;
   static constexpr double StillSeconds = 1.0 / 12.0;
-  static constexpr double AmbientSeconds = 1.0 / 20.0;
+  static constexpr double AmbientSeconds = 1.0 / 15.0;
   // An ambient loop between two of its changes (a swell turning back) keeps its rate for this
   // many frames (0.4 s at its rate).
-  static constexpr long AmbientHoldFrames = 8;
+  static constexpr long AmbientHoldFrames = 6;
 
   enum class Mode { Full, Ambient, Still };
 
