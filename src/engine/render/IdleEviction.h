@@ -2,7 +2,7 @@
 // When the art and text caches let go of what is no longer drawn. Counted in frames actually
 // drawn, so a still screen keeps everything it shows:
 //   - an entry drawn in one frame only (a size an animation passed through) goes once it has
-//     not been drawn for PassingFrames;
+//     not been drawn for PassingFrames, unless an ambient loop draws it (it comes back);
 //   - of the rest not drawn for PassingFrames (a screen left behind), the most recent
 //     IdleBudgetBytes stay, and any not drawn for IdleFrames goes.
 
@@ -29,7 +29,8 @@ void DropIdle(const std::list<std::string>& lru, std::uint64_t frame, Find find,
     ++it;  // dropping erases the entry's place in the list
     const auto& e = find(key);
     if (e.LastFrame + PassingFrames >= frame) continue;  // in use
-    const bool passing = e.LastFrame == e.FirstFrame;
+    bool passing = e.LastFrame == e.FirstFrame;
+    if constexpr (requires { e.Looping; }) passing = passing && !e.Looping;  // drawn again next time round
     if (passing || e.LastFrame + IdleFrames < frame || idleBytes + e.Bytes > IdleBudgetBytes) {
       drop(key);
     } else {

@@ -379,6 +379,13 @@ SDL_Texture* TextureCache::GetExact(std::string_view relPath, int widthPx, int h
   return Make(*source, key, relPath, widthPx, heightPx);
 }
 
+SDL_Texture* TextureCache::GetLooping(std::string_view relPath, int widthPx, int heightPx) {
+  SDL_Texture* texture = GetExact(relPath, widthPx, heightPx);
+  if (texture)
+    if (auto it = _entries.find(KeyOf(relPath, widthPx, heightPx)); it != _entries.end()) it->second.Looping = true;
+  return texture;
+}
+
 SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::string_view relPath, int w, int h) {
   if (w > _maxSide || h > _maxSide) {
     if (!source.LoggedTooLarge)
