@@ -167,6 +167,7 @@ void BM_FirstFrameDefaultWindow(benchmark::State& state) {
     bw::ArtDiskCache art(cache);
     auto renderer = bw::SdlRenderer::CreateForWindow(window.Get(), app.GetScreen(), app.Data());
     renderer->Textures().SetDiskCache(&art);
+    renderer->Texts().SetDiskCache(&art);
     app.GetEngine().Frame(1.0f / 60.0f);
     app.Draw(renderer->FrameList());
     renderer->ShowFrame(true);

@@ -29,7 +29,10 @@ command -v Xvfb >/dev/null || { echo "Xvfb is missing (scripts/setup.sh installs
 
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# -noreset: the display keeps running between starts, as a player's desktop does. Without it,
+# Xvfb resets itself each time its last client leaves (each start here is its only client) and
+# compiles its keyboard map again, and the next start's video start waits 20 to 40 ms for that.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 pids=()
 cleanup() {

@@ -419,11 +419,15 @@ int RunDesktop(const CommandLine& options) {
     appOptions.DesktopStorePage = true;
     appOptions.Gamepads = true;
     GameApp app(std::move(appOptions));
-    // Art rasterised for the window is kept in the cache folder: later starts read it back.
+    // Art rasterised for the window, and the first frame's text, are kept in the cache folder:
+    // later starts read them back.
     std::unique_ptr<ArtDiskCache> art;
     if (auto folder = ArtDiskCache::DefaultFolder()) art = std::make_unique<ArtDiskCache>(*folder);
     auto renderer = SdlRenderer::CreateForWindow(window, app.GetScreen(), app.Data());
-    if (renderer && art) renderer->Textures().SetDiskCache(art.get());
+    if (renderer && art) {
+      renderer->Textures().SetDiskCache(art.get());
+      renderer->Texts().SetDiskCache(art.get());
+    }
     if (!renderer) {
       std::fprintf(stderr, "brickwork: no renderer for the window (%s).\n", SDL_GetError());
       exitCode = 1;

@@ -75,8 +75,13 @@ echo "== the package"
 deb=$(ls "$work"/pkg/brickwork_"$version"_*.deb)
 dpkg-deb --field "$deb" Package Version Section Depends Recommends
 depends=$(dpkg-deb --field "$deb" Depends)
-for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libbox2d2 libsqlite3-0 \
-  libsodium23 fonts-quicksand; do
+# SQLite, libsodium and ICU are inside the executable where their static archives were found
+# at build time (BRICKWORK_STATIC_SYSTEM_LIBS); else the library scan names them.
+shared_libs=()
+readelf -d "$build/brickwork" | grep -q 'libsqlite3\.so' && shared_libs+=(libsqlite3-0)
+readelf -d "$build/brickwork" | grep -q 'libsodium\.so' && shared_libs+=(libsodium23)
+for lib in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libbox2d2 "${shared_libs[@]}" \
+  fonts-quicksand; do
   grep -q "$lib" <<<"$depends" || { echo "the package does not depend on $lib"; exit 1; }
 done
 

@@ -5,9 +5,10 @@
 // One face is open per weight and outline width, set to the size asked for: each open face
 // holds its own copy of the font's tables and its glyphs (about 90 kB), and a popup scaling in
 // renders its texts at a dozen sizes within a few frames. A size's metrics are kept.
-// Holds a reference on SDL_ttf for as long as it lives. A face not asked for in IdleFrames
-// drawn frames is closed (BeginFrame; rendered text is kept by the text cache), and so are the
-// faces only a screen left behind used (LeaveScreen); it is opened again when asked for.
+// Holds a reference on SDL_ttf (opened with the first face) for as long as it lives. A face
+// not asked for in IdleFrames drawn frames is closed (BeginFrame; rendered text is kept by the
+// text cache), and so are the faces only a screen left behind used (LeaveScreen); it is opened
+// again when asked for.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@ struct _TTF_Font;
 namespace bw {
 
 class Resources;
+struct TtfLibrary;
 
 class FontCache final {
  public:
@@ -54,6 +56,11 @@ class FontCache final {
   // size, and lives until the next BeginFrame: keep the size, not the face.
   const Face* Get(int sizePx, bool bold, int outlinePx = 0);
   std::size_t Count() const { return _open.size(); }  // faces open
+  // A digest of the typeface's file (ArtDiskCache::ContentDigest), read without opening it:
+  // the disk cache's key for text. nullopt when there is no such file.
+  std::optional<std::uint64_t> Digest(bool bold);
+  // SDL_ttf, opened and started with the first face; null when it cannot be (logged once).
+  const TtfLibrary* Library();
   // Once per drawn frame: closes the faces left unused (see above).
   void BeginFrame();
   // The screen on show is being left: the faces only it used close once the next screen's
@@ -65,6 +72,7 @@ class FontCache final {
 
  private:
   std::optional<std::filesystem::path> FindFile(bool bold);
+  const std::string* Bytes(bool bold);  // the file's bytes, read once; null when missing or empty
 
   std::vector<std::filesystem::path> _folders;
   struct Open {
@@ -80,7 +88,9 @@ class FontCache final {
   std::optional<std::filesystem::path> _files[2];  // [bold]: found path
   std::string _bytes[2];                           // [bold]: the file, read when first opened
   bool _searched[2] = {false, false};
-  bool _ttfReady = false;
+  std::optional<std::uint64_t> _digests[2];
+  const TtfLibrary* _ttf = nullptr;
+  bool _ttfTried = false, _ttfStarted = false;
 };
 
 }  // namespace bw

@@ -1,7 +1,7 @@
 #include "engine/render/PictureDecoder.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "engine/render/ImageLibrary.h"
 
 #include <cstring>
 #include <mutex>
@@ -75,11 +75,6 @@ std::optional<Size> JpegSize(std::string_view b) {
   return std::nullopt;
 }
 
-void InitDecoders() {
-  static std::once_flag once;
-  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
-}
-
 PictureDecodeResult Refuse(std::string why) { return {nullptr, std::move(why)}; }
 
 }  // namespace
@@ -105,12 +100,13 @@ PictureDecodeResult DecodePicture(std::string_view bytes, const PictureLimits& l
   if (format == PictureFormat::Png)
     if (std::optional<std::string> problem = PngChunksProblem(bytes)) return Refuse(std::move(*problem));
 
-  InitDecoders();
+  const ImageLibrary* image = ImageLibrary::Get();  // its decoders started there
+  if (!image) return Refuse("no picture decoder (SDL_image cannot be opened)");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return Refuse(fmt::format("cannot be read ({})", SDL_GetError()));
-  SDL_Surface* decoded = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+  SDL_Surface* decoded = format == PictureFormat::Png ? image->LoadPNG_RW(rw) : image->LoadJPG_RW(rw);
   SDL_RWclose(rw);
-  if (!decoded) return Refuse(fmt::format("cannot be decoded ({})", IMG_GetError()));
+  if (!decoded) return Refuse(fmt::format("cannot be decoded ({})", SDL_GetError()));
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(decoded);
   if (!argb) return Refuse(fmt::format("cannot be converted ({})", SDL_GetError()));

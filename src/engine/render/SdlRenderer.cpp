@@ -1,7 +1,7 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "engine/render/ImageLibrary.h"
 
 #include <algorithm>
 #include <cassert>
@@ -101,12 +101,7 @@ SdlRenderer::SdlRenderer(Screen screen, const Resources& resources)
     : _screen(screen),
       _resources(resources),
       _frame(std::make_unique<DrawList>(*this)),
-      _shown(std::make_unique<DrawList>(*this)) {
-  // PNG decoding may need SDL_image's loaders started; SVG needs nothing. IMG_Init can be
-  // called again by other users (it is not counted, so it is never undone here).
-  _imageReady = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-  if (!_imageReady) Log::Warning("Renderer: PNG support could not start ({}); PNG images may not load", IMG_GetError());
-}
+      _shown(std::make_unique<DrawList>(*this)) {}
 
 SdlRenderer::~SdlRenderer() {
   for (SDL_Texture* t : _discs)
@@ -992,9 +987,10 @@ bool SdlRenderer::SavePng(const std::filesystem::path& file, std::string* error)
       return fail(std::string("the frame cannot be read back (") + SDL_GetError() + ")");
     }
   }
-  const int result = IMG_SavePNG(image, file.string().c_str());
+  const ImageLibrary* png = ImageLibrary::Get();
+  const int result = png ? png->SavePNG(image, file.string().c_str()) : -1;
   if (image != _surface) SDL_FreeSurface(image);
-  if (result != 0) return fail(file.string() + ": cannot be written (" + IMG_GetError() + ")");
+  if (result != 0) return fail(file.string() + ": cannot be written (" + (png ? SDL_GetError() : "no SDL_image") + ")");
   return true;
 }
 

@@ -194,7 +194,6 @@ class SdlRenderer final : public IRenderer {
   std::uint64_t _frames = 0;
   bool _clearPending = false;
   Color _pendingClear{};
-  bool _imageReady = false;
 
   // The recorded frame and the one on screen, with what the shown one resolved to.
   std::unique_ptr<DrawList> _frame, _shown;

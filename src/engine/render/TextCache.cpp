@@ -5,13 +5,16 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/render/ArtDiskCache.h"
 #include "engine/render/FontCache.h"
 #include "engine/render/SdlUtil.h"
+#include "engine/render/TtfLibrary.h"
 
 namespace bw {
 
@@ -20,16 +23,16 @@ namespace {
 int SizePx(const TextStyle& s) { return std::max(1, static_cast<int>(std::lround(s.SizePx))); }
 int OutlinePx(const TextStyle& s) { return std::max(0, static_cast<int>(std::lround(s.OutlinePx))); }
 
-int LineWidth(TTF_Font* font, const std::string& line) {
+int LineWidth(const TtfLibrary& ttf, TTF_Font* font, const std::string& line) {
   int w = 0, h = 0;
-  if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+  if (line.empty() || ttf.SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
 // Breaks the text into lines no wider than wrapPx (a word longer than that keeps a line of
 // its own); '\n' always breaks. Both the fill and the outline are rendered from these lines,
 // so they break at the same words.
-std::vector<std::string> BreakLines(TTF_Font* font, std::string_view text, int wrapPx) {
+std::vector<std::string> BreakLines(const TtfLibrary& ttf, TTF_Font* font, std::string_view text, int wrapPx) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -46,7 +49,7 @@ std::vector<std::string> BreakLines(TTF_Font* font, std::string_view text, int w
         if (space == std::string_view::npos) space = paragraph.size();
         std::string_view word = paragraph.substr(i, space - i);
         std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-        if (!line.empty() && LineWidth(font, candidate) > wrapPx) {
+        if (!line.empty() && LineWidth(ttf, font, candidate) > wrapPx) {
           lines.push_back(std::move(line));
           line = std::string(word);
         } else {
@@ -90,14 +93,16 @@ void TextCache::KeyInto(std::string& key, std::string_view utf8, const TextStyle
   key.append(utf8);
 }
 
-bool TextCache::Render(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, Entry& entry) {
+SDL_Surface* TextCache::Rasterise(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white,
+                                  float& visualTop, float& visualBottom) {
   const int px = SizePx(style);
   const int outline = OutlinePx(style);
   const FontCache::Face* face = _fonts.Get(px, style.Bold, 0);
-  if (!face) return false;
+  if (!face) return nullptr;
   const FontCache::Face* outlineFace = outline > 0 ? _fonts.Get(px, style.Bold, outline) : nullptr;
+  const TtfLibrary& ttf = *_fonts.Library();  // open: the faces came from it
 
-  const std::vector<std::string> lines = BreakLines(face->Font, utf8, wrapWidthPx);
+  const std::vector<std::string> lines = BreakLines(ttf, face->Font, utf8, wrapWidthPx);
   std::string joined;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i) joined += '\n';
@@ -110,16 +115,16 @@ bool TextCache::Render(std::string_view utf8, const TextStyle& style, int wrapWi
   SDL_Color fill = sdl::ToSdl(style.Fill);
   fill.a = 255;  // the fill's alpha is applied when drawing, so a fade re-renders nothing
 
-  TTF_SetFontWrappedAlign(face->Font, align);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(face->Font, joined.c_str(), white ? whiteColor : fill, 0);
+  ttf.SetFontWrappedAlign(face->Font, align);
+  SDL_Surface* surface = ttf.RenderUTF8_Blended_Wrapped(face->Font, joined.c_str(), white ? whiteColor : fill, 0);
   if (!surface) {
-    Log::Warning("Text '{}' not drawn: {}", utf8, TTF_GetError());
-    return false;
+    Log::Warning("Text '{}' not drawn: {}", utf8, SDL_GetError());
+    return nullptr;
   }
   int offY = 0;
   if (outlineFace) {
-    TTF_SetFontWrappedAlign(outlineFace->Font, align);
-    SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(outlineFace->Font, joined.c_str(),
+    ttf.SetFontWrappedAlign(outlineFace->Font, align);
+    SDL_Surface* back = ttf.RenderUTF8_Blended_Wrapped(outlineFace->Font, joined.c_str(),
                                                        white ? whiteColor : sdl::ToSdl(style.Outline), 0);
     if (back) {
       SDL_Rect at{(back->w - surface->w) / 2, (back->h - surface->h) / 2, surface->w, surface->h};
@@ -130,9 +135,40 @@ bool TextCache::Render(std::string_view utf8, const TextStyle& style, int wrapWi
       surface = back;
     }
   }
+  visualTop = static_cast<float>(offY + face->Ascent - face->CapHeight);
+  visualBottom = static_cast<float>(offY + static_cast<int>(lines.size() - 1) * face->LineSkip + face->Ascent);
+  return surface;
+}
+
+bool TextCache::Render(std::string_view key, std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white,
+                       Entry& entry) {
+  // The first frame's text (the logo's title) comes from the disk cache when an earlier run
+  // kept it: a start that finds it there opens no font and no text renderer before the
+  // first frame is shown.
+  std::optional<std::uint64_t> fontDigest;
+  std::string diskKey;
+  if (_disk && _frame <= DiskFrames && (fontDigest = _fonts.Digest(style.Bold))) {
+    diskKey.assign(key);
+    if (white) diskKey += "|silhouette";
+  }
+  float visualTop = 0.0f, visualBottom = 0.0f;
+  SDL_Surface* surface = nullptr;
+  if (!diskKey.empty()) surface = _disk->LoadText(diskKey, *fontDigest, visualTop, visualBottom);
+  if (!surface) {
+    surface = Rasterise(utf8, style, wrapWidthPx, white, visualTop, visualBottom);
+    if (!surface) return false;
+    if (!diskKey.empty()) {
+      // Kept as ARGB8888, the disk cache's pixels (SDL_ttf's blended text already is).
+      SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                              ? surface
+                              : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (argb) _disk->StoreText(diskKey, *fontDigest, argb, visualTop, visualBottom);
+      if (argb && argb != surface) SDL_FreeSurface(argb);
+    }
+  }
   SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
   const int w = surface->w, h = surface->h;
-  SDL_FreeSurface(surface);
+  ArtDiskCache::Release(surface);  // read back or rendered
   if (!texture) {
     Log::Warning("Text '{}' not drawn: {}", utf8, SDL_GetError());
     return false;
@@ -145,8 +181,8 @@ bool TextCache::Render(std::string_view utf8, const TextStyle& style, int wrapWi
   (white ? block.Silhouette : block.Glyphs) = texture;
   block.W = w;
   block.H = h;
-  block.VisualTop = static_cast<float>(offY + face->Ascent - face->CapHeight);
-  block.VisualBottom = static_cast<float>(offY + static_cast<int>(lines.size() - 1) * face->LineSkip + face->Ascent);
+  block.VisualTop = visualTop;
+  block.VisualBottom = visualBottom;
   entry.Bytes += static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
   return true;
 }
@@ -194,7 +230,7 @@ const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle
     if (e.Lru != _lru.begin()) _lru.splice(_lru.begin(), _lru, e.Lru);
     if (withSilhouette && !e.Block.Silhouette && e.Block.Glyphs) {
       const std::size_t before = e.Bytes;
-      Render(utf8, style, wrapWidthPx, true, e);
+      Render(it->first, utf8, style, wrapWidthPx, true, e);
       _bytes += e.Bytes - before;
     }
     return e.Block.Glyphs ? &e.Block : nullptr;
@@ -228,7 +264,8 @@ const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle
   entry.Family = familyKey;
   entry.SizePx = SizePx(style);
   // A failed render is kept as an empty entry: it is reported once, not every frame.
-  if (Render(utf8, style, wrapWidthPx, false, entry) && withSilhouette) Render(utf8, style, wrapWidthPx, true, entry);
+  if (Render(key, utf8, style, wrapWidthPx, false, entry) && withSilhouette)
+    Render(key, utf8, style, wrapWidthPx, true, entry);
   _lru.push_front(key);
   entry.FirstFrame = entry.LastFrame = _frame;
   entry.Lru = _lru.begin();
@@ -247,7 +284,7 @@ Vec2 TextCache::Measure(std::string_view utf8, const TextStyle& style, int wrapW
     if (!face) return {};
     const int outline = OutlinePx(style);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(face->Font, std::string(utf8).c_str(), &w, &h) != 0) return {};
+    if (_fonts.Library()->SizeUTF8(face->Font, std::string(utf8).c_str(), &w, &h) != 0) return {};
     return {static_cast<float>(w + 2 * outline), static_cast<float>(face->Height + 2 * outline)};
   }
   const Rendered* r = Get(utf8, style, wrapWidthPx, false);

@@ -24,10 +24,12 @@
 #include "engine/render/IdleEviction.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace bw {
 
+class ArtDiskCache;
 class FontCache;
 
 class TextCache final {
@@ -68,6 +70,11 @@ class TextCache final {
   // The block's size in pixels without rendering it when it is one unwrapped line.
   Vec2 Measure(std::string_view utf8, const TextStyle& style, int wrapWidthPx);
 
+  // Where the text of the first DiskFrames drawn frames is kept between runs (not owned; null:
+  // nowhere). Later text is not: counters and scores would only wear the disk.
+  void SetDiskCache(ArtDiskCache* disk) { _disk = disk; }
+  static constexpr std::uint64_t DiskFrames = 1;
+
   std::size_t Count() const { return _entries.size(); }
   std::size_t Bytes() const { return _bytes; }
   std::uint64_t Renders() const { return _renders; }  // blocks rendered so far (cache misses)
@@ -100,13 +107,19 @@ class TextCache final {
   static void KeyInto(std::string& key, std::string_view utf8, const TextStyle& style, int wrapWidthPx);
   static std::string FamilyOf(std::string_view utf8, const TextStyle& style, int wrapWidthPx);
   const Rendered* Nearest(Family& family, int sizePx, bool withSilhouette, float* drawScale);
-  bool Render(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, Entry& entry);
+  // Renders (or reads back) the block of `key` into the entry: its glyphs, or with `white`
+  // its silhouette.
+  bool Render(std::string_view key, std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white,
+              Entry& entry);
+  SDL_Surface* Rasterise(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, float& visualTop,
+                         float& visualBottom);
   void Evict(const std::string& keep);
   void ReleaseLeftBehind(std::size_t bytes, const std::string& keep);
   void Drop(std::unordered_map<std::string, Entry>::iterator it);
 
   SDL_Renderer* _renderer;
   FontCache& _fonts;
+  ArtDiskCache* _disk = nullptr;
   std::size_t _maxEntries;
   std::size_t _budget;
   std::size_t _bytes = 0;

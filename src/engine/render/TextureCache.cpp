@@ -1,7 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "engine/render/ImageLibrary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -362,9 +362,15 @@ TextureCache::Source* TextureCache::FindSource(std::string_view relPath) {
     }
   } else {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* s = rw ? ToArgb(IMG_Load_RW(rw, 1)) : nullptr;
+    const ImageLibrary* image = ImageLibrary::Get();
+    SDL_Surface* s = nullptr;
+    if (rw && image) {
+      s = ToArgb(image->Load_RW(rw, 1));
+    } else if (rw) {
+      SDL_RWclose(rw);
+    }
     if (!s) {
-      Log::Warning("Image not drawn: {}: cannot be decoded ({})", relPath, IMG_GetError());
+      Log::Warning("Image not drawn: {}: cannot be decoded ({})", relPath, image ? SDL_GetError() : "no SDL_image");
     } else {
       source->What = Source::Kind::Bitmap;
       source->Bitmap = s;
@@ -489,9 +495,10 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
       surface = _disk->Load(relPath, source.Digest, w, h);
     }
     if (!surface) {
-      SDL_RWops* rw = SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size()));
+      const ImageLibrary* image = ImageLibrary::Get();
+      SDL_RWops* rw = image ? SDL_RWFromConstMem(sized->data(), static_cast<int>(sized->size())) : nullptr;
       if (rw) {
-        surface = ToArgb(IMG_LoadSizedSVG_RW(rw, w, h));
+        surface = ToArgb(image->LoadSizedSVG_RW(rw, w, h));
         SDL_RWclose(rw);
       }
       if (_disk && surface) _disk->Store(relPath, source.Digest, surface);
@@ -502,7 +509,7 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
   }
   SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
   const auto opaque = OpaqueInnerRect(surface);
-  if (surface) SDL_FreeSurface(surface);
+  ArtDiskCache::Release(surface);  // read back or rasterised
   if (!texture) {
     Log::Warning("Image not drawn: {}: cannot be rasterised at {}x{} px ({})", relPath, w, h, SDL_GetError());
     // Broken for good: one line per path, not one per frame.

@@ -1,6 +1,7 @@
 // Art rasterised in one run and read back from the cache folder in the next: the same pixels
 // without rasterising; a changed file, another size or a damaged cache file is rasterised
-// again; the folder stays within its budget by dropping what was used longest ago.
+// again; the folder stays within its budget by dropping what was used longest ago. The first
+// frame's text is kept the same way, and read back without opening a font.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "RenderTestSupport.h"
 #include "engine/render/ArtDiskCache.h"
+#include "engine/render/FontCache.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -36,6 +38,33 @@ class ArtDiskCacheTest : public ::testing::Test {
     d.Dst = dst;
     renderer->DrawImage(d);
     return renderer->ReadFrame();
+  }
+  // A run that draws the outlined title (with its shadow) in its first frame, then a counter
+  // in its second; the faces it opened by then, and both frames.
+  struct TextRun {
+    std::vector<std::uint32_t> First, Second;
+    std::size_t FacesOpened = 0;
+  };
+  TextRun DrawTexts(ArtDiskCache& disk) {
+    auto renderer = SdlRenderer::CreateOffscreen(Screen{400, 200, 160}, data.Data());
+    EXPECT_NE(renderer, nullptr);
+    renderer->Texts().SetDiskCache(&disk);
+    TextStyle title;
+    title.SizePx = 60;
+    title.Fill = {1.0f, 0.85f, 0.3f, 1.0f};
+    title.OutlinePx = 5;
+    title.Outline = {0.1f, 0.05f, 0.2f, 1.0f};
+    title.ShadowOffset = {0, 4};
+    TextRun run;
+    renderer->Clear(Black);
+    renderer->DrawText("Brickwork", {10, 10, 380, 90}, title);
+    run.First = renderer->ReadFrame();
+    run.FacesOpened = renderer->Fonts().Count();
+    renderer->Clear(Black);
+    renderer->DrawText("Brickwork", {10, 10, 380, 90}, title);
+    renderer->DrawText("1,250", {10, 110, 380, 80}, title);
+    run.Second = renderer->ReadFrame();
+    return run;
   }
   std::size_t FilesInFolder() const {
     std::size_t n = 0;
@@ -102,6 +131,31 @@ TEST_F(ArtDiskCacheTest, TheFolderKeepsWithinItsBudgetDroppingWhatWasUsedLongest
   Draw(last, "art/t/square.svg", {0, 0, 100, 100});
   Draw(last, "art/t/inset.svg", {0, 0, 100, 100});
   EXPECT_EQ(last.Loads(), 2u);
+}
+
+TEST_F(ArtDiskCacheTest, TheFirstFramesTextIsReadBackWithoutAFontAndLaterTextIsNotKept) {
+  ArtDiskCache first(Folder());
+  const TextRun drawn = DrawTexts(first);
+  EXPECT_GT(drawn.FacesOpened, 0u);
+  EXPECT_EQ(first.Stores(), 2u);  // the title and its shadow's silhouette; not the second frame's counter
+  EXPECT_EQ(FilesInFolder(), 2u);
+
+  ArtDiskCache later(Folder());
+  const TextRun again = DrawTexts(later);
+  EXPECT_EQ(again.First, drawn.First);
+  EXPECT_EQ(again.Second, drawn.Second);
+  EXPECT_EQ(again.FacesOpened, 0u);
+  EXPECT_EQ(later.Loads(), 2u);
+  EXPECT_EQ(later.Stores(), 0u);
+
+  // A damaged file (cut short, or with its layout figures gone) is rendered again and replaced.
+  for (const auto& e : std::filesystem::directory_iterator(Folder())) std::filesystem::resize_file(e.path(), 30);
+  ArtDiskCache damaged(Folder());
+  const TextRun redrawn = DrawTexts(damaged);
+  EXPECT_EQ(redrawn.First, drawn.First);
+  EXPECT_GT(redrawn.FacesOpened, 0u);
+  EXPECT_EQ(damaged.Loads(), 0u);
+  EXPECT_EQ(damaged.Stores(), 2u);
 }
 
 TEST_F(ArtDiskCacheTest, AFolderThatCannotBeMadeOnlyCostsTheRasterising) {
