@@ -20,6 +20,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PhysicsLayers.h"
+#include "engine/PhysicsWorld.h"
 #include "game/level/AutoplayBot.h"
 #include "game/level/BallFactory.h"
 #include "game/level/BallScript.h"
@@ -205,5 +207,34 @@ void BM_FullBoardStep(benchmark::State& state) {
   Log::SetMinLevel(LogLevel::Info);
 }
 BENCHMARK(BM_FullBoardStep)->Unit(benchmark::kMicrosecond);
+
+// The bot's aim over the full board in play: 21 shots of three rays from the paddle's line, as
+// it traces them each time the ball's way down changes, through the physics world's grid of
+// shapes (grid:1) or Box2D's tree (grid:0); a step between two aims moves the ball and the
+// paddle, so each aim finds the world changed.
+void BM_FullBoardAimRays(benchmark::State& state) {
+  Log::SetMinLevel(LogLevel::Error);
+  PlayingLevel level;
+  PhysicsWorld& physics = level.GetEngine().Physics();
+  physics.SetRayGrid(state.range(0) != 0);
+  const std::uint32_t mask = ~PhysicsLayers::Bit(physics.LayerFromName(BallFactory::LayerName));
+  int hits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    level.GetEngine().Frame(0.02f);
+    if (!level.StillFull()) level.Restart();
+    state.ResumeTiming();
+    for (int i = 0; i < 21; ++i) {
+      const float a = -1.14f + 2.28f * static_cast<float>(i) / 20.0f;
+      const Vec2 d{std::sin(a), std::cos(a)};
+      for (const float side : {0.0f, 0.11f, -0.11f})
+        hits += physics.Raycast(Vec2{0.3f + side * d.y, -3.9f - side * d.x}, d, 20.0f, mask).has_value();
+    }
+  }
+  benchmark::DoNotOptimize(hits);
+  physics.SetRayGrid(true);
+  Log::SetMinLevel(LogLevel::Info);
+}
+BENCHMARK(BM_FullBoardAimRays)->ArgName("grid")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -103,12 +103,15 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
   return nullptr;
 }
 
-std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
-  // Asked every step for the balls: the last answer for a tag holds while no object came, went,
-  // changed its tag or its active state.
+std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const { return TaggedObjects(tag); }
+
+const std::vector<GameObject*>& Engine::TaggedObjects(std::string_view tag) const {
+  // The last answer for a tag holds while no object came, went, changed its tag or its active
+  // state.
   auto it = std::find_if(_tagLookups.begin(), _tagLookups.end(), [tag](const TagLookup& l) { return l.Tag == tag; });
   if (it == _tagLookups.end()) {
-    it = _tagLookups.insert(_tagLookups.end(), TagLookup{std::string(tag), _objectsEpoch + 1, {}});
+    _tagLookups.push_back(TagLookup{std::string(tag), _objectsEpoch + 1, {}});
+    it = std::prev(_tagLookups.end());
   }
   if (it->Epoch != _objectsEpoch) {
     it->Found.clear();

@@ -14,6 +14,7 @@
 //  6. the after-frame hook (the shell renders).
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,6 +66,10 @@ class Engine final {
   GameObject* Find(std::string_view name) const;        // first active object of that name
   GameObject* FindWithTag(std::string_view tag) const;  // first active object with the tag
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+  // The same list without a copy (asked every step for the balls): it holds until objects come,
+  // go or change and the tag is looked up again, so it is not kept across creating or
+  // destroying objects.
+  const std::vector<GameObject*>& TaggedObjects(std::string_view tag) const;
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }
   void Destroy(GameObject& object);  // deferred to the end of the frame
 
@@ -146,7 +151,7 @@ class Engine final {
     std::uint64_t Epoch = 0;
     std::vector<GameObject*> Found;
   };
-  mutable std::vector<TagLookup> _tagLookups;
+  mutable std::deque<TagLookup> _tagLookups;  // a new tag moves no other tag's list
   bool _inFrame = false;
   bool _appPaused = false;
   bool _quit = false;

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "engine/Collider.h"
 #include "engine/Component.h"
@@ -168,11 +169,213 @@ class PhysicsWorld::LayerFilter final : public b2ContactFilter {
   PhysicsWorld& _world;
 };
 
+// A uniform grid over the shapes of the enabled bodies, for rays cast many at a time while
+// nothing moves (the autoplay bot's path tracing: a hundred rays at a time over a still
+// board). A ray walks the cells it crosses, nearest first, tests each shape once with the
+// shape's own ray test (Box2D's, so the same numbers as through Box2D's tree), and stops once
+// no shape further along can be nearer than its nearest hit.
+class PhysicsWorld::RayGrid final {
+ public:
+  struct Hit {
+    b2Fixture* Fixture = nullptr;
+    b2RayCastOutput Output{};
+  };
+  enum class Result { Miss, Hit, Tie };
+
+  // From the bodies' poses as they are now; false when a pose is not a number (left to the tree).
+  bool Build(b2World& world) {
+    _items.clear();
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+      if (!body->IsEnabled()) continue;  // no proxies in the tree either
+      const b2Transform& xf = body->GetTransform();
+      for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        const b2Shape& shape = *f->GetShape();
+        for (int child = 0; child < shape.GetChildCount(); ++child) {
+          Item item;
+          item.Fixture = f;
+          item.Child = child;
+          shape.ComputeAABB(&item.Box, xf, child);
+          if (!item.Box.IsValid()) return false;
+          _lo = _items.empty() ? item.Box.lowerBound : b2Min(_lo, item.Box.lowerBound);
+          _hi = _items.empty() ? item.Box.upperBound : b2Max(_hi, item.Box.upperBound);
+          _items.push_back(item);
+        }
+      }
+    }
+    _cellStart.clear();
+    _cellItems.clear();
+    if (_items.empty()) return true;
+    // The pad covers the rounding of a walk over coordinates of this size.
+    const float magnitude =
+        std::max(std::max(std::fabs(_lo.x), std::fabs(_lo.y)), std::max(std::fabs(_hi.x), std::fabs(_hi.y)));
+    if (!std::isfinite(magnitude)) return false;
+    _pad = 1e-3f + 1e-4f * magnitude;
+    const b2Vec2 pad(_pad, _pad);
+    _lo -= pad;
+    _hi += pad;
+    for (Item& item : _items) {
+      item.Box.lowerBound -= pad;
+      item.Box.upperBound += pad;
+    }
+    const float extent = std::max(_hi.x - _lo.x, _hi.y - _lo.y);
+    _cell = std::max(extent / static_cast<float>(MaxCellsAlong), 1e-3f);
+    _nx = std::clamp(static_cast<int>((_hi.x - _lo.x) / _cell) + 1, 1, MaxCellsAlong + 1);
+    _ny = std::clamp(static_cast<int>((_hi.y - _lo.y) / _cell) + 1, 1, MaxCellsAlong + 1);
+    // Two passes: how many items each cell takes, then the items themselves.
+    _cellStart.assign(static_cast<std::size_t>(_nx * _ny) + 1, 0);
+    for (Item& item : _items) {
+      CellRange(item);
+      for (int y = item.Y0; y <= item.Y1; ++y)
+        for (int x = item.X0; x <= item.X1; ++x) ++_cellStart[static_cast<std::size_t>(y * _nx + x) + 1];
+    }
+    for (std::size_t i = 1; i < _cellStart.size(); ++i) _cellStart[i] += _cellStart[i - 1];
+    _cellItems.resize(static_cast<std::size_t>(_cellStart.back()));
+    _fill.assign(_cellStart.begin(), _cellStart.end() - 1);
+    for (std::size_t i = 0; i < _items.size(); ++i) {
+      const Item& item = _items[i];
+      for (int y = item.Y0; y <= item.Y1; ++y)
+        for (int x = item.X0; x <= item.X1; ++x)
+          _cellItems[static_cast<std::size_t>(_fill[static_cast<std::size_t>(y * _nx + x)]++)] = static_cast<int>(i);
+    }
+    return true;
+  }
+
+  // The nearest accepted shape along p1 -> p2; Tie when two are hit at exactly its distance.
+  template <class Accept>
+  Result Cast(const b2Vec2& p1, const b2Vec2& p2, const Accept& accept, Hit* out) {
+    if (_items.empty()) return Result::Miss;
+    if (++_ray == 0) {  // wrapped round: no item may look tested by this ray
+      for (Item& item : _items) item.Ray = 0;
+      _ray = 1;
+    }
+    const b2Vec2 d = p2 - p1;
+    // The part of the ray inside the grid.
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int axis = 0; axis < 2; ++axis) {
+      const float p = axis == 0 ? p1.x : p1.y, dd = axis == 0 ? d.x : d.y;
+      const float lo = axis == 0 ? _lo.x : _lo.y, hi = axis == 0 ? _hi.x : _hi.y;
+      if (dd == 0.0f) {
+        if (p < lo || p > hi) return Result::Miss;
+        continue;
+      }
+      float ta = (lo - p) / dd, tb = (hi - p) / dd;
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      if (t0 > t1) return Result::Miss;
+    }
+    const b2Vec2 start = p1 + t0 * d;
+    int x = std::clamp(static_cast<int>((start.x - _lo.x) / _cell), 0, _nx - 1);
+    int y = std::clamp(static_cast<int>((start.y - _lo.y) / _cell), 0, _ny - 1);
+    const int stepX = d.x > 0.0f ? 1 : -1, stepY = d.y > 0.0f ? 1 : -1;
+    constexpr float never = std::numeric_limits<float>::infinity();
+    const float deltaX = d.x != 0.0f ? _cell / std::fabs(d.x) : never;
+    const float deltaY = d.y != 0.0f ? _cell / std::fabs(d.y) : never;
+    float nextX = d.x != 0.0f ? (_lo.x + static_cast<float>(x + (stepX > 0)) * _cell - p1.x) / d.x : never;
+    float nextY = d.y != 0.0f ? (_lo.y + static_cast<float>(y + (stepY > 0)) * _cell - p1.y) / d.y : never;
+    // Cells are walked on a little past a hit: the pad around each shape's box covers the
+    // rounding of the walk.
+    const float length = d.Length();
+    const float margin = length > 0.0f ? _pad / length : 0.0f;
+
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    bool found = false, tie = false;
+    while (true) {
+      const std::size_t cell = static_cast<std::size_t>(y * _nx + x);
+      for (int k = _cellStart[cell]; k < _cellStart[cell + 1]; ++k) {
+        Item& item = _items[static_cast<std::size_t>(_cellItems[static_cast<std::size_t>(k)])];
+        if (item.Ray == _ray) continue;
+        item.Ray = _ray;
+        if (!Crosses(item.Box, p1, d, found ? out->Output.fraction : 1.0f)) continue;
+        b2RayCastOutput hit;
+        if (!item.Fixture->RayCast(&hit, input, item.Child)) continue;
+        if (found && hit.fraction > out->Output.fraction) continue;
+        if (!accept(*item.Fixture)) continue;
+        if (found && hit.fraction == out->Output.fraction) {
+          tie = true;
+          continue;
+        }
+        found = true;
+        tie = false;
+        out->Fixture = item.Fixture;
+        out->Output = hit;
+      }
+      const float exit = std::min(nextX, nextY);
+      if (found && out->Output.fraction + margin < exit) break;
+      if (exit > t1) break;
+      if (nextX < nextY) {
+        x += stepX;
+        if (x < 0 || x >= _nx) break;
+        nextX += deltaX;
+      } else {
+        y += stepY;
+        if (y < 0 || y >= _ny) break;
+        nextY += deltaY;
+      }
+    }
+    if (!found) return Result::Miss;
+    return tie ? Result::Tie : Result::Hit;
+  }
+
+ private:
+  static constexpr int MaxCellsAlong = 32;
+
+  struct Item {
+    b2Fixture* Fixture = nullptr;
+    int Child = 0;
+    b2AABB Box{};  // padded by _pad
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    std::uint32_t Ray = 0;  // the last ray that tested it
+  };
+
+  void CellRange(Item& item) const {
+    auto cellOf = [this](float v, float lo, int n) { return std::clamp(static_cast<int>((v - lo) / _cell), 0, n - 1); };
+    item.X0 = cellOf(item.Box.lowerBound.x, _lo.x, _nx);
+    item.X1 = cellOf(item.Box.upperBound.x, _lo.x, _nx);
+    item.Y0 = cellOf(item.Box.lowerBound.y, _lo.y, _ny);
+    item.Y1 = cellOf(item.Box.upperBound.y, _lo.y, _ny);
+  }
+
+  // Whether the ray up to fraction tMax can reach the (padded) box at all.
+  static bool Crosses(const b2AABB& box, const b2Vec2& p1, const b2Vec2& d, float tMax) {
+    float t0 = 0.0f, t1 = tMax;
+    for (int axis = 0; axis < 2; ++axis) {
+      const float p = axis == 0 ? p1.x : p1.y, dd = axis == 0 ? d.x : d.y;
+      const float lo = axis == 0 ? box.lowerBound.x : box.lowerBound.y;
+      const float hi = axis == 0 ? box.upperBound.x : box.upperBound.y;
+      if (dd == 0.0f) {
+        if (p < lo || p > hi) return false;
+        continue;
+      }
+      float ta = (lo - p) / dd, tb = (hi - p) / dd;
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+
+  std::vector<Item> _items;
+  std::vector<int> _cellStart;  // cell i holds _cellItems[_cellStart[i] .. _cellStart[i + 1])
+  std::vector<int> _cellItems;
+  std::vector<int> _fill;
+  b2Vec2 _lo{0.0f, 0.0f}, _hi{0.0f, 0.0f};
+  float _cell = 1.0f;
+  float _pad = 1e-3f;  // world units around each shape's box
+  int _nx = 0, _ny = 0;
+  std::uint32_t _ray = 0;
+};
+
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : _engine(engine),
       _world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))),
       _recorder(std::make_unique<ContactRecorder>(*this)),
-      _filter(std::make_unique<LayerFilter>(*this)) {
+      _filter(std::make_unique<LayerFilter>(*this)),
+      _rayGrid(std::make_unique<RayGrid>()) {
   // Forces last one step: cleared after a step that had any, not by walking every body (the
   // bricks) after each step.
   _world->SetAutoClearForces(false);
@@ -241,6 +444,7 @@ void PhysicsWorld::SyncForQuery() {
   // was created or removed since the last sync.
   const std::uint64_t epoch = _engine.TransformEpoch();
   if (!_queryDirty && epoch == _queryEpoch) return;
+  ++_querySyncs;
   SyncTransforms();
   _queryEpoch = _engine.TransformEpoch();
   _queryDirty = false;
@@ -519,27 +723,52 @@ std::optional<PhysicsWorld::RayHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 dire
   const Vec2 unit = direction.Normalized();
   if (unit == Vec2{} || !(maxDistance > 0.0f)) return std::nullopt;
   SyncForQuery();
+  const b2Vec2 p1 = ToB2(origin), p2 = ToB2(origin + unit * maxDistance);
+  auto accept = [&](const b2Fixture& fixture) {
+    return Accepts(fixture, layerMask) && (!fixture.IsSensor() || hitTriggers);
+  };
+  // What Box2D's ray cast reports for a hit (b2World::RayCast's wrapper computes the point so).
+  auto report = [&](b2Fixture& fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) {
+    return RayHit{ColliderOf(fixture), FromB2(point), FromB2(normal), fraction * maxDistance};
+  };
+
+  // The grid pays for itself from the third ray cast with nothing changed in between.
+  if (_rayGridSyncs != _querySyncs) {
+    _rayGridSyncs = _querySyncs;
+    _raysSinceSync = 0;
+  }
+  if (_rayGridOn && ++_raysSinceSync >= 3) {
+    if (_raysSinceSync == 3 && !_rayGrid->Build(*_world)) _raysSinceSync = std::numeric_limits<int>::min();
+    RayGrid::Hit hit;
+    if (_raysSinceSync >= 3) switch (_rayGrid->Cast(p1, p2, accept, &hit)) {
+        case RayGrid::Result::Miss:
+          return std::nullopt;
+        case RayGrid::Result::Hit: {
+          const float f = hit.Output.fraction;
+          return report(*hit.Fixture, (1.0f - f) * p1 + f * p2, hit.Output.normal, f);
+        }
+        case RayGrid::Result::Tie:
+          break;  // the tree settles it, as it would have
+      }
+  }
 
   class Callback final : public b2RayCastCallback {
    public:
-    Callback(const PhysicsWorld& world, std::uint32_t mask, bool triggers)
-        : _world(world), _mask(mask), _triggers(triggers) {}
+    Callback(const decltype(accept)& accept, const decltype(report)& report) : _accept(accept), _report(report) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-      if (!_world.Accepts(*fixture, _mask) || (fixture->IsSensor() && !_triggers)) return -1.0f;  // ignore it
-      Best = RayHit{ColliderOf(*fixture), FromB2(point), FromB2(normal), fraction};
+      if (!_accept(*fixture)) return -1.0f;  // ignore it
+      Best = _report(*fixture, point, normal, fraction);
       return fraction;  // only nearer hits from now on
     }
     std::optional<RayHit> Best;
 
    private:
-    const PhysicsWorld& _world;
-    std::uint32_t _mask;
-    bool _triggers;
+    const decltype(accept)& _accept;
+    const decltype(report)& _report;
   };
 
-  Callback callback(*this, layerMask, hitTriggers);
-  _world->RayCast(&callback, ToB2(origin), ToB2(origin + unit * maxDistance));
-  if (callback.Best) callback.Best->Distance *= maxDistance;  // fraction of the ray -> units
+  Callback callback(accept, report);
+  _world->RayCast(&callback, p1, p2);
   return callback.Best;
 }
 

@@ -84,8 +84,13 @@ class PhysicsWorld final {
     float Distance = 0.0f;  // from the origin, units
   };
   // The nearest collider along the ray (direction need not be unit); triggers only if asked.
+  // Rays cast in a row while nothing changes walk a grid of the world's shapes, nearest cells
+  // first, instead of Box2D's tree: the same hit, to the last bit (shapes hit at exactly the
+  // same distance are left to the tree, which settles such ties by its own order).
   std::optional<RayHit> Raycast(Vec2 origin, Vec2 direction, float maxDistance,
                                 std::uint32_t layerMask = PhysicsLayers::All, bool hitTriggers = false);
+  // Off: every ray walks Box2D's tree (what the grid is checked against).
+  void SetRayGrid(bool on) { _rayGridOn = on; }
 
   int BodyCount() const;
   // Touches reported by the simulation in the last step, before pairs were merged.
@@ -100,6 +105,7 @@ class PhysicsWorld final {
   struct Touch;
   class ContactRecorder;
   class LayerFilter;
+  class RayGrid;
 
   // Called by the components.
   void AttachRigidbody(Rigidbody& body);
@@ -153,6 +159,11 @@ class PhysicsWorld final {
   int _lastStepTouches = 0;
   std::uint64_t _queryEpoch = ~0ull;  // the engine's transform epoch at the last query sync
   bool _queryDirty = true;            // bodies or shapes changed since then
+  std::uint64_t _querySyncs = 0;      // query syncs that found something changed
+  std::unique_ptr<RayGrid> _rayGrid;
+  std::uint64_t _rayGridSyncs = ~0ull;  // _querySyncs when the rays below were counted
+  int _raysSinceSync = 0;
+  bool _rayGridOn = true;
 };
 
 }  // namespace bw

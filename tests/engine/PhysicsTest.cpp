@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -358,6 +359,88 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestSolidCollider) {
   EXPECT_EQ(withTriggers->Hit->Object().Name, "sensor");
   EXPECT_FALSE(physics.Raycast({0.0f, 0.0f}, {0.0f, 1.0f}, 1.5f));
   EXPECT_FALSE(physics.Raycast({0.0f, 0.0f}, {1.0f, 0.0f}, 10.0f));
+}
+
+// Rays cast many at a time walk a grid of the shapes instead of Box2D's tree; both must give
+// the same hit to the last bit, also after the world changed between two fans of rays.
+TEST_F(PhysicsTest, RaysThroughTheGridHitWhatTheTreeHits) {
+  // A board of bricks with gaps, bricks edge to edge (shared edges and corners: ties), a
+  // rotated box, round obstacles, a trigger, walls and a moving ball.
+  std::vector<GameObject*> bricks;
+  for (int row = 0; row < 6; ++row)
+    for (int col = 0; col < 8; ++col)
+      bricks.push_back(&MakeBox("brick", {-2.45f + 0.7f * col, 2.0f + 0.35f * row}, {0.6f, 0.25f}));
+  for (int col = 0; col < 4; ++col) MakeBox("touching", {-1.0f + 0.5f * col, 0.5f}, {0.5f, 0.2f});
+  MakeBox("tilted", {2.0f, -0.8f}, {0.8f, 0.3f}, 33.0f);
+  // A long beam whose box a ray enters long before it meets the beam, past a small post.
+  MakeBox("beam", {0.0f, -3.5f}, {5.0f, 0.1f}, 10.0f);
+  MakeBox("post", {0.0f, -3.2f}, {0.1f, 0.1f});
+  MakeBox("trigger", {0.0f, 1.2f}, {4.0f, 0.3f}).GetComponent<BoxCollider>()->SetTrigger(true);
+  MakeBox("left", {-3.2f, 0.0f}, {0.4f, 12.0f});
+  MakeBox("right", {3.2f, 0.0f}, {0.4f, 12.0f});
+  MakeBox("top", {0.0f, 5.6f}, {6.8f, 0.4f});
+  GameObject& round = engine.CreateObject("round");
+  round.SetPosition({-1.6f, -0.9f});
+  round.AddComponent<CircleCollider>(0.3f);
+  GameObject& ball = MakeBall("ball", {0.3f, -2.0f}, {1.5f, 4.0f}, 0.12f);
+
+  auto castFan = [&](bool triggers) {
+    std::vector<std::optional<PhysicsWorld::RayHit>> hits;
+    for (const Vec2 from : {Vec2{0.0f, -3.0f}, Vec2{-1.25f, 0.0f}, Vec2{2.9f, -2.5f}, Vec2{0.0f, 0.5f}})
+      for (int i = 0; i < 90; ++i) {
+        const float a = static_cast<float>(i) * 4.0f * Deg2Rad;
+        hits.push_back(physics.Raycast(from, {std::cos(a), std::sin(a)}, 20.0f, PhysicsLayers::All, triggers));
+      }
+    for (const Vec2 d : {Vec2{1.0f, 0.0f}, Vec2{1.0f, 0.02f}, Vec2{-1.0f, -0.05f}})
+      hits.push_back(physics.Raycast({-2.0f, -3.2f}, d, 20.0f, PhysicsLayers::All, triggers));
+    // Straight along the touching bricks' shared edges and corners.
+    for (const float x : {-1.25f, -0.75f, -0.25f, 0.25f, 0.75f})
+      hits.push_back(physics.Raycast({x, -3.0f}, {0.0f, 1.0f}, 20.0f, PhysicsLayers::All, triggers));
+    return hits;
+  };
+  auto expectSame = [](const std::vector<std::optional<PhysicsWorld::RayHit>>& grid,
+                       const std::vector<std::optional<PhysicsWorld::RayHit>>& tree) {
+    ASSERT_EQ(grid.size(), tree.size());
+    int hits = 0;
+    for (std::size_t i = 0; i < grid.size(); ++i) {
+      ASSERT_EQ(grid[i].has_value(), tree[i].has_value()) << "ray " << i;
+      if (!grid[i]) continue;
+      ++hits;
+      EXPECT_EQ(grid[i]->Hit, tree[i]->Hit) << "ray " << i;
+      EXPECT_EQ(grid[i]->Distance, tree[i]->Distance) << "ray " << i;
+      EXPECT_EQ(grid[i]->Point, tree[i]->Point) << "ray " << i;
+      EXPECT_EQ(grid[i]->Normal, tree[i]->Normal) << "ray " << i;
+    }
+    EXPECT_GT(hits, static_cast<int>(grid.size()) / 2);  // the fans meet the board
+  };
+  auto compare = [&] {
+    for (const bool triggers : {false, true}) {
+      physics.SetRayGrid(true);
+      const auto grid = castFan(triggers);
+      physics.SetRayGrid(false);
+      const auto tree = castFan(triggers);
+      expectSame(grid, tree);
+    }
+  };
+
+  compare();
+  // Bricks go or shrink, one moves, the ball flies on: the grid is made again.
+  bricks[9]->Destroy();
+  bricks[20]->SetActive(false);
+  bricks[3]->SetLocalScale({0.5f, 0.5f});
+  bricks[30]->SetPosition({0.1f, -1.5f});
+  Steps(3);
+  ASSERT_NE(ball.Position().y, -2.0f);
+  compare();
+  // Moved between two rays of one fan, with no step between.
+  physics.SetRayGrid(true);
+  EXPECT_EQ(&physics.Raycast({0.0f, -3.0f}, {0.0f, 1.0f}, 20.0f)->Hit->Object(), bricks[30]);  // moved there
+  for (int i = 0; i < 3; ++i) physics.Raycast({0.0f, -3.0f}, {0.0f, 1.0f}, 20.0f);
+  round.SetPosition({0.0f, -2.0f});
+  const auto moved = physics.Raycast({0.0f, -3.0f}, {0.0f, 1.0f}, 20.0f);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->Hit->Object().Name, "round");
+  EXPECT_NEAR(moved->Distance, 0.7f, 1e-4f);
 }
 
 // ---- bodies follow their objects ---------------------------------------------------------

@@ -289,7 +289,7 @@ void AutoplayBot::UpdateTarget() {
   float bestTime = 1e9f;
   float crossX = paddleAt.x;
   GameObject* lowest = nullptr;
-  for (GameObject* ball : GetEngine().FindAllWithTag(BallFactory::Tag)) {
+  for (GameObject* ball : GetEngine().TaggedObjects(BallFactory::Tag)) {
     if (ball->IsDestroyed()) continue;
     const Rigidbody* body = ball->GetComponent<Rigidbody>();
     if (!body) continue;

@@ -53,7 +53,7 @@ class RescueWatcher final : public Component {
  protected:
   void OnFixedUpdate(float) override {
     _now.clear();
-    for (GameObject* ball : GetEngine().FindAllWithTag(BallFactory::Tag)) {
+    for (GameObject* ball : GetEngine().TaggedObjects(BallFactory::Tag)) {
       const Vec2 p = ball->Position();
       for (const auto& [id, last] : _last)
         if (id == ball->Id() && Vec2::Distance(last, p) > 1.0f) {

@@ -66,51 +66,63 @@ void PaddleScript::OnUpdate(float dt) {
   // Without level rules (a bare paddle) it steers as in play.
   const GameManager* gm = _rules.Get();
   const GameState state = gm ? gm->CurrentGameState.Value() : GameState::Playing;
+  Vec2 local = Object().LocalPosition();
   if (state == GameState::Start || state == GameState::Playing || state == GameState::PreWin) {
     if (_lockCenterPosition) {
       if (axis != 0.0f) AimWithKeys(axis, dt);  // aiming: the keys turn the aim, the paddle stays
       return;
     }
     if (axis != 0.0f)
-      SteerWithKeys(axis, dt);
+      local = SteerWithKeys(local, axis, dt);
     else if (input->MouseSteers())
-      FollowMouse();
+      local = FollowMouse(local);
     else
-      SteerToPointer();
+      local = SteerToPointer(local);
   }
-  Clamp();
+  // Moved once: every move marks the paddle and all its children as changed.
+  Object().SetLocalPosition(Clamped(local));
 }
 
-void PaddleScript::SteerWithKeys(float axis, float dt) {
+Vec2 PaddleScript::WorldOf(Vec2 local) const {
+  const GameObject* parent = Object().Parent();
+  return parent ? parent->TransformPoint(local) : local;
+}
+
+Vec2 PaddleScript::LocalOf(Vec2 world) const {
+  const GameObject* parent = Object().Parent();
+  return parent ? parent->InverseTransformPoint(world) : world;
+}
+
+Vec2 PaddleScript::SteerWithKeys(Vec2 local, float axis, float dt) const {
   const GameObject* left = _leftBlockTransform.Get();
   const GameObject* right = _rightBLockTransform.Get();
   const float field = left && right ? right->Position().x - left->Position().x : 6.0f;
-  Vec2 p = Object().Position();
+  Vec2 p = WorldOf(local);
   p.x += axis * field / KeysCrossingSeconds * dt;
-  Object().SetPosition(p);
+  return LocalOf(p);
 }
 
-void PaddleScript::FollowMouse() {
+Vec2 PaddleScript::FollowMouse(Vec2 local) const {
   const InputDetect* input = _input.Get();
-  if (!input) return;
+  if (!input) return local;
   // The mouse is held by a hand on a desk, not a finger over the paddle: no trailing.
-  Vec2 p = Object().Position();
+  Vec2 p = WorldOf(local);
   p.x = _camera.ScreenToWorld(input->PointerPosition()).x;
-  Object().SetPosition(p);
+  return LocalOf(p);
 }
 
-void PaddleScript::SteerToPointer() {
+Vec2 PaddleScript::SteerToPointer(Vec2 local) const {
   const InputDetect* input = _input.Get();
-  if (!input) return;
+  if (!input) return local;
   // A fixed share of the way each frame: the paddle trails a fast finger a little.
   const float worldX = _camera.ScreenToWorld(input->PointerPosition()).x;
-  const Vec2 from = Object().Position();
-  Object().SetPosition(Vec2::Lerp(from, {worldX, 0.0f}, _lerpPosition));
+  const Vec2 from = WorldOf(local);
+  return LocalOf(Vec2::Lerp(from, {worldX, 0.0f}, _lerpPosition));
 }
 
-void PaddleScript::Clamp() {
+Vec2 PaddleScript::Clamped(Vec2 local) {
   if (BoxCollider* box = _collider.Get()) _scaleX = box->Size().x * std::fabs(Object().LossyScale().x);
-  Vec2 p = Object().Position();
+  Vec2 p = WorldOf(local);
   const GameObject* left = _leftBlockTransform.Get();
   const GameObject* right = _rightBLockTransform.Get();
   if (left && right) {
@@ -118,10 +130,9 @@ void PaddleScript::Clamp() {
     const float hi = right->Position().x - _scaleX * 0.5f;
     p.x = lo <= hi ? std::clamp(p.x, lo, hi) : (lo + hi) * 0.5f;  // wider than the field: centred
   }
-  Object().SetPosition(p);
-  Vec2 local = Object().LocalPosition();
+  local = LocalOf(p);
   local.y = _startPos.y;
-  Object().SetLocalPosition(local);
+  return local;
 }
 
 // ---- sizes --------------------------------------------------------------------------------

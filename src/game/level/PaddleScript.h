@@ -102,11 +102,15 @@ class PaddleScript final : public Component {
   void OnTriggerEnter(const Contact& contact) override;
 
  private:
-  void SteerToPointer();
-  void SteerWithKeys(float axis, float dt);  // axis -1 .. 1
-  void FollowMouse();
+  // Each takes the paddle's local position and gives the new one; the paddle is moved once a
+  // frame, with the same numbers as moving it at every step.
+  Vec2 SteerToPointer(Vec2 local) const;
+  Vec2 SteerWithKeys(Vec2 local, float axis, float dt) const;  // axis -1 .. 1
+  Vec2 FollowMouse(Vec2 local) const;
+  Vec2 Clamped(Vec2 local);
+  Vec2 WorldOf(Vec2 local) const;  // as GameObject::Position would be with it
+  Vec2 LocalOf(Vec2 world) const;  // as GameObject::SetPosition would set it
   void AimWithKeys(float axis, float dt);
-  void Clamp();
   void AnimateSize(Vec2 visibleScale, Vec2 colliderSize, float seconds, bool easeIn);
 
   Camera& _camera;
