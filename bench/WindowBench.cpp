@@ -7,6 +7,10 @@
 //                                         changed (as the window does); changed:0 drawn whole
 //   BM_IdleMapFrameDefaultWindow          a map frame with nothing moving: recorded, compared,
 //                                         not drawn
+//   BM_MapShineCycleDefaultWindow         the map as a returning player leaves it, a reward's
+//                                         glow breathing: one whole burst and rest of the glow,
+//                                         frame by frame at the window's pace (game_s_per_s:
+//                                         seconds of the map shown per second of processor)
 //   BM_FirstFrameDefaultWindow/warm:0|1   a returning player's launch up to the first frame
 //                                         shown (the game made, the window's renderer, the logo
 //                                         drawn), with the art cache folder empty or filled
@@ -24,6 +28,7 @@
 
 #include "engine/Log.h"
 #include "engine/render/ArtDiskCache.h"
+#include "engine/render/FramePace.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/GameApp.h"
@@ -31,6 +36,7 @@
 #include "game/level/GameEnums.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelCommands.h"
+#include "game/rewards/MapRewardButton.h"
 
 namespace {
 
@@ -148,6 +154,54 @@ void BM_IdleMapFrameDefaultWindow(benchmark::State& state) {
   std::filesystem::remove_all(save);
 }
 BENCHMARK(BM_IdleMapFrameDefaultWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_MapShineCycleDefaultWindow(benchmark::State& state) {
+  bw::Log::SetMinLevel(bw::LogLevel::Error);
+  DefaultWindow window;
+  if (!window.Get()) {
+    state.SkipWithError("no dummy video driver");
+    return;
+  }
+  const auto save = Scratch("shine");
+  bw::GameApp app(Player(save, "Start"));
+  // A returning player on level 3: the free gold's video can be watched, so its glow breathes.
+  app.Store().SetInt("newPlayer", 1);
+  app.Store().SetInt("LastLevel", 3);
+  app.Store().SetInt("CurrentLevel", 3);
+  for (const char* won : {"1", "2"}) app.Store().SetInt(won, 2);
+  app.GetEngine().LoadScene("Map");
+  auto renderer = bw::SdlRenderer::CreateForWindow(window.Get(), app.GetScreen(), app.Data());
+  bw::FramePace pace;
+  auto frame = [&] {
+    const double dt = pace.FrameSeconds(60);
+    app.GetEngine().Frame(static_cast<float>(dt));
+    app.Draw(renderer->FrameList());
+    const bool drawn = renderer->ShowFrame();
+    pace.AfterFrame(drawn, renderer->LastFrameAmbient());
+    return std::pair{dt, drawn};
+  };
+  for (double t = 0.0; t < 6.0;) t += frame().first;  // past the fade-in; every size of the glow made
+  constexpr double cycle = 2.0 * bw::MapRewardButton::ShineSwell + bw::MapRewardButton::ShineRest;
+  std::int64_t frames = 0, drawn = 0, ambient = 0;
+  for (auto _ : state) {
+    for (double t = 0.0; t < cycle;) {
+      const auto [dt, shown] = frame();
+      t += dt;
+      ++frames;
+      drawn += shown ? 1 : 0;
+      ambient += shown && renderer->LastFrameAmbient() ? 1 : 0;
+    }
+  }
+  const double cycles = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["frames_per_cycle"] = static_cast<double>(frames) / cycles;
+  state.counters["drawn_per_cycle"] = static_cast<double>(drawn) / cycles;
+  state.counters["glow_only_per_cycle"] = static_cast<double>(ambient) / cycles;
+  state.counters["game_s_per_s"] = benchmark::Counter(cycle, benchmark::Counter::kIsIterationInvariantRate);
+  renderer.reset();
+  std::filesystem::remove_all(save);
+  bw::Log::SetMinLevel(bw::LogLevel::Info);
+}
+BENCHMARK(BM_MapShineCycleDefaultWindow)->Unit(benchmark::kMillisecond);
 
 void BM_FirstFrameDefaultWindow(benchmark::State& state) {
   const bool warm = state.range(0) != 0;

@@ -8,9 +8,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
-# Built once from nothing: the common headers precompiled, and line tables only for debug
-# information (enough for a backtrace or a sanitizer's report, a fraction of the time and disk).
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWORK_PCH=ON \
+# Built once from nothing: the common headers precompiled, the sources compiled in batches (a
+# unity build), and line tables only for debug information (enough for a backtrace or a
+# sanitizer's report, a fraction of the time and disk).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKWORK_PCH=ON -DBRICKWORK_UNITY=ON \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
@@ -36,7 +37,7 @@ else
 fi
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBRICKWORK_SANITIZE=ON -DBRICKWORK_BENCH=OFF \
-  -DBRICKWORK_TOOLS=OFF -DBRICKWORK_PCH=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
+  -DBRICKWORK_TOOLS=OFF -DBRICKWORK_PCH=ON -DBRICKWORK_UNITY=ON -DCMAKE_CXX_FLAGS_DEBUG=-g1
 cmake --build build-asan -j"$jobs"
 finish_package
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

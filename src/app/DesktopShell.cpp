@@ -23,6 +23,7 @@
 #include "engine/audio/SdlAudio.h"
 #include "engine/input/Input.h"
 #include "engine/render/ArtDiskCache.h"
+#include "engine/render/FramePace.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "game/app/GameApp.h"
@@ -291,12 +292,9 @@ class FrameLoop final {
     // The frame is recorded and compared with the one on screen: only what changed is drawn
     // and shown, and a frame that looks the same is neither drawn nor shown.
     _app.Draw(_renderer.FrameList());
-    if (_renderer.ShowFrame(_events.TakeRedraw())) {
-      ++_framesShown;
-      _stillFrames = 0;
-    } else {
-      ++_stillFrames;
-    }
+    const bool drawn = _renderer.ShowFrame(_events.TakeRedraw());
+    if (drawn) ++_framesShown;
+    _pace.AfterFrame(drawn, _renderer.LastFrameAmbient());
     // The sound device and the gamepads open once the first frame is on screen: it plays
     // nothing and takes no input yet.
     if (_framesShown > 0 && !_devicesStarted) {
@@ -311,17 +309,18 @@ class FrameLoop final {
       _app.GetEngine().Quit();
     }
     // Sleep out the rest of the frame instead of spinning. A screen that has stayed still for
-    // half a second (and is not replaying a script at a fixed pace) runs fewer frames: the loop
-    // waits for input, which wakes it at once, or for the next still frame's time. A frame
-    // that changes brings the full rate back.
-    const bool still = !_scripted && _stillFrames >= StillFramesBeforeIdle;
+    // half a second, or where only an ambient loop moves (and that is not replaying a script at
+    // a fixed pace), runs fewer frames: the loop waits for input, which wakes it at once, or
+    // for the next frame's time. A frame that changes otherwise brings the full rate back.
+    const int displayRate = _app.Display().FrameRate();
+    const bool slower = !_scripted && _pace.WaitsForInput();
     const double targetFrame =
-        still ? StillFrameSeconds : 1.0 / static_cast<double>(std::max(1, _app.Display().FrameRate()));
+        slower ? _pace.FrameSeconds(displayRate) : 1.0 / static_cast<double>(std::max(1, displayRate));
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) / _frequency;
     if (spent >= targetFrame) return;
     const int ms = static_cast<int>((targetFrame - spent) * 1000.0);
-    if (still && CanWaitForEvents()) {
-      if (SDL_WaitEventTimeout(nullptr, ms) == 1) _stillFrames = 0;  // input: answer it at full rate
+    if (slower && CanWaitForEvents()) {
+      if (SDL_WaitEventTimeout(nullptr, ms) == 1) _pace.Input();  // input: answer it at full rate
     } else {
       SDL_Delay(static_cast<Uint32>(ms));
     }
@@ -359,12 +358,9 @@ class FrameLoop final {
   bool _applied = false;
   long _frames = 0;
   long _framesShown = 0;
-  // Frames in a row that looked like the one on screen; from StillFramesBeforeIdle on, a
-  // frame every StillFrameSeconds is enough (under the 0.1 s a frame may advance the game, so
-  // game time keeps pace with the clock).
-  static constexpr long StillFramesBeforeIdle = 30;
-  static constexpr double StillFrameSeconds = 1.0 / 12.0;
-  long _stillFrames = 0;
+  // The frames' pace: still and ambient frames stay under the 0.1 s a frame may advance the
+  // game, so game time keeps pace with the clock.
+  FramePace _pace;
   bool _scripted = false;  // a script's frames keep the full pace
   bool _devicesStarted = false;
   std::uint64_t _sceneLoadsDrawn = 0;

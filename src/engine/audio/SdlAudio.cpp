@@ -18,7 +18,7 @@ namespace bw {
 namespace {
 
 constexpr int Rate = 44100;
-constexpr int BufferFrames = 512;  // about 12 ms: a hit is heard within a frame
+constexpr int BufferFrames = 1024;  // about 23 ms: a hit is heard within a frame or two
 // Every sound is mono (nothing is panned), so the mix is too: decoded effects then keep the
 // files' own format instead of twice their size in stereo. SDL spreads the mix to the
 // speakers.

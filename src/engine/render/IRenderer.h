@@ -35,6 +35,9 @@ struct ImageDraw {
   float FillAmount = 1.0f;  // 0..1 of the image shown
   bool FlipX = false;
   bool FlipY = false;
+  // Part of a slow decorative loop (a reward's glow breathing): a window may show frames in
+  // which only such images changed at a lower rate. It changes no pixel.
+  bool Ambient = false;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -3,7 +3,8 @@
 // drawn, so a still screen keeps everything it shows:
 //   - an entry drawn in one frame only (a size an animation passed through, a step of a fade
 //     that changes an outline's colour) goes once it has not been drawn for PassingFrames: it
-//     is not coming back, and a popup opening makes dozens of them;
+//     is not coming back, and a popup opening makes dozens of them; unless an ambient loop
+//     draws it (it comes back);
 //   - of the rest not drawn for LeftBehindFrames (a screen left behind), the most recent
 //     IdleBudgetBytes stay, and any not drawn for IdleFrames goes.
 
@@ -34,8 +35,9 @@ void DropIdle(const std::list<std::string>& lru, std::uint64_t frame, std::uint6
     ++it;  // dropping erases the entry's place in the list
     const auto& e = find(key);
     if (e.LastFrame + std::min(passingFrames, LeftBehindFrames) >= frame) continue;  // in use
-    const bool passing = e.LastFrame == e.FirstFrame;
-    if (!passing && e.LastFrame + LeftBehindFrames >= frame) continue;  // drawn a moment ago
+    bool passing = e.LastFrame == e.FirstFrame;
+    if constexpr (requires { e.Looping; }) passing = passing && !e.Looping;  // drawn again next time round
+    if (!passing && e.LastFrame + LeftBehindFrames >= frame) continue;       // drawn a moment ago
     if (passing || e.LastFrame + IdleFrames < frame || idleBytes + e.Bytes > IdleBudgetBytes) {
       drop(key);
     } else {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -86,6 +87,33 @@ void MergeDamage(std::vector<Box>& rects) {
     rects.assign(1, all);
   }
 }
+
+// Sums up the values that shape a call's pixels on the target (as FrameDigest does for calls).
+class TargetKey {
+ public:
+  template <class T>
+  TargetKey& Add(const T& value) {
+    static_assert(sizeof(T) <= 8);
+    std::uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof(T));
+    _hash = (_hash ^ word) * 0x9E3779B97F4A7C15ull;
+    _hash ^= _hash >> 29;
+    return *this;
+  }
+  TargetKey& Add(std::string_view text) {
+    Add(text.size());
+    for (std::size_t at = 0; at < text.size(); at += 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+      Add(word);
+    }
+    return *this;
+  }
+  std::uint64_t Value() const { return _hash; }
+
+ private:
+  std::uint64_t _hash = 14695981039346656037ull;
+};
 
 SDL_Vertex Vertex(float x, float y, SDL_Color c, float u = 0.0f, float v = 0.0f) {
   SDL_Vertex vx;
@@ -391,17 +419,19 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   if (_clipEmpty) return;
   ImageSpot spot;
   if (!PlaceImage(draw, spot)) return;
-  SDL_Texture* texture = ImageTexture(draw, spot);
+  SDL_Texture* texture = ImageTexture(draw, spot, false);
   if (!texture) return;
   BlitImage(draw, spot, texture);
 }
 
-SDL_Texture* SdlRenderer::ImageTexture(const ImageDraw& draw, ImageSpot& spot) {
+SDL_Texture* SdlRenderer::ImageTexture(const ImageDraw& draw, ImageSpot& spot, bool looping) {
   const long long bytes = 4LL * spot.W * spot.H;
   spot.Strips = bytes >= FlatStripsFromBytes && spot.H > 2 * FlatStripRows && !spot.Rotated &&
                 (draw.Fill == FillMethod::None || Clamp01(draw.FillAmount) >= 1.0f) && _textures->IsFlat(draw.Image);
-  return spot.Strips ? _textures->GetExact(draw.Image, spot.W, FlatStripRows)
-                     : _textures->Get(draw.Image, spot.W, spot.H);
+  if (spot.Strips) return _textures->GetExact(draw.Image, spot.W, FlatStripRows);
+  // An ambient loop passes through the same few sizes again and again: each is made once and
+  // kept, instead of being scaled from another size every time it swells.
+  return looping ? _textures->GetLooping(draw.Image, spot.W, spot.H) : _textures->Get(draw.Image, spot.W, spot.H);
 }
 
 void SdlRenderer::BlitImage(const ImageDraw& draw, const ImageSpot& spot, SDL_Texture* texture) {
@@ -681,7 +711,7 @@ void SdlRenderer::Resolve(const DrawList& list, std::vector<Resolved>& out) {
       }
       case DrawList::Command::Kind::Image: {
         if (!PlaceImage(c.Image, r.Image)) continue;
-        r.Texture = ImageTexture(c.Image, r.Image);
+        r.Texture = ImageTexture(c.Image, r.Image, c.Image.Ambient);
         if (!r.Texture) continue;
         SDL_QueryTexture(r.Texture, nullptr, nullptr, &r.TextureW, &r.TextureH);
         reach = r.Image.Reach;
@@ -696,44 +726,65 @@ void SdlRenderer::Resolve(const DrawList& list, std::vector<Resolved>& out) {
     reach = Intersect(reach, _view.Box);
     if (c.Clipped) reach = Intersect(reach, ClipToTarget(c.Clip));
     r.Reach = reach.Empty() ? PixelBox{} : reach;
+    if (r.Reach.Empty()) continue;  // draws nothing: key 0
+    TargetKey key;
+    key.Add(c.What);
+    if (c.Clipped) {
+      const PixelBox clip = ClipToTarget(c.Clip);
+      key.Add(clip.X0).Add(clip.Y0).Add(clip.X1).Add(clip.Y1);
+    }
+    if (c.What == DrawList::Command::Kind::Image) {
+      // What BlitImage uses: the whole-pixel spot, the texture's size, the tint in bytes,
+      // the fill, flips and turn.
+      const ImageDraw& d = c.Image;
+      const ImageSpot& spot = r.Image;
+      const SDL_Color tint = sdl::ToSdl(d.Tint);
+      key.Add(std::string_view(d.Image)).Add(spot.X0).Add(spot.Y0).Add(spot.W).Add(spot.H);
+      key.Add(r.TextureW).Add(r.TextureH).Add(tint);
+      key.Add(d.Fill).Add(d.Origin).Add(d.FlipX).Add(d.FlipY).Add(spot.Rotated);
+      if (d.Fill != FillMethod::None) key.Add(Clamp01(d.FillAmount));
+      if (spot.Rotated || d.Fill == FillMethod::Radial360)
+        key.Add(d.Rotation).Add(d.Pivot.x).Add(d.Pivot.y).Add(spot.PivotX).Add(spot.PivotY);
+    } else {
+      // The call itself, and for text the block it was drawn from and its size.
+      key.Add(c.Key).Add(r.Text.Block).Add(r.Text.W).Add(r.Text.H);
+    }
+    r.Key = key.Value();
   }
 }
 
-void SdlRenderer::Damage(std::vector<PixelBox>& out) const {
-  const DrawList& was = *_shown;
-  const DrawList& now = *_frame;
-  auto add = [&out](const PixelBox& b) {
-    if (!b.Empty()) out.push_back(b);
+bool SdlRenderer::Damage(std::vector<PixelBox>& out) const {
+  const std::vector<Resolved>& was = _shownResolved;
+  const std::vector<Resolved>& now = _frameResolved;
+  bool ambient = true;
+  auto add = [&](const DrawList& list, std::size_t at, const Resolved& r) {
+    if (r.Reach.Empty()) return;
+    out.push_back(r.Reach);
+    const DrawList::Command& c = list[at];
+    ambient = ambient && c.What == DrawList::Command::Kind::Image && c.Image.Ambient;
   };
-  // Calls matched in order (equal keys) look the same on both frames; every pixel that no
-  // unmatched call covers is then the same as on screen. Art drawn from another size while
-  // it animated counts as changed once its own size is there.
-  auto matched = [&](std::size_t i, std::size_t j) {
-    const Resolved& a = _shownResolved[i];
-    const Resolved& b = _frameResolved[j];
-    if (a.TextureW != b.TextureW || a.TextureH != b.TextureH || a.Text.Block != b.Text.Block || a.Text.W != b.Text.W ||
-        a.Text.H != b.Text.H) {
-      add(a.Reach);
-      add(b.Reach);
-    }
-  };
+  // Calls matched in order (equal keys on the target) look the same on both frames; every
+  // pixel that no unmatched call covers is then the same as on screen. Art drawn from another
+  // size while it animated counts as changed once its own size is there (the texture's size
+  // is in the key).
   std::size_t i = 0;
-  for (std::size_t j = 0; j < now.Size(); ++j) {
-    if (i < was.Size() && was[i].Key == now[j].Key) {
-      matched(i++, j);
+  for (std::size_t j = 0; j < now.size(); ++j) {
+    if (i < was.size() && was[i].Key == now[j].Key) {
+      ++i;
       continue;
     }
     std::size_t k = i + 1;
-    const std::size_t end = std::min(was.Size(), i + 1 + LookAhead);
+    const std::size_t end = std::min(was.size(), i + 1 + LookAhead);
     while (k < end && was[k].Key != now[j].Key) ++k;
     if (k < end) {  // the calls in between went away
-      for (; i < k; ++i) add(_shownResolved[i].Reach);
-      matched(i++, j);
+      for (; i < k; ++i) add(*_shown, i, was[i]);
+      ++i;
     } else {  // a new call, or one that changed
-      add(_frameResolved[j].Reach);
+      add(*_frame, j, now[j]);
     }
   }
-  for (; i < was.Size(); ++i) add(_shownResolved[i].Reach);
+  for (; i < was.size(); ++i) add(*_shown, i, was[i]);
+  return ambient;
 }
 
 void SdlRenderer::Replay(const DrawList& list, std::size_t i, const Resolved& r) {
@@ -782,6 +833,7 @@ void SdlRenderer::FillBars() {
 
 bool SdlRenderer::ShowFrame(bool everything) {
   _lastDrawnPixels = 0;
+  _lastAmbient = false;
   UpdateView();
   // Another art variant draws other pixels for the same calls.
   const bool sameView = _shownValid && _view == _shownView && _resources.Generation() == _shownGeneration;
@@ -803,12 +855,15 @@ bool SdlRenderer::ShowFrame(bool everything) {
   // buffer, the window asked for it); else only where the frames differ.
   const bool whole = everything || !sameView || !_keepsPixels;
   _damaged.clear();
-  if (whole) {
+  if (everything || !sameView) {
     _damaged.push_back(_view.Box);
   } else {
-    Damage(_damaged);
+    // Calls that moved by less than a target pixel draw nothing new.
+    _lastAmbient = Damage(_damaged);
+    if (!_keepsPixels && !_damaged.empty()) _damaged.assign(1, _view.Box);
     MergeDamage(_damaged);
   }
+  if (_damaged.empty()) _lastAmbient = false;
 
   if (!_damaged.empty()) {
     if (whole) FillBars();

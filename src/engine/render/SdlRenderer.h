@@ -72,6 +72,9 @@ class SdlRenderer final : public IRenderer {
   bool ShowFrame(bool everything = false);
   // Target pixels the last ShowFrame drew (the whole window when it drew everything).
   std::int64_t LastDrawnPixels() const { return _lastDrawnPixels; }
+  // The last ShowFrame drew only because ambient images changed (ImageDraw::Ambient): the
+  // rest of the frame looked as on screen.
+  bool LastFrameAmbient() const { return _lastAmbient; }
 
   // Waits for the display's refresh on Present (a window's renderer); false when it cannot.
   bool SetVSync(bool on);
@@ -138,6 +141,9 @@ class SdlRenderer final : public IRenderer {
   };
   // What a recorded call resolved to when its frame was drawn.
   struct Resolved {
+    // Sums up what it draws on the target: equal keys draw equal pixels, also for calls that
+    // differ by less than a target pixel (device pixels are finer than a smaller window's).
+    std::uint64_t Key = 0;
     PixelBox Reach;  // clipped; empty when it shows nowhere
     SDL_Texture* Texture = nullptr;
     int TextureW = 0, TextureH = 0;
@@ -158,7 +164,8 @@ class SdlRenderer final : public IRenderer {
   // large upright area (a popup's dim over the whole screen) comes as a strip of its width and
   // FlatStripRows rows, laid down the area: every row of the area is blended exactly as from
   // a raster of its whole size (whatever part of it is drawn again), without holding one.
-  SDL_Texture* ImageTexture(const ImageDraw& draw, ImageSpot& spot);
+  // looping: an ambient loop's art, each size kept (TextureCache::GetLooping).
+  SDL_Texture* ImageTexture(const ImageDraw& draw, ImageSpot& spot, bool looping);
   static constexpr int FlatStripRows = 32;
   static constexpr long long FlatStripsFromBytes = 512 << 10;  // smaller areas: one raster as any art
   bool PlaceText(std::string_view utf8, const RectF& box, const TextStyle& style, TextSpot& spot);
@@ -168,7 +175,9 @@ class SdlRenderer final : public IRenderer {
   void DrawRadial(SDL_Texture* texture, const ImageDraw& draw, const ImageSpot& spot, float amount);
   SDL_Texture* Disc(int diameterPx);  // a white, smooth-edged disc; null when it cannot be made
   void Resolve(const DrawList& list, std::vector<Resolved>& out);
-  void Damage(std::vector<PixelBox>& out) const;  // where the recorded frame differs from the shown one
+  // Where the recorded frame differs from the shown one; false when some call that differs is
+  // not an ambient image.
+  bool Damage(std::vector<PixelBox>& out) const;
   void Replay(const DrawList& list, std::size_t i, const Resolved& r);
   void FillBars();                               // the letterbox bars around the screen, when there are any
   PixelBox LetterboxInOutput() const;            // output pixels
@@ -206,6 +215,7 @@ class SdlRenderer final : public IRenderer {
   PixelBox _damage;  // the part being drawn again while replaying
   std::vector<PixelBox> _damaged;
   std::int64_t _lastDrawnPixels = 0;
+  bool _lastAmbient = false;
 };
 
 }  // namespace bw

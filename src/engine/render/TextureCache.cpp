@@ -471,6 +471,13 @@ SDL_Texture* TextureCache::GetExact(std::string_view relPath, int widthPx, int h
   return Make(*source, key, relPath, widthPx, heightPx);
 }
 
+SDL_Texture* TextureCache::GetLooping(std::string_view relPath, int widthPx, int heightPx) {
+  SDL_Texture* texture = GetExact(relPath, widthPx, heightPx);
+  if (texture)
+    if (auto it = _entries.find(KeyOf(relPath, widthPx, heightPx)); it != _entries.end()) it->second.Looping = true;
+  return texture;
+}
+
 SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::string_view relPath, int w, int h) {
   if (w > _maxSide || h > _maxSide) {
     if (!source.LoggedTooLarge)
@@ -545,12 +552,14 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
 // Before a texture is made: what is not coming back goes, so the two are not held at once.
 void TextureCache::MakeRoom(Source& source, std::string_view relPath, std::size_t bytes) {
   if (_earlierSizesGo) {
-    // The image's other large sizes not drawn in this frame. Small ones stay: an animation
-    // that holds each size for a while (a glow swelling) comes back to them.
+    // The image's other large sizes not drawn in this frame. Small ones stay (an animation
+    // that holds each size for a while comes back to them), and so do an ambient loop's.
     const std::vector<std::pair<int, int>> sizes = source.Sizes;  // Remove edits the list
     for (const auto& [w, h] : sizes) {
       auto it = _entries.find(KeyOf(relPath, w, h));
-      if (it != _entries.end() && it->second.LastFrame != _frame && it->second.Bytes >= LargeBytes) Remove(it);
+      if (it != _entries.end() && it->second.LastFrame != _frame && !it->second.Looping &&
+          it->second.Bytes >= LargeBytes)
+        Remove(it);
     }
   }
   if (_leaving && _frame > _leftAt + LeftBehindFrames) _leaving = false;  // the idle rules have them now

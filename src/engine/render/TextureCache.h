@@ -78,6 +78,9 @@ class TextureCache final {
   // corners or stroke covering its whole viewBox with a plain fill (the popups' dim). Any
   // part of its raster then has the same pixels as any other part of that width.
   bool IsFlat(std::string_view relPath);
+  // As GetExact, for art an ambient loop draws (a glow breathing): it passes through the same
+  // sizes each time round, so a size drawn in one frame is kept like art drawn in many.
+  SDL_Texture* GetLooping(std::string_view relPath, int widthPx, int heightPx);
 
   // The renderer calls this once per frame (frames tell a steady size from an animated one).
   // Textures left undrawn long enough (see above) are dropped here.
@@ -128,6 +131,7 @@ class TextureCache final {
     int W = 0, H = 0;
     std::uint64_t FirstFrame = 0;  // the frame it was made in
     std::uint64_t LastFrame = 0;   // the last frame it was asked for
+    bool Looping = false;          // a size an ambient loop passes through each time round
     std::list<std::string>::iterator Lru;
   };
   struct SizeSeen {

@@ -157,6 +157,7 @@ void UiImage::DrawUi(IRenderer& renderer, const UiPose& pose, float groupAlpha) 
   draw.Fill = FillMethod;
   draw.Origin = FillOrigin;
   draw.FillAmount = Clamp01(FillAmount);
+  draw.Ambient = Ambient;
   renderer.DrawImage(draw);
 }
 

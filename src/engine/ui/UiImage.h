@@ -27,6 +27,9 @@ class UiImage final : public Component, public IUiGraphic {
   float FillAmount = 1.0f;      // 0..1 of the image shown
   bool PreserveAspect = false;  // fit the image's own aspect inside the rect, centred
   bool RaycastTarget = true;    // pointer events stop here (set false for decoration)
+  // A slow decorative loop moves it (a reward's glow breathing): a window may show frames in
+  // which only such images changed at a lower rate (ImageDraw::Ambient).
+  bool Ambient = false;
 
   // Set by the button or toggle that shows its state with this image; leave them alone.
   bw::Color StateTint{1, 1, 1, 1};  // multiplies Color

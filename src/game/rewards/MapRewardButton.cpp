@@ -28,7 +28,8 @@ MapRewardButton MapRewardButton::Create(Engine& engine, GameObject& parent, cons
   constexpr float picture = PictureSize;
   UiRect& shine =
       UiKit::AddRect(engine, name + "Shine", rect.Object()).PlaceFromTopLeft(-40, -40, {ShineSize, ShineSize});
-  UiKit::AddImage(shine.Object(), "art/ui/glow.svg", false);
+  // Its swell is an ambient loop: the window shows it at a lower frame rate.
+  UiKit::AddImage(shine.Object(), "art/ui/glow.svg", false).Ambient = true;
   // A ready reward breathes in bursts, a swell and back then a rest, so the map between them
   // is still (and costs next to nothing to show) instead of redrawing the glow all the time.
   // The glow grows a whole screen pixel at a time: frames in between look the same and are

@@ -240,6 +240,82 @@ TEST_F(WindowRendererTest, ArtAndTextScalingInAreDrawnFromTheNearestSizeUntilThe
   EXPECT_FALSE(opening.ShowFrame()) << "and then stays as it is";
 }
 
+// A reward button whose glow swells and settles a device pixel at a time, as the map's do: a
+// backdrop and a pill under the glow, a picture and a label over it.
+void DrawGlowingButton(IRenderer& r, float glowSide, const std::string& label) {
+  r.Clear(Black);
+  ImageDraw d;
+  d.Image = "art/t/square.svg";
+  d.Dst = {0, 0, 540, 960};
+  d.Tint = Color{0.15f, 0.12f, 0.35f, 1.0f};
+  r.DrawImage(d);
+  d.Image = "art/t/halves.svg";
+  d.Dst = {60, 170, 400, 60};
+  d.Tint = Color{1, 1, 1, 0.8f};
+  r.DrawImage(d);
+  ImageDraw glow;
+  glow.Image = "art/t/glow.svg";
+  glow.Dst = {100.0f - glowSide * 0.5f, 200.0f - glowSide * 0.5f, glowSide, glowSide};
+  glow.Ambient = true;
+  r.DrawImage(glow);
+  d.Image = "art/t/inset.svg";
+  d.Dst = {70, 170, 60, 60};
+  d.Tint = Color{1, 1, 1, 1};
+  r.DrawImage(d);
+  TextStyle style;
+  style.SizePx = 36;
+  style.OutlinePx = 3;
+  r.DrawText(label, {140, 170, 300, 60}, style);
+}
+
+TEST_F(WindowRendererTest, AnAmbientGlowIsDrawnWhereItsWindowPixelsChangeAndIsToldApart) {
+  data.Write("art/t/glow.svg",
+             R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><defs><radialGradient id="g">)svg"
+             R"svg(<stop offset="0%" stop-color="#ffd84a" stop-opacity="0.9"/><stop offset="100%")svg"
+             R"svg( stop-color="#ffd84a" stop-opacity="0"/></radialGradient></defs>)svg"
+             R"svg(<circle cx="50" cy="50" r="50" fill="url(#g)"/></svg>)svg");
+  const Screen screen{540, 960, 200};
+  SdlRenderer& changed = Open(270, 480, screen);  // a window pixel is two device pixels
+  SdlRenderer& whole = Open(270, 480, screen);
+  std::vector<float> burst;  // swells from 100 to 128 device pixels and settles, a pixel a step
+  for (int side = 100; side < 128; ++side) burst.push_back(static_cast<float>(side));
+  for (int side = 128; side > 100; --side) burst.push_back(static_cast<float>(side));
+  DrawGlowingButton(changed.FrameList(), 100.0f, "Free Gold");
+  ASSERT_TRUE(changed.ShowFrame());
+  std::uint64_t madeAfterFirstBurst = 0;
+  for (int round = 0; round < 2; ++round) {
+    int drawn = 0;
+    for (float side : burst) {
+      SCOPED_TRACE(std::to_string(round) + ": " + std::to_string(side));
+      DrawGlowingButton(changed.FrameList(), side, "Free Gold");
+      if (changed.ShowFrame()) {
+        ++drawn;
+        EXPECT_TRUE(changed.LastFrameAmbient());
+        EXPECT_LT(changed.LastDrawnPixels(), std::int64_t{270} * 480 / 10);
+      }
+      DrawGlowingButton(whole.FrameList(), side, "Free Gold");
+      whole.ShowFrame(true);
+      EXPECT_TRUE(changed.ReadFrame() == whole.ReadFrame());
+    }
+    // A size the window shows alike for two device sizes is drawn once.
+    EXPECT_GE(drawn, static_cast<int>(burst.size()) / 2 - 2);
+    EXPECT_LE(drawn, static_cast<int>(burst.size()) / 2 + 2);
+    if (round == 0) madeAfterFirstBurst = changed.Textures().Rasterisations();
+  }
+  EXPECT_EQ(changed.Textures().Rasterisations(), madeAfterFirstBurst) << "each size of the glow is made once";
+
+  // Anything else that changes is not ambient, with the glow or without it.
+  DrawGlowingButton(changed.FrameList(), 100.0f, "Free Gold 1/3");
+  EXPECT_TRUE(changed.ShowFrame());
+  EXPECT_FALSE(changed.LastFrameAmbient());
+  DrawGlowingButton(changed.FrameList(), 110.0f, "Free Gold 2/3");
+  EXPECT_TRUE(changed.ShowFrame());
+  EXPECT_FALSE(changed.LastFrameAmbient());
+  DrawGlowingButton(changed.FrameList(), 110.0f, "Free Gold 2/3");
+  EXPECT_FALSE(changed.ShowFrame());
+  EXPECT_FALSE(changed.LastFrameAmbient());
+}
+
 TEST_F(WindowRendererTest, AnotherArtVariantRedrawsTheFrameWhole) {
   // The same calls draw other pixels once the player picks another art variant.
   data.Write("art/variants/bold/t/halves.svg", InsetSvg);
