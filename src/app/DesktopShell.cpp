@@ -308,6 +308,10 @@ class FrameLoop final {
       std::fflush(stdout);
       _app.GetEngine().Quit();
     }
+    if (_framesShown > 0 && !_firstFrameWritten) {
+      _firstFrameWritten = true;
+      _app.FirstFrameShown();  // the session counter, held back for this frame
+    }
     // Sleep out the rest of the frame instead of spinning. A screen that has stayed still for
     // half a second, or where only an ambient loop moves (and that is not replaying a script at
     // a fixed pace), runs fewer frames: the loop waits for input, which wakes it at once, or
@@ -364,6 +368,7 @@ class FrameLoop final {
   bool _scripted = false;  // a script's frames keep the full pace
   bool _devicesStarted = false;
   std::uint64_t _sceneLoadsDrawn = 0;
+  bool _firstFrameWritten = false;
   bool _vsync = true;
   SleepTimeout _sleep = SleepTimeout::SystemSetting;
 };
@@ -414,6 +419,7 @@ int RunDesktop(const CommandLine& options) {
     appOptions.DesktopNotifications = true;
     appOptions.DesktopStorePage = true;
     appOptions.Gamepads = true;
+    appOptions.SessionWritesAfterFirstFrame = true;
     GameApp app(std::move(appOptions));
     // Art rasterised for the window, and the first frame's text, are kept in the cache folder:
     // later starts read them back.

@@ -28,10 +28,10 @@ namespace {
 
 constexpr char ArtMagic[8] = {'B', 'W', 'A', 'R', 'T', 'P', 'X', '1'};
 constexpr char TextMagic[8] = {'B', 'W', 'T', 'E', 'X', 'T', 'P', '1'};  // then the block's two layout figures
-constexpr std::uint32_t MaxSide = 16384;
+constexpr std::uint32_t MaxCachedSide = 16384;
 
 // A file's pages behind a surface read back (its userdata).
-struct Mapping {
+struct CachedPagesMapping {
   void* Address;
   std::size_t Length;
 };
@@ -164,7 +164,8 @@ SDL_Surface* ArtDiskCache::Read(const std::filesystem::path& file, const char (&
   if (std::memcmp(header.Magic, magic, sizeof ArtMagic) != 0 || header.Key != key)
     return refuse();       // from another version, or not ours: written again when rasterised
   if (w <= 0 && h <= 0) {  // any size: the file's (text)
-    if (header.Width == 0 || header.Height == 0 || header.Width > MaxSide || header.Height > MaxSide) return refuse();
+    if (header.Width == 0 || header.Height == 0 || header.Width > MaxCachedSide || header.Height > MaxCachedSide)
+      return refuse();
     w = static_cast<int>(header.Width);
     h = static_cast<int>(header.Height);
   } else if (header.Width != static_cast<std::uint32_t>(w) || header.Height != static_cast<std::uint32_t>(h)) {
@@ -178,7 +179,7 @@ SDL_Surface* ArtDiskCache::Read(const std::filesystem::path& file, const char (&
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<unsigned char*>(map) + before, w, h, 32, w * 4,
                                                       SDL_PIXELFORMAT_ARGB8888);
   if (!s) return refuse();
-  s->userdata = new Mapping{map, size};
+  s->userdata = new CachedPagesMapping{map, size};
   std::error_code ec;
   std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now(), ec);  // used: kept longest
   ++_loads;
@@ -187,7 +188,7 @@ SDL_Surface* ArtDiskCache::Read(const std::filesystem::path& file, const char (&
 
 void ArtDiskCache::Release(SDL_Surface* pixels) {
   if (!pixels) return;
-  auto* mapping = static_cast<Mapping*>(pixels->userdata);
+  auto* mapping = static_cast<CachedPagesMapping*>(pixels->userdata);
   SDL_FreeSurface(pixels);
   if (!mapping) return;
   ::munmap(mapping->Address, mapping->Length);
@@ -197,7 +198,7 @@ void ArtDiskCache::Release(SDL_Surface* pixels) {
 void ArtDiskCache::Write(const std::filesystem::path& file, const char (&magic)[8], std::uint64_t key,
                          SDL_Surface* pixels, std::span<const float> layout) {
   if (_broken || !pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888 || pixels->w <= 0 || pixels->h <= 0 ||
-      pixels->w > static_cast<int>(MaxSide) || pixels->h > static_cast<int>(MaxSide))
+      pixels->w > static_cast<int>(MaxCachedSide) || pixels->h > static_cast<int>(MaxCachedSide))
     return;
   const int w = pixels->w, h = pixels->h;
   const std::size_t bytes =

@@ -10,7 +10,7 @@
 namespace bw {
 namespace {
 
-std::unique_ptr<ImageLibrary> Open() {
+std::unique_ptr<ImageLibrary> OpenImageLibrary() {
   void* handle = nullptr;
   for (const char* name : {"libSDL2_image-2.0.so.0", "libSDL2_image.so"})
     if ((handle = SDL_LoadObject(name))) break;
@@ -38,7 +38,7 @@ std::unique_ptr<ImageLibrary> Open() {
 }  // namespace
 
 const ImageLibrary* ImageLibrary::Get() {
-  static const std::unique_ptr<ImageLibrary> library = Open();
+  static const std::unique_ptr<ImageLibrary> library = OpenImageLibrary();
   return library.get();
 }
 

@@ -10,7 +10,7 @@
 namespace bw {
 namespace {
 
-std::unique_ptr<TtfLibrary> Open() {
+std::unique_ptr<TtfLibrary> OpenTtfLibrary() {
   void* handle = nullptr;
   for (const char* name : {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"})
     if ((handle = SDL_LoadObject(name))) break;
@@ -42,7 +42,7 @@ std::unique_ptr<TtfLibrary> Open() {
 }  // namespace
 
 const TtfLibrary* TtfLibrary::Get() {
-  static const std::unique_ptr<TtfLibrary> library = Open();
+  static const std::unique_ptr<TtfLibrary> library = OpenTtfLibrary();
   return library.get();
 }
 

@@ -199,7 +199,8 @@ GameApp::GameApp(GameAppOptions options)
   // The advert facade, kept across scenes. It is made once the first screen is built: the
   // start screen's logo shows only while there is none yet (the first start of a run).
   AdsManager::Create(*_engine, *_adNetwork, ReadAdsAppKey(*_resources));
-  AnalyticsManager::Create(*_engine);  // kept across scenes too; its first frame starts the session
+  // Kept across scenes too; its first frame starts the session.
+  AnalyticsManager::Create(*_engine).HoldSessionWrites(options.SessionWritesAfterFirstFrame);
 }
 
 GameApp::~GameApp() {
@@ -225,6 +226,10 @@ SdlGamepads* GameApp::Gamepads() {
 
 void GameApp::PollGamepads() {
   if (_gamepads) _gamepads->Poll(*_input);
+}
+
+void GameApp::FirstFrameShown() {
+  if (AnalyticsManager* analytics = AnalyticsManager::Instance()) analytics->WriteHeldSession();
 }
 
 void GameApp::StartDevices() {

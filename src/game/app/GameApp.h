@@ -71,6 +71,11 @@ struct GameAppOptions {
   // Open the gamepads plugged in now and later (the window; from StartDevices on). Headless
   // runs start them only when a script uses a (virtual) pad.
   bool Gamepads = false;
+  // The session counter (and a first run's installation id) reach the protected store once the
+  // first frame is shown (FirstFrameShown) instead of in the first frame: their disk syncs
+  // (three, 1 to 10 ms of waiting) are then no part of the wait for it. The window's choice;
+  // headless runs write them at once.
+  bool SessionWritesAfterFirstFrame = false;
   // Live operations: where the remote configuration and the analytics collector are (empty
   // optional: data/settings.json decides; an empty text: none), and the certificate
   // authorities the HTTP client trusts (empty: the system's).
@@ -104,6 +109,8 @@ class GameApp final {
   // window calls it when its first frame is shown, which needs neither. What the game asked
   // of its audio before is handed over.
   void StartDevices();
+  // The window's first frame is on screen: what waited for it is written (above).
+  void FirstFrameShown();
   LocalNotifications& Notifications() { return *_notifications; }
   // What the game asks of the display (frame rate, vertical sync, sleep); the window applies it.
   DisplaySettings& Display() { return _display; }

@@ -70,8 +70,13 @@ void AnalyticsManager::SetShareUsageData(bool on) {
 // ---- sessions ----------------------------------------------------------------------------------
 
 void AnalyticsManager::Init() {
-  if (!_protected.HasKey("UDID")) _protected.SetString("UDID", NewGuid());
-  _udid = _protected.GetString("UDID");
+  if (_protected.HasKey("UDID")) {
+    _udid = _protected.GetString("UDID");
+  } else {
+    _udid = NewGuid();
+    _udidHeld = true;
+    if (!_holdWrites) WriteHeldSession();
+  }
   _sink.SetUserId(_udid);
   _sink.SetSending(Sharing());
   InitProperties();
@@ -81,11 +86,23 @@ void AnalyticsManager::Init() {
 
 void AnalyticsManager::InitProperties() {
   _sessionNumber = _protected.GetInt("session", 0) + 1;
-  _protected.SetInt("session", _sessionNumber);
+  _sessionHeld = true;
+  if (!_holdWrites) WriteHeldSession();
   const int last = PlayerProgress(_store).LastLevel();
   _levelStart = last == 0 ? 1 : last;
   _timeStartApp = RealTime();
   _totalPauseTime = 0.0;
+}
+
+void AnalyticsManager::WriteHeldSession() {
+  _holdWrites = false;
+  if (_udidHeld) _protected.SetString("UDID", _udid);
+  if (_sessionHeld) _protected.SetInt("session", _sessionNumber);
+  _udidHeld = _sessionHeld = false;
+}
+
+void AnalyticsManager::OnDestroyed() {
+  if (!_copy) WriteHeldSession();
 }
 
 void AnalyticsManager::SendSessionStart() { SendEvent("start_session"); }

@@ -69,6 +69,13 @@ class AnalyticsManager final : public Component, public Singleton<AnalyticsManag
   void SetShareUsageData(bool on);
 
   int SessionNumber() const { return _sessionNumber; }
+  // With `held`, the session counter and a new installation id are written by
+  // WriteHeldSession (the window: once its first frame is shown) rather than when the session
+  // starts; what is still held when the game closes is written then. The values count from
+  // the start either way. Nothing reads them from the store before the special offers'
+  // delay (SpecialOfferService).
+  void HoldSessionWrites(bool held) { _holdWrites = held; }
+  void WriteHeldSession();
   const std::string& Udid() const { return _udid; }
 
   using Dependencies = Deps<AnalyticsSink, IKeyValueStore, ProtectedStore, GameStateController>;
@@ -80,6 +87,7 @@ class AnalyticsManager final : public Component, public Singleton<AnalyticsManag
   void OnCreated() override;
   void OnStart() override;
   void OnApplicationPause(bool paused) override;
+  void OnDestroyed() override;
 
  private:
   void Init();
@@ -103,6 +111,8 @@ class AnalyticsManager final : public Component, public Singleton<AnalyticsManag
 
   int _sessionNumber = 0;
   std::string _udid;
+  bool _holdWrites = false;
+  bool _udidHeld = false, _sessionHeld = false;  // not written yet
   int _levelStart = 0;
   IDeviceClock::TimePoint _timeoutOfTheGame{};
   double _pauseTime = 0.0;

@@ -127,13 +127,19 @@ TEST_F(WindowRendererTest, AResizedWindowDrawsTheSameFrameAtItsNewSizeAndPlace) 
 // A screen that changes a little from frame to frame: a backdrop, a still board, a sprite
 // that moves, one that turns, a text counting up, a scrolled clip, sparks coming and going, a
 // brick that breaks, a fading cover and a filling bar.
-void DrawScene(IRenderer& r, int n) {
+// The frame's clear and a dark backdrop over the whole 540x960 screen.
+void DrawBackdrop(IRenderer& r) {
   r.Clear(Black);
   ImageDraw d;
   d.Image = "art/t/square.svg";
   d.Dst = {0, 0, 540, 960};
   d.Tint = Color{0.15f, 0.12f, 0.35f, 1.0f};
   r.DrawImage(d);
+}
+
+void DrawScene(IRenderer& r, int n) {
+  DrawBackdrop(r);
+  ImageDraw d;
   d.Tint = Color{1, 1, 1, 1};
   for (int i = 0; i < 12; ++i) {
     if (i == 3 && n >= 5) continue;  // broken
@@ -243,12 +249,8 @@ TEST_F(WindowRendererTest, ArtAndTextScalingInAreDrawnFromTheNearestSizeUntilThe
 // A reward button whose glow swells and settles a device pixel at a time, as the map's do: a
 // backdrop and a pill under the glow, a picture and a label over it.
 void DrawGlowingButton(IRenderer& r, float glowSide, const std::string& label) {
-  r.Clear(Black);
+  DrawBackdrop(r);
   ImageDraw d;
-  d.Image = "art/t/square.svg";
-  d.Dst = {0, 0, 540, 960};
-  d.Tint = Color{0.15f, 0.12f, 0.35f, 1.0f};
-  r.DrawImage(d);
   d.Image = "art/t/halves.svg";
   d.Dst = {60, 170, 400, 60};
   d.Tint = Color{1, 1, 1, 0.8f};

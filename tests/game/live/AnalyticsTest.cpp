@@ -68,6 +68,32 @@ TEST_F(AnalyticsTest, FirstStartStoresTheInstallationAndOpensSessionOne) {
   EXPECT_EQ(Last().Params["session_number"], 2);
 }
 
+TEST_F(AnalyticsTest, AWindowStoresTheSessionOnceItsFirstFrameIsShownOrWhenItCloses) {
+  GameAppOptions window;
+  window.SessionWritesAfterFirstFrame = true;
+  GameApp& app = run.Launch(window, "Map");
+  run.Frame();  // the session starts in the first frame, which is not on screen yet
+  EXPECT_EQ(Analytics().SessionNumber(), 1);
+  EXPECT_EQ(Last().Params["session_number"], 1);
+  EXPECT_EQ(Last().Params["UDID"], Analytics().Udid());
+  EXPECT_FALSE(app.Protected().HasKey("UDID"));
+  EXPECT_FALSE(app.Protected().HasKey("session"));
+  app.FirstFrameShown();
+  EXPECT_EQ(app.Protected().GetString("UDID"), Analytics().Udid());
+  EXPECT_EQ(app.Protected().GetInt("session"), 1);
+  const std::string udid = Analytics().Udid();
+
+  // A window closed before its first frame was shown still counts its session.
+  run.Launch(window, "Map");
+  run.Frame();
+  EXPECT_EQ(Analytics().SessionNumber(), 2);
+  GameApp& next = run.Launch({}, "Map");
+  EXPECT_EQ(next.Protected().GetInt("session"), 2);
+  EXPECT_EQ(next.Protected().GetString("UDID"), udid);
+  run.Frames(0.1f);
+  EXPECT_EQ(Last().Params["session_number"], 3);
+}
+
 TEST_F(AnalyticsTest, AbsencesEndSessionsAndLongOnesStartNewOnes) {
   Launch();
   run.RealClock.Advance(100.0);  // 100 s of play
