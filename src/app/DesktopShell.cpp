@@ -284,6 +284,11 @@ class FrameLoop final {
       _app.Notifications().Deliver();
       _nextReminderCheck = _frameStart + static_cast<Uint64>(_frequency * 30.0);
     }
+    // Another scene: its art and text take the place of the last one's as they are made.
+    if (const std::uint64_t loads = _app.GetEngine().SceneLoads(); loads != _sceneLoadsDrawn) {
+      _sceneLoadsDrawn = loads;
+      _renderer.LeaveScreen();
+    }
     // The frame is recorded and compared with the one on screen: only what changed is drawn
     // and shown, and a frame that looks the same is neither drawn nor shown.
     _app.Draw(_renderer.FrameList());
@@ -362,6 +367,7 @@ class FrameLoop final {
   FramePace _pace;
   bool _scripted = false;  // a script's frames keep the full pace
   bool _devicesStarted = false;
+  std::uint64_t _sceneLoadsDrawn = 0;
   bool _firstFrameWritten = false;
   bool _vsync = true;
   SleepTimeout _sleep = SleepTimeout::SystemSetting;

@@ -70,6 +70,7 @@ Scene& Engine::CurrentScene() { return *_scene; }
 void Engine::DoLoadScene(const std::string& name) {
   _hasPendingScene = false;
   _pendingScene.clear();
+  ++_sceneLoads;
   const bool wasInFrame = _inFrame;
   _inFrame = true;
   for (auto& o : _objects)

@@ -59,6 +59,7 @@ class Engine final {
   bool LoadScene(std::string name);
   Scene& CurrentScene();  // there is always one (an empty scene "" before the first load)
   const std::string& PendingSceneLoad() const { return _pendingScene; }
+  std::uint64_t SceneLoads() const { return _sceneLoads; }  // scenes loaded so far
 
   // Objects.
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -129,6 +130,7 @@ class Engine final {
   std::map<std::string, SceneBuilder, std::less<>> _sceneBuilders;
   std::string _pendingScene;
   bool _hasPendingScene = false;
+  std::uint64_t _sceneLoads = 0;
 
   std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
   std::vector<Component*> _components;                // creation order; null = removed

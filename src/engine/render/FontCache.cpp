@@ -18,8 +18,8 @@ namespace bw {
 FontCache::FontCache(std::vector<std::filesystem::path> folders) : _folders(std::move(folders)) {}
 
 FontCache::~FontCache() {
-  for (auto& [key, open] : _faces) _ttf->CloseFont(open.Opened.Font);
-  _faces.clear();
+  for (auto& [key, open] : _open) _ttf->CloseFont(open.Font);
+  _open.clear();
   if (_ttf && _ttfStarted) _ttf->Quit();
 }
 
@@ -89,44 +89,66 @@ const FontCache::Face* FontCache::Get(int sizePx, bool bold, int outlinePx) {
   if (!ttf) return nullptr;
   sizePx = std::clamp(sizePx, 4, 512);
   outlinePx = std::clamp(outlinePx, 0, 64);
-  const auto key = std::make_tuple(sizePx, bold, outlinePx);
-  if (auto it = _faces.find(key); it != _faces.end()) {
-    it->second.LastFrame = _frame;
-    return &it->second.Opened;
+  Open* open = nullptr;
+  if (auto it = _open.find({bold, outlinePx}); it != _open.end()) {
+    open = &it->second;
+  } else {
+    const std::string* bytes = Bytes(bold);
+    if (!bytes) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    TTF_Font* font = rw ? ttf->OpenFontRW(rw, 1, sizePx) : nullptr;  // points at 72 dpi are pixels
+    if (!font) {
+      Log::Error("Fonts: {} could not be opened ({}); text is not drawn", _files[bold ? 1 : 0]->string(),
+                 SDL_GetError());
+      _files[bold ? 1 : 0].reset();  // report once, then skip like a missing file
+      _bytes[bold ? 1 : 0].clear();
+      _digests[bold ? 1 : 0].reset();
+      return nullptr;
+    }
+    ttf->SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outlinePx > 0) ttf->SetFontOutline(font, outlinePx);
+    open = &_open.emplace(std::make_pair(bold, outlinePx), Open{font, sizePx, _frame}).first->second;
+  }
+  open->LastFrame = _frame;
+  // The same glyphs and metrics as a face opened at that size: opening sets the size this way.
+  if (open->SizePx != sizePx) {
+    if (ttf->SetFontSize(open->Font, sizePx) != 0) {
+      Log::Warning("Fonts: cannot set a face to {} px ({}); text at that size is not drawn", sizePx, SDL_GetError());
+      return nullptr;
+    }
+    open->SizePx = sizePx;
   }
 
-  const std::string* bytes = Bytes(bold);
-  if (!bytes) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-  TTF_Font* font = rw ? ttf->OpenFontRW(rw, 1, sizePx) : nullptr;  // points at 72 dpi are pixels
-  if (!font) {
-    Log::Error("Fonts: {} could not be opened ({}); text is not drawn", _files[bold ? 1 : 0]->string(), SDL_GetError());
-    _files[bold ? 1 : 0].reset();  // report once, then skip like a missing file
-    _bytes[bold ? 1 : 0].clear();
-    _digests[bold ? 1 : 0].reset();
-    return nullptr;
+  const auto key = std::make_tuple(sizePx, bold, outlinePx);
+  auto it = _metrics.find(key);
+  if (it == _metrics.end()) {
+    TTF_Font* font = open->Font;
+    Face face;
+    face.Ascent = ttf->FontAscent(font);
+    face.Height = ttf->FontHeight(font);
+    face.LineSkip = ttf->FontLineSkip(font);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    face.CapHeight =
+        ttf->GlyphMetrics32(font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : face.Ascent * 7 / 10;
+    it = _metrics.emplace(key, face).first;
   }
-  ttf->SetFontHinting(font, TTF_HINTING_LIGHT);
-  if (outlinePx > 0) ttf->SetFontOutline(font, outlinePx);
-  Face face;
-  face.Font = font;
-  face.Ascent = ttf->FontAscent(font);
-  face.Height = ttf->FontHeight(font);
-  face.LineSkip = ttf->FontLineSkip(font);
-  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  face.CapHeight =
-      ttf->GlyphMetrics32(font, 'H', &minx, &maxx, &miny, &maxy, &advance) == 0 ? maxy : face.Ascent * 7 / 10;
-  return &_faces.emplace(key, Open{face, _frame}).first->second.Opened;
+  it->second.Font = open->Font;
+  return &it->second;
 }
 
 void FontCache::BeginFrame() {
   ++_frame;
-  if (_frame % 8 != 0) return;
-  for (auto it = _faces.begin(); it != _faces.end();) {
+  // Text is measured while a frame is recorded, before the frame begins here: a face the next
+  // screen asked for in its first frame has that frame's number less one.
+  const bool leftBehind = _leaving && _frame >= _leftAt + 2;
+  if (!leftBehind && _frame % 8 != 0) return;
+  _leaving = _leaving && !leftBehind;
+  if (_metrics.size() > MaxMetrics) _metrics.clear();  // sizes of animations long gone
+  for (auto it = _open.begin(); it != _open.end();) {
     const Open& o = it->second;
-    if (o.LastFrame + IdleFrames < _frame) {
-      _ttf->CloseFont(o.Opened.Font);
-      it = _faces.erase(it);
+    if (o.LastFrame + IdleFrames < _frame || (leftBehind && o.LastFrame <= _leftAt)) {
+      _ttf->CloseFont(o.Font);
+      it = _open.erase(it);
     } else {
       ++it;
     }

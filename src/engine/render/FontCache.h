@@ -1,10 +1,14 @@
 #pragma once
-// Open fonts by (pixel size, bold, outline width). The game's typeface is Quicksand: Bold for
-// bold text, Medium otherwise, looked for in each folder in turn (data/fonts/ first, then the
+// Fonts by (pixel size, bold, outline width). The game's typeface is Quicksand: Bold for bold
+// text, Medium otherwise, looked for in each folder in turn (data/fonts/ first, then the
 // system's quicksand folder). A missing font is logged once and its text is skipped.
-// Holds a reference on SDL_ttf (opened with the first face) for as long as it lives. A face not asked for in IdleFrames
-// drawn frames is closed (BeginFrame; rendered text is kept by the text cache, and text
-// scaling in asks for a new size every frame); it is opened again when asked for.
+// One face is open per weight and outline width, set to the size asked for: each open face
+// holds its own copy of the font's tables and its glyphs (about 90 kB), and a popup scaling in
+// renders its texts at a dozen sizes within a few frames. A size's metrics are kept.
+// Holds a reference on SDL_ttf (opened with the first face) for as long as it lives. A face
+// not asked for in IdleFrames drawn frames is closed (BeginFrame; rendered text is kept by the
+// text cache), and so are the faces only a screen left behind used (LeaveScreen); it is opened
+// again when asked for.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +38,7 @@ class FontCache final {
   };
 
   static constexpr std::uint64_t IdleFrames = 30;
+  static constexpr std::size_t MaxMetrics = 512;
 
   static constexpr const char* BoldFile = "Quicksand-Bold.ttf";
   static constexpr const char* RegularFile = "Quicksand-Medium.ttf";
@@ -47,9 +52,10 @@ class FontCache final {
   static std::vector<std::filesystem::path> DefaultFolders(const Resources& resources);
 
   // sizePx is clamped to 4..512, outlinePx to 0..64. Null when no font file was found.
-  // The face lives until the next BeginFrame: keep the size, not the face.
+  // The face is at that size until the next Get of the same weight and outline at another
+  // size, and lives until the next BeginFrame: keep the size, not the face.
   const Face* Get(int sizePx, bool bold, int outlinePx = 0);
-  std::size_t Count() const { return _faces.size(); }
+  std::size_t Count() const { return _open.size(); }  // faces open
   // A digest of the typeface's file (ArtDiskCache::ContentDigest), read without opening it:
   // the disk cache's key for text. nullopt when there is no such file.
   std::optional<std::uint64_t> Digest(bool bold);
@@ -57,6 +63,12 @@ class FontCache final {
   const TtfLibrary* Library();
   // Once per drawn frame: closes the faces left unused (see above).
   void BeginFrame();
+  // The screen on show is being left: the faces only it used close once the next screen's
+  // first frame is drawn.
+  void LeaveScreen() {
+    _leftAt = _frame;
+    _leaving = true;
+  }
 
  private:
   std::optional<std::filesystem::path> FindFile(bool bold);
@@ -64,11 +76,15 @@ class FontCache final {
 
   std::vector<std::filesystem::path> _folders;
   struct Open {
-    Face Opened;
+    _TTF_Font* Font = nullptr;
+    int SizePx = 0;               // set to now
     std::uint64_t LastFrame = 0;  // last asked for in
   };
-  std::map<std::tuple<int, bool, int>, Open> _faces;
+  std::map<std::pair<bool, int>, Open> _open;           // by (bold, outline)
+  std::map<std::tuple<int, bool, int>, Face> _metrics;  // by (size, bold, outline)
   std::uint64_t _frame = 0;
+  std::uint64_t _leftAt = 0;  // the last frame of the screen left behind
+  bool _leaving = false;
   std::optional<std::filesystem::path> _files[2];  // [bold]: found path
   std::string _bytes[2];                           // [bold]: the file, read when first opened
   bool _searched[2] = {false, false};

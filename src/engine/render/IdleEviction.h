@@ -1,11 +1,14 @@
 #pragma once
 // When the art and text caches let go of what is no longer drawn. Counted in frames actually
 // drawn, so a still screen keeps everything it shows:
-//   - an entry drawn in one frame only (a size an animation passed through) goes once it has
-//     not been drawn for PassingFrames, unless an ambient loop draws it (it comes back);
-//   - of the rest not drawn for PassingFrames (a screen left behind), the most recent
+//   - an entry drawn in one frame only (a size an animation passed through, a step of a fade
+//     that changes an outline's colour) goes once it has not been drawn for PassingFrames: it
+//     is not coming back, and a popup opening makes dozens of them; unless an ambient loop
+//     draws it (it comes back);
+//   - of the rest not drawn for LeftBehindFrames (a screen left behind), the most recent
 //     IdleBudgetBytes stay, and any not drawn for IdleFrames goes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -13,24 +16,28 @@
 
 namespace bw::IdleEviction {
 
-inline constexpr std::uint64_t IdleFrames = 300;    // 5 s of drawing at 60 frames per second
-inline constexpr std::uint64_t PassingFrames = 30;  // half a second
+inline constexpr std::uint64_t IdleFrames = 300;  // 5 s of drawing at 60 frames per second
+inline constexpr std::uint64_t PassingFrames = 4;
+inline constexpr std::uint64_t LeftBehindFrames = 30;  // half a second
 inline constexpr std::size_t IdleBudgetBytes = std::size_t{1} << 20;
-inline constexpr std::uint64_t CheckEveryFrames = 8;  // a look now and then is enough
+inline constexpr std::uint64_t CheckEveryFrames = 4;  // a look now and then is enough
 
 // Walks lru (most recent first). find(key) gives the entry (FirstFrame, LastFrame, Bytes);
-// drop(key) removes it, list place included.
+// drop(key) removes it, list place included. passingFrames: how long an entry drawn in one
+// frame only stays (PassingFrames, or longer where such entries are worth keeping).
 template <class Find, class Drop>
-void DropIdle(const std::list<std::string>& lru, std::uint64_t frame, Find find, Drop drop) {
+void DropIdle(const std::list<std::string>& lru, std::uint64_t frame, std::uint64_t passingFrames, Find find,
+              Drop drop) {
   if (frame % CheckEveryFrames != 0) return;
   std::size_t idleBytes = 0;
   for (auto it = lru.begin(); it != lru.end();) {
     const std::string& key = *it;
     ++it;  // dropping erases the entry's place in the list
     const auto& e = find(key);
-    if (e.LastFrame + PassingFrames >= frame) continue;  // in use
+    if (e.LastFrame + std::min(passingFrames, LeftBehindFrames) >= frame) continue;  // in use
     bool passing = e.LastFrame == e.FirstFrame;
     if constexpr (requires { e.Looping; }) passing = passing && !e.Looping;  // drawn again next time round
+    if (!passing && e.LastFrame + LeftBehindFrames >= frame) continue;       // drawn a moment ago
     if (passing || e.LastFrame + IdleFrames < frame || idleBytes + e.Bytes > IdleBudgetBytes) {
       drop(key);
     } else {

@@ -204,6 +204,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateForWindow(SDL_Window* window, Sc
   // At the window's pixels an easing animation holds each size for a frame or two: art that
   // animates is drawn from the nearest size until its size has held for four frames.
   r->_textures->SetAnimationFrames(4, 4);
+  // Then every size it held for four frames is rasterised: each one lets the last one go.
+  r->_textures->SetLetsEarlierSizesGo(true);
   return r;
 }
 
@@ -257,6 +259,11 @@ TextStyle SdlRenderer::ScaledStyle(const TextStyle& style) const {
   scaled.OutlinePx *= s;
   scaled.ShadowOffset = style.ShadowOffset * s;
   return scaled;
+}
+
+void SdlRenderer::LeaveScreen() {
+  _textures->LeaveScreen();
+  _texts->LeaveScreen();
 }
 
 // ---- drawing -----------------------------------------------------------------------------
@@ -412,15 +419,40 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   if (_clipEmpty) return;
   ImageSpot spot;
   if (!PlaceImage(draw, spot)) return;
-  SDL_Texture* texture = _textures->Get(draw.Image, spot.W, spot.H);
+  SDL_Texture* texture = ImageTexture(draw, spot, false);
   if (!texture) return;
   BlitImage(draw, spot, texture);
+}
+
+SDL_Texture* SdlRenderer::ImageTexture(const ImageDraw& draw, ImageSpot& spot, bool looping) {
+  const long long bytes = 4LL * spot.W * spot.H;
+  spot.Strips = bytes >= FlatStripsFromBytes && spot.H > 2 * FlatStripRows && !spot.Rotated &&
+                (draw.Fill == FillMethod::None || Clamp01(draw.FillAmount) >= 1.0f) && _textures->IsFlat(draw.Image);
+  if (spot.Strips) return _textures->GetExact(draw.Image, spot.W, FlatStripRows);
+  // An ambient loop passes through the same few sizes again and again: each is made once and
+  // kept, instead of being scaled from another size every time it swells.
+  return looping ? _textures->GetLooping(draw.Image, spot.W, spot.H) : _textures->Get(draw.Image, spot.W, spot.H);
 }
 
 void SdlRenderer::BlitImage(const ImageDraw& draw, const ImageSpot& spot, SDL_Texture* texture) {
   const SDL_Color tint = sdl::ToSdl(draw.Tint);
   const float amount = draw.Fill == FillMethod::None ? 1.0f : Clamp01(draw.FillAmount);
   const int x0 = spot.X0, y0 = spot.Y0, pw = spot.W, ph = spot.H;
+  if (spot.Strips) {
+    FlushClear();
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const PixelBox base = Base();
+    for (int y = 0; y < ph; y += FlatStripRows) {
+      const int rows = std::min(FlatStripRows, ph - y);
+      if (y0 + y >= base.Y1 || y0 + y + rows <= base.Y0) continue;  // clipped away
+      const SDL_Rect src{0, 0, pw, rows};
+      const SDL_Rect dst{x0, y0 + y, pw, rows};
+      SDL_RenderCopy(_renderer, texture, &src, &dst);
+    }
+    return;
+  }
   if (draw.Fill == FillMethod::Radial360 && amount < 1.0f) {
     FlushClear();
     DrawRadial(texture, draw, spot, amount);
@@ -679,10 +711,7 @@ void SdlRenderer::Resolve(const DrawList& list, std::vector<Resolved>& out) {
       }
       case DrawList::Command::Kind::Image: {
         if (!PlaceImage(c.Image, r.Image)) continue;
-        // An ambient loop passes through the same few sizes again and again: each is made once
-        // and kept, instead of being scaled from another size every time it swells.
-        r.Texture = c.Image.Ambient ? _textures->GetLooping(c.Image.Image, r.Image.W, r.Image.H)
-                                    : _textures->Get(c.Image.Image, r.Image.W, r.Image.H);
+        r.Texture = ImageTexture(c.Image, r.Image, c.Image.Ambient);
         if (!r.Texture) continue;
         SDL_QueryTexture(r.Texture, nullptr, nullptr, &r.TextureW, &r.TextureH);
         reach = r.Image.Reach;
@@ -817,7 +846,8 @@ bool SdlRenderer::ShowFrame(bool everything) {
   bool approximate = false;
   for (std::size_t i = 0; i < _frame->Size(); ++i) {
     const Resolved& r = _frameResolved[i];
-    approximate = approximate || (r.Texture && (r.TextureW != r.Image.W || r.TextureH != r.Image.H)) ||
+    approximate = approximate ||
+                  (r.Texture && !r.Image.Strips && (r.TextureW != r.Image.W || r.TextureH != r.Image.H)) ||
                   (r.Text.Block && r.Text.Approximate);
   }
 

@@ -100,6 +100,10 @@ class SdlRenderer final : public IRenderer {
   // be read back.
   std::vector<std::uint32_t> ReadFrame(int* width = nullptr, int* height = nullptr);
 
+  // The game is leaving the screen on show for another (a scene change): the art and text the
+  // next one draws take the place of what only the screen left behind drew.
+  void LeaveScreen();
+
   bool IsOffscreen() const { return _surface != nullptr; }
   TextureCache& Textures() { return *_textures; }
   TextCache& Texts() { return *_texts; }
@@ -124,7 +128,8 @@ class SdlRenderer final : public IRenderer {
     int X0 = 0, Y0 = 0, W = 0, H = 0;
     float PivotX = 0.0f, PivotY = 0.0f;
     bool Rotated = false;
-    PixelBox Reach;  // every pixel it can cover
+    bool Strips = false;  // a flat colour laid in strips of FlatStripRows (ImageTexture)
+    PixelBox Reach;       // every pixel it can cover
   };
   struct TextSpot {
     const TextCache::Rendered* Block = nullptr;
@@ -155,6 +160,14 @@ class SdlRenderer final : public IRenderer {
   void ApplyClip();
   void FlushClear();                                              // the frame's clear, when it is still to be done
   bool PlaceImage(const ImageDraw& draw, ImageSpot& spot) const;  // false when it shows nowhere
+  // The texture to draw the image from (null: nothing to draw). Art of one flat colour over a
+  // large upright area (a popup's dim over the whole screen) comes as a strip of its width and
+  // FlatStripRows rows, laid down the area: every row of the area is blended exactly as from
+  // a raster of its whole size (whatever part of it is drawn again), without holding one.
+  // looping: an ambient loop's art, each size kept (TextureCache::GetLooping).
+  SDL_Texture* ImageTexture(const ImageDraw& draw, ImageSpot& spot, bool looping);
+  static constexpr int FlatStripRows = 32;
+  static constexpr long long FlatStripsFromBytes = 512 << 10;  // smaller areas: one raster as any art
   bool PlaceText(std::string_view utf8, const RectF& box, const TextStyle& style, TextSpot& spot);
   TextStyle ScaledStyle(const TextStyle& style) const;
   void BlitImage(const ImageDraw& draw, const ImageSpot& spot, SDL_Texture* texture);

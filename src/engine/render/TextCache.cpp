@@ -272,6 +272,7 @@ const TextCache::Rendered* TextCache::Get(std::string_view utf8, const TextStyle
   _bytes += entry.Bytes;
   auto [it, inserted] = _entries.emplace(std::move(key), std::move(entry));
   family.Keys.push_back(it->first);
+  ReleaseLeftBehind(it->second.Bytes, it->first);
   Evict(it->first);
   return it->second.Block.Glyphs ? &it->second.Block : nullptr;
 }
@@ -288,6 +289,28 @@ Vec2 TextCache::Measure(std::string_view utf8, const TextStyle& style, int wrapW
   }
   const Rendered* r = Get(utf8, style, wrapWidthPx, false);
   return r ? Vec2{static_cast<float>(r->W), static_cast<float>(r->H)} : Vec2{};
+}
+
+void TextCache::LeaveScreen() {
+  _leftAt = _frame;
+  _leaving = true;
+  _fonts.LeaveScreen();
+}
+
+void TextCache::ReleaseLeftBehind(std::size_t bytes, const std::string& keep) {
+  if (_leaving && _frame > _leftAt + LeftBehindFrames) _leaving = false;  // the idle rules have them now
+  if (!_leaving) return;
+  std::size_t freed = 0;
+  for (auto it = _lru.end(); freed < bytes && it != _lru.begin();) {
+    --it;
+    if (*it == keep) continue;
+    auto entry = _entries.find(*it);
+    if (entry->second.LastFrame > _leftAt) break;  // the rest are drawn on the new screen (most recent first)
+    freed += entry->second.Bytes;
+    auto next = std::next(it);
+    Drop(entry);
+    it = next;
+  }
 }
 
 void TextCache::Evict(const std::string& keep) {
@@ -321,7 +344,8 @@ void TextCache::BeginFrame() {
   if (_entries.size() > _maxEntries || _bytes > _budget) Evict({});  // what the last frame needed beyond
   _fonts.BeginFrame();
   IdleEviction::DropIdle(
-      _lru, _frame, [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },
+      _lru, _frame, PassingFrames,
+      [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },
       [this](const std::string& key) { Drop(_entries.find(key)); });
 }
 

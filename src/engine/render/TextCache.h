@@ -5,9 +5,11 @@
 // entries are dropped beyond a count and a byte budget (counters counting up make many), never
 // one drawn in the frame going on.
 // Like the texture cache's art, a block not drawn for IdleFrames drawn frames is dropped, one
-// drawn in a single frame only (text scaling in with its popup) after PassingFrames, and of
-// the rest not drawn for PassingFrames only the most recent IdleBudgetBytes are kept. Fonts
-// not used for a while are closed (FontCache::BeginFrame).
+// drawn in a single frame only (text scaling in with its popup, a step of a fade) after
+// PassingFrames, and of the rest not drawn for LeftBehindFrames only the most recent
+// IdleBudgetBytes are kept. Fonts not used for a while are closed (FontCache::BeginFrame).
+// When the game leaves a screen for another (LeaveScreen), each block the next screen renders
+// takes the place of blocks only the screen left behind drew, least recently drawn first.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +47,7 @@ class TextCache final {
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{48} << 20;
   static constexpr std::uint64_t IdleFrames = IdleEviction::IdleFrames;
   static constexpr std::uint64_t PassingFrames = IdleEviction::PassingFrames;
+  static constexpr std::uint64_t LeftBehindFrames = IdleEviction::LeftBehindFrames;
   static constexpr std::size_t IdleBudgetBytes = IdleEviction::IdleBudgetBytes;
 
   // Not owned; both must outlive the cache.
@@ -78,6 +81,8 @@ class TextCache final {
   void Clear();
   // The renderer calls this once per drawn frame; idle blocks and fonts are dropped here.
   void BeginFrame();
+  // The screen on show is being left: what is drawn from the next frame on is the next one's.
+  void LeaveScreen();
 
  private:
   struct Entry {
@@ -109,6 +114,7 @@ class TextCache final {
   SDL_Surface* Rasterise(std::string_view utf8, const TextStyle& style, int wrapWidthPx, bool white, float& visualTop,
                          float& visualBottom);
   void Evict(const std::string& keep);
+  void ReleaseLeftBehind(std::size_t bytes, const std::string& keep);
   void Drop(std::unordered_map<std::string, Entry>::iterator it);
 
   SDL_Renderer* _renderer;
@@ -119,6 +125,8 @@ class TextCache final {
   std::size_t _bytes = 0;
   std::uint64_t _renders = 0;
   std::uint64_t _frame = 0;
+  std::uint64_t _leftAt = 0;  // the last frame of the screen left behind
+  bool _leaving = false;      // the next screen's first frames are being drawn
   std::unordered_map<std::string, Entry> _entries;
   std::unordered_map<std::string, Family> _families;
   std::string _key;             // Get's key, built here

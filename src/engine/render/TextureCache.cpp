@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -24,6 +26,7 @@ struct TextureCache::Source {
   std::uint64_t Digest = 0;       // of the text, for the disk cache (0 = not taken yet)
   SDL_Surface* Bitmap = nullptr;  // decoded once, ARGB8888; owned
   bool LoggedTooLarge = false;
+  int Flat = -1;                           // IsFlat's answer; -1 = not looked at yet
   std::vector<std::pair<int, int>> Sizes;  // cached texture sizes
   std::vector<SizeSeen> Seen;              // sizes asked for that have no texture yet
   bool HadNewSize = false;
@@ -130,6 +133,83 @@ std::optional<std::string> SizedSvg(const std::string& svg, int w, int h, std::s
   return out;
 }
 
+// Whether the SVG text is a single rect covering the whole viewBox with a plain colour: no
+// corners, stroke, transform, gradient or other element. Anything unexpected answers no.
+bool IsFlatSvg(std::string_view svg) {
+  struct Tag {
+    std::string Name;
+    std::map<std::string, std::string, std::less<>> Attrs;
+  };
+  std::vector<Tag> tags;
+  std::size_t i = 0;
+  while ((i = svg.find('<', i)) != std::string_view::npos) {
+    if (svg.substr(i, 4) == "<!--") {
+      const std::size_t end = svg.find("-->", i);
+      if (end == std::string_view::npos) return false;
+      i = end + 3;
+      continue;
+    }
+    const std::size_t end = svg.find('>', i);
+    if (end == std::string_view::npos) return false;
+    std::string_view body = svg.substr(i + 1, end - i - 1);
+    i = end + 1;
+    if (!body.empty() && (body.front() == '?' || body.front() == '/')) continue;  // declaration, closing tag
+    if (!body.empty() && body.back() == '/') body.remove_suffix(1);
+    Tag tag;
+    std::size_t j = 0;
+    while (j < body.size() && !IsSpace(body[j])) ++j;
+    tag.Name = std::string(body.substr(0, j));
+    while (j < body.size()) {
+      while (j < body.size() && IsSpace(body[j])) ++j;
+      if (j >= body.size()) break;
+      const std::size_t eq = body.find('=', j);
+      if (eq == std::string_view::npos || eq + 1 >= body.size()) return false;
+      const char quote = body[eq + 1];
+      if (quote != '"' && quote != '\'') return false;
+      const std::size_t close = body.find(quote, eq + 2);
+      if (close == std::string_view::npos) return false;
+      std::string name(body.substr(j, eq - j));
+      while (!name.empty() && IsSpace(name.back())) name.pop_back();
+      tag.Attrs[name] = std::string(body.substr(eq + 2, close - eq - 2));
+      j = close + 1;
+    }
+    tags.push_back(std::move(tag));
+  }
+  if (tags.size() != 2 || tags[0].Name != "svg" || tags[1].Name != "rect") return false;
+  float vx = -1, vy = -1, vw = 0, vh = 0;
+  const auto viewBox = tags[0].Attrs.find("viewBox");
+  if (viewBox == tags[0].Attrs.end() || std::sscanf(viewBox->second.c_str(), "%f %f %f %f", &vx, &vy, &vw, &vh) != 4 ||
+      vx != 0 || vy != 0 || vw <= 0 || vh <= 0)
+    return false;
+  for (const auto& [name, value] : tags[0].Attrs)
+    if (name != "xmlns" && name != "viewBox" && name != "width" && name != "height") return false;
+  auto number = [](const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end && *end == '\0' && end != s.c_str();
+  };
+  float x = 0, y = 0, w = -1, h = -1, opacity = 1;
+  for (const auto& [name, value] : tags[1].Attrs) {
+    bool ok = true;
+    if (name == "x")
+      ok = number(value, x) && x == 0;
+    else if (name == "y")
+      ok = number(value, y) && y == 0;
+    else if (name == "width")
+      ok = number(value, w) && w == vw;
+    else if (name == "height")
+      ok = number(value, h) && h == vh;
+    else if (name == "fill")
+      ok = !value.empty() && value[0] == '#';
+    else if (name == "fill-opacity")
+      ok = number(value, opacity);
+    else
+      ok = false;
+    if (!ok) return false;
+  }
+  return w == vw && h == vh;
+}
+
 // The opaque middle of an image: rows whose opaque run through the centre column is nearly as
 // wide as the centre row's, cut to the columns all of them share. Large panels and cards are
 // opaque but for their rounded edges and shadows; their middle is copied without blending.
@@ -227,8 +307,14 @@ void TextureCache::BeginFrame() {
   }
   if (_bytes > _budget) EvictBeyondBudget({});  // what the last frame needed beyond the budget
   IdleEviction::DropIdle(
-      _lru, _frame, [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },
+      _lru, _frame, _earlierSizesGo ? PassingFrames : LeftBehindFrames,
+      [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },
       [this](const std::string& key) { Remove(_entries.find(key)); });
+}
+
+void TextureCache::LeaveScreen() {
+  _leftAt = _frame;
+  _leaving = true;
 }
 
 void TextureCache::SetBudgetBytes(std::size_t bytes) {
@@ -368,6 +454,12 @@ SDL_Texture* TextureCache::Get(std::string_view relPath, int widthPx, int height
   return Make(*source, key, relPath, widthPx, heightPx);
 }
 
+bool TextureCache::IsFlat(std::string_view relPath) {
+  Source* source = FindSource(relPath);
+  if (source->Flat < 0) source->Flat = source->What == Source::Kind::Svg && IsFlatSvg(source->Svg) ? 1 : 0;
+  return source->Flat == 1;
+}
+
 SDL_Texture* TextureCache::GetExact(std::string_view relPath, int widthPx, int heightPx) {
   Source* source = FindSource(relPath);
   if (source->What == Source::Kind::Broken || widthPx <= 0 || heightPx <= 0) return nullptr;
@@ -395,6 +487,7 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
     return nullptr;
   }
 
+  MakeRoom(source, relPath, static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   SDL_Surface* surface = nullptr;
   if (source.What == Source::Kind::Svg) {
     std::string why;
@@ -454,6 +547,33 @@ SDL_Texture* TextureCache::Make(Source& source, const std::string& key, std::str
              seen.end());
   EvictBeyondBudget(key);
   return texture;
+}
+
+// Before a texture is made: what is not coming back goes, so the two are not held at once.
+void TextureCache::MakeRoom(Source& source, std::string_view relPath, std::size_t bytes) {
+  if (_earlierSizesGo) {
+    // The image's other large sizes not drawn in this frame. Small ones stay (an animation
+    // that holds each size for a while comes back to them), and so do an ambient loop's.
+    const std::vector<std::pair<int, int>> sizes = source.Sizes;  // Remove edits the list
+    for (const auto& [w, h] : sizes) {
+      auto it = _entries.find(KeyOf(relPath, w, h));
+      if (it != _entries.end() && it->second.LastFrame != _frame && !it->second.Looping &&
+          it->second.Bytes >= LargeBytes)
+        Remove(it);
+    }
+  }
+  if (_leaving && _frame > _leftAt + LeftBehindFrames) _leaving = false;  // the idle rules have them now
+  if (!_leaving) return;
+  std::size_t freed = 0;
+  for (auto it = _lru.end(); freed < bytes && it != _lru.begin();) {
+    --it;
+    auto entry = _entries.find(*it);
+    if (entry->second.LastFrame > _leftAt) break;  // the rest are drawn on the new screen (most recent first)
+    freed += entry->second.Bytes;
+    auto next = std::next(it);  // Remove erases *it from the list
+    Remove(entry);
+    it = next;
+  }
 }
 
 void TextureCache::Touch(Entry& entry) {

@@ -12,10 +12,20 @@
 // screenshot) are always rasterised.
 //
 // A texture not drawn in the last IdleFrames drawn frames is dropped, one drawn in a single
-// frame only (a size an animation passed through) after PassingFrames, and of the rest not
-// drawn for PassingFrames (the art of a screen left behind) only the most recent
+// frame only (a size an animation passed through) after LeftBehindFrames, and of the rest not
+// drawn for LeftBehindFrames (the art of a screen left behind) only the most recent
 // IdleBudgetBytes are kept; the cache then holds about what the screens on show draw. Coming
 // back to a screen rasterises its art again.
+//
+// With SetLetsEarlierSizesGo (a window), sizes drawn in a single frame go after PassingFrames,
+// and when an image's new size is made, its other large sizes (LargeBytes) not drawn in that
+// frame go at once: a popup whose scaling settled at a size for a few frames and then at the
+// next does not hold both. Frames of an animation drawn from the nearest size then may be
+// drawn from another one than with every size kept.
+//
+// When the game leaves a screen for another (LeaveScreen), the art the next screen
+// rasterises takes the place of art only the screen left behind drew, least recently drawn
+// first, before it is made: the two screens' art is not held at once. Art both draw stays.
 //
 // With an ArtDiskCache, SVG art rasterised once is read back from disk in later runs.
 //
@@ -47,6 +57,8 @@ class TextureCache final {
   static constexpr std::size_t DefaultBudgetBytes = std::size_t{128} << 20;
   static constexpr std::uint64_t IdleFrames = IdleEviction::IdleFrames;
   static constexpr std::uint64_t PassingFrames = IdleEviction::PassingFrames;
+  static constexpr std::uint64_t LeftBehindFrames = IdleEviction::LeftBehindFrames;
+  static constexpr std::size_t LargeBytes = std::size_t{128} << 10;
   static constexpr std::size_t IdleBudgetBytes = IdleEviction::IdleBudgetBytes;
 
   // Neither is owned; both must outlive the cache.
@@ -62,6 +74,10 @@ class TextureCache final {
   SDL_Texture* Get(std::string_view relPath, int widthPx, int heightPx);
   // As Get, but always exactly that size (rasterised now when needed).
   SDL_Texture* GetExact(std::string_view relPath, int widthPx, int heightPx);
+  // Whether the image is one colour all over at every size: an SVG of a single rect without
+  // corners or stroke covering its whole viewBox with a plain fill (the popups' dim). Any
+  // part of its raster then has the same pixels as any other part of that width.
+  bool IsFlat(std::string_view relPath);
   // As GetExact, for art an ambient loop draws (a glow breathing): it passes through the same
   // sizes each time round, so a size drawn in one frame is kept like art drawn in many.
   SDL_Texture* GetLooping(std::string_view relPath, int widthPx, int heightPx);
@@ -69,6 +85,8 @@ class TextureCache final {
   // The renderer calls this once per frame (frames tell a steady size from an animated one).
   // Textures left undrawn long enough (see above) are dropped here.
   void BeginFrame();
+  // The screen on show is being left: what is drawn from the next frame on is the next one's.
+  void LeaveScreen();
 
   // Art rasterised is kept there for later runs, and looked for there before rasterising.
   // Not owned; null = none (headless runs and tests).
@@ -83,6 +101,8 @@ class TextureCache final {
     _animationGap = gapFrames;
     _settleFrames = settleFrames;
   }
+  // Off by default (headless frames and screenshots draw from every size kept as ever).
+  void SetLetsEarlierSizesGo(bool on) { _earlierSizesGo = on; }
 
   void SetBudgetBytes(std::size_t bytes);
   std::size_t BudgetBytes() const { return _budget; }
@@ -125,6 +145,7 @@ class TextureCache final {
   SDL_Texture* Nearest(std::string_view relPath, int w, int h);
   void Touch(Entry& entry);
   void EvictBeyondBudget(const std::string& keep);
+  void MakeRoom(Source& source, std::string_view relPath, std::size_t bytes);
   void Remove(std::unordered_map<std::string, Entry>::iterator it);
   std::unordered_map<SDL_Texture*, PixelRect> _opaque;
   bool LooksAnimated(Source& source, int w, int h);
@@ -139,6 +160,9 @@ class TextureCache final {
   std::uint64_t _rasterisations = 0;
   std::uint64_t _animationGap = 1;
   std::uint64_t _settleFrames = 1;
+  bool _earlierSizesGo = false;
+  std::uint64_t _leftAt = 0;                        // the last frame of the screen left behind
+  bool _leaving = false;                            // the next screen's first frames are being drawn
   std::unordered_map<std::string, Entry> _entries;  // key: path '|' w 'x' h
   std::string _key;                                 // Get's key, built here
   std::list<std::string> _lru;                      // most recent first

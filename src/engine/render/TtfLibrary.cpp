@@ -27,6 +27,7 @@ std::unique_ptr<TtfLibrary> OpenTtfLibrary() {
   find(lib->CloseFont, "TTF_CloseFont");
   find(lib->SetFontHinting, "TTF_SetFontHinting");
   find(lib->SetFontOutline, "TTF_SetFontOutline");
+  find(lib->SetFontSize, "TTF_SetFontSize");
   find(lib->FontAscent, "TTF_FontAscent");
   find(lib->FontHeight, "TTF_FontHeight");
   find(lib->FontLineSkip, "TTF_FontLineSkip");

@@ -15,6 +15,7 @@ struct TtfLibrary {
   decltype(&TTF_CloseFont) CloseFont = nullptr;
   decltype(&TTF_SetFontHinting) SetFontHinting = nullptr;
   decltype(&TTF_SetFontOutline) SetFontOutline = nullptr;
+  decltype(&TTF_SetFontSize) SetFontSize = nullptr;
   decltype(&TTF_FontAscent) FontAscent = nullptr;
   decltype(&TTF_FontHeight) FontHeight = nullptr;
   decltype(&TTF_FontLineSkip) FontLineSkip = nullptr;

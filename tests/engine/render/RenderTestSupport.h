@@ -27,6 +27,9 @@ inline constexpr std::string_view HalvesSvg =  // left half red, right half blue
     R"(<rect width="100" height="100" fill="#ff0000"/><rect x="100" width="100" height="100" fill="#0000ff"/></svg>)";
 inline constexpr std::string_view InsetSvg =  // a green square over the middle half
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 100"><rect x="25" y="25" width="50" height="50" fill="#00ff00"/></svg>)";
+inline constexpr std::string_view DimSvg =  // a popup's dim: one translucent colour all over
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16" width="16" height="16">)"
+    R"(<!-- behind a popup --><rect x="0" y="0" width="16" height="16" fill="#0b0a24" fill-opacity="0.72"/></svg>)";
 
 class TempData final {
  public:
@@ -38,6 +41,7 @@ class TempData final {
     Write("art/t/square.svg", SquareSvg);
     Write("art/t/halves.svg", HalvesSvg);
     Write("art/t/inset.svg", InsetSvg);
+    Write("art/t/dim.svg", DimSvg);
     Write("art/t/broken.svg", "<svg this is not a picture");
     // Sized in pixels with no viewBox: still stretched to the drawn rect.
     Write(

@@ -382,14 +382,14 @@ TEST_F(SdlRendererTest, TextureCacheDropsArtLeftUndrawnAndRasterisesItAgain) {
       Image("art/t/square.svg", {0, 0, 100, 100});  // the screen on show
     }
   };
-  drawFrames(TextureCache::PassingFrames - 1);
+  drawFrames(TextureCache::LeftBehindFrames - 1);
   EXPECT_TRUE(cache.Contains("art/t/halves.svg", 60, 60));
   EXPECT_TRUE(cache.Contains("art/t/halves.svg", big, big));
   drawFrames(8);  // idle caches are looked at every few frames
   EXPECT_FALSE(cache.Contains("art/t/halves.svg", 60, 60));
   EXPECT_FALSE(cache.Contains("art/t/halves.svg", big, big));
   EXPECT_TRUE(cache.Contains("art/t/inset.svg", 100, 100));
-  drawFrames(TextureCache::IdleFrames - TextureCache::PassingFrames - 16);
+  drawFrames(TextureCache::IdleFrames - TextureCache::LeftBehindFrames - 16);
   EXPECT_TRUE(cache.Contains("art/t/inset.svg", 100, 100));  // small and not idle for long: kept
   drawFrames(24);
   EXPECT_FALSE(cache.Contains("art/t/inset.svg", 100, 100));
@@ -401,6 +401,120 @@ TEST_F(SdlRendererTest, TextureCacheDropsArtLeftUndrawnAndRasterisesItAgain) {
   Image("art/t/inset.svg", {0, 0, 100, 100});
   EXPECT_EQ(cache.Rasterisations(), before + 1);
   EXPECT_TRUE(PixelIs(*renderer, 50, 50, Green));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdlRendererTest, OnlyArtOfOneColourAllOverIsTakenForFlat) {
+  const std::string head = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16" width="16" height="16">)";
+  struct Case {
+    const char* Body;
+    bool Flat;
+  };
+  const Case cases[] = {
+      {R"(<rect x="0" y="0" width="16" height="16" fill="#0b0a24" fill-opacity="0.72"/>)", true},
+      {R"(<!-- a note --><rect width="16" height="16" fill="#ffffff"/>)", true},
+      {R"(<rect width="16" height="16" rx="3" fill="#ffffff"/>)", false},  // rounded corners
+      {R"(<rect width="16" height="16" fill="#ffffff" stroke="#000000"/>)", false},
+      {R"(<rect x="1" width="15" height="16" fill="#ffffff"/>)", false},  // leaves an edge
+      {R"(<rect width="16" height="15" fill="#ffffff"/>)", false},
+      {R"svg(<rect width="16" height="16" fill="url(#g)"/>)svg", false},  // a gradient
+      {R"(<rect width="16" height="16" fill="#ffffff"/><rect width="8" height="8" fill="#000000"/>)", false},
+      {R"svg(<rect width="16" height="16" fill="#ffffff" transform="rotate(10)"/>)svg", false},
+      {R"(<g><rect width="16" height="16" fill="#ffffff"/></g>)", false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = "art/t/flat" + std::to_string(n++) + ".svg";
+    data.Write(path, head + c.Body + "</svg>");
+    EXPECT_EQ(renderer->Textures().IsFlat(path), c.Flat) << c.Body;
+  }
+  data.Write("art/t/offset.svg",
+             R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="2 0 16 16"><rect width="16" height="16"/></svg>)");
+  EXPECT_FALSE(renderer->Textures().IsFlat("art/t/offset.svg"));
+  EXPECT_FALSE(renderer->Textures().IsFlat("art/t/broken.svg"));
+  EXPECT_FALSE(renderer->Textures().IsFlat("art/t/missing.svg"));
+}
+
+// The same dim with an empty group after it: not taken for flat, so rasterised whole.
+TEST_F(SdlRendererTest, AFlatDimOverTheScreenBlendsAsItsWholeRasterWithoutHoldingIt) {
+  std::string whole(DimSvg);
+  whole.insert(whole.rfind("</svg>"), "<g/>");
+  data.Write("art/t/dim_whole.svg", whole);
+  auto drawWith = [&](const char* dim, float alpha) {
+    renderer->Clear(Black);
+    for (int i = 0; i < 8; ++i)  // something under it in every colour
+      Image(i % 2 ? "art/t/halves.svg" : "art/t/inset.svg",
+            {float(i * 47 % 300), float(i * 53), 130, 90 + float(i * 7)});
+    ImageDraw d;
+    d.Image = dim;
+    d.Dst = {0, 3, 400, 391};  // rows that do not fill the last strip
+    d.Tint = Color{1, 1, 1, alpha};
+    renderer->DrawImage(d);
+    return renderer->ReadFrame();
+  };
+  for (float alpha : {1.0f, 0.55f}) {
+    EXPECT_TRUE(drawWith("art/t/dim.svg", alpha) == drawWith("art/t/dim_whole.svg", alpha)) << alpha;
+  }
+  EXPECT_FALSE(renderer->Textures().Contains("art/t/dim.svg", 400, 391));
+  EXPECT_TRUE(renderer->Textures().Contains("art/t/dim_whole.svg", 400, 391));
+}
+
+TEST_F(SdlRendererTest, TheNextScreensArtTakesThePlaceOfTheScreenLeftBehind) {
+  TextureCache& cache = renderer->Textures();
+  const std::size_t big = std::size_t{300} * 300 * 4;
+  for (int frame = 0; frame < 2; ++frame) {  // the map: its backdrop and a button
+    NextFrame();
+    Image("art/t/halves.svg", {0, 0, 300, 300});
+    Image("art/t/inset.svg", {0, 0, 50, 50});
+  }
+  renderer->LeaveScreen();
+  NextFrame();  // the level: its own backdrop, and the same button
+  Image("art/t/inset.svg", {0, 0, 50, 50});
+  const std::uint64_t before = cache.Rasterisations();
+  Image("art/t/square.svg", {0, 0, 290, 300});
+  EXPECT_EQ(cache.Rasterisations(), before + 1);
+  EXPECT_FALSE(cache.Contains("art/t/halves.svg", 300, 300)) << "let go before the next one was made";
+  EXPECT_TRUE(cache.Contains("art/t/inset.svg", 50, 50)) << "drawn on both screens";
+  EXPECT_LE(cache.Bytes(), big);
+  EXPECT_TRUE(PixelIs(*renderer, 10, 10, White));
+  // Coming back rasterises it again, the same.
+  renderer->LeaveScreen();
+  NextFrame();
+  Image("art/t/halves.svg", {0, 0, 300, 300});
+  EXPECT_TRUE(PixelIs(*renderer, 10, 10, Red));
+  EXPECT_FALSE(cache.Contains("art/t/square.svg", 290, 300));
+}
+
+TEST_F(SdlRendererTest, WhereEarlierSizesGoANewSizeLetsTheLargeOnesUndrawnGo) {
+  TextureCache& cache = renderer->Textures();
+  cache.SetLetsEarlierSizesGo(true);
+  auto settle = [&](const char* path, float w, float h, int frames = 2) {
+    for (int i = 0; i < frames; ++i) {
+      NextFrame();
+      Image(path, {0, 0, w, h});
+      Image("art/t/inset.svg", {0, 0, 20, 20});  // another image, drawn all along
+    }
+  };
+  settle("art/t/halves.svg", 240, 200);  // a popup settled at a size, then at the next
+  settle("art/t/halves.svg", 241, 201);
+  EXPECT_FALSE(cache.Contains("art/t/halves.svg", 240, 200));
+  EXPECT_TRUE(cache.Contains("art/t/halves.svg", 241, 201));
+  settle("art/t/square.svg", 60, 60);  // small: kept for an animation coming back to it
+  settle("art/t/square.svg", 61, 61);
+  EXPECT_TRUE(cache.Contains("art/t/square.svg", 60, 60));
+  // Two sizes drawn in one frame both stay.
+  NextFrame();
+  Image("art/t/halves.svg", {0, 0, 241, 201});
+  Image("art/t/halves.svg", {0, 0, 300, 250});
+  EXPECT_TRUE(cache.Contains("art/t/halves.svg", 241, 201));
+  EXPECT_TRUE(cache.Contains("art/t/halves.svg", 300, 250));
+  // A size drawn in one frame only goes soon after, not half a second later.
+  for (std::uint64_t i = 0; i < TextureCache::PassingFrames + 8; ++i) settle("art/t/square.svg", 61, 61, 1);
+  EXPECT_FALSE(cache.Contains("art/t/halves.svg", 300, 250));
+  EXPECT_TRUE(cache.Contains("art/t/halves.svg", 241, 201));  // drawn in several frames: kept for now
 }
 
 }  // namespace

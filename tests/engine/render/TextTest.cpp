@@ -210,6 +210,56 @@ TEST_F(TextTest, DrawsUtf8AndSurvivesBrokenBytes) {
   EXPECT_EQ(renderer->MeasureText("", s).x, 0.0f);
 }
 
+TEST_F(TextTest, TextAtManySizesSharesAFacePerWeightAndOutlineWithTheSamePixels) {
+  const RectF box{0, 0, 600, 400};
+  TextStyle title = Style(44);
+  title.OutlinePx = 3;
+  title.Outline = Color{0.66f, 0.16f, 0.21f, 1};
+  auto draw = [&](SdlRenderer& r, const TextStyle& s) {
+    r.Clear(Black);
+    r.DrawText("Daily Bonus 260", box, s);
+    r.DrawText("Collect", {0, 300, 600, 100}, Style(28));
+    return r.ReadFrame();
+  };
+  TempData freshData;
+  auto fresh = SdlRenderer::CreateOffscreen(Screen{600, 400, 160}, freshData.Data());
+  ASSERT_NE(fresh, nullptr);
+  const auto expected = draw(*fresh, title);
+  // A popup's texts scaling in: a dozen sizes, bold and regular, with and without outline.
+  for (float size : {20.0f, 31.0f, 36.0f, 52.0f, 40.0f, 43.0f}) {
+    TextStyle s = title;
+    s.SizePx = size;
+    draw(*renderer, s);
+    s.Bold = false;
+    s.OutlinePx = 0;
+    renderer->DrawText("Free Gold", box, s);
+  }
+  EXPECT_LE(renderer->Fonts().Count(), 3u);  // bold, bold outlined, regular
+  EXPECT_TRUE(draw(*renderer, title) == expected) << "a face set to a size draws as one opened at it";
+}
+
+TEST_F(TextTest, TheNextScreensTextTakesThePlaceOfTheScreenLeftBehindAndItsFontsClose) {
+  TextCache& texts = renderer->Texts();
+  TextStyle map = Style(40);
+  map.OutlinePx = 2;
+  for (int frame = 0; frame < 2; ++frame) {
+    renderer->Clear(Black);
+    renderer->DrawText("LEVEL 260", {0, 0, 600, 100}, map);
+    renderer->DrawText("Pause", {0, 200, 600, 100}, Style(30));
+  }
+  const std::size_t mapBytes = texts.Bytes();
+  renderer->LeaveScreen();
+  for (int frame = 0; frame < 3; ++frame) {  // the level: its own label, and the same button
+    renderer->Clear(Black);
+    renderer->DrawText("Pause", {0, 200, 600, 100}, Style(30));
+    renderer->DrawText("MOVES 235", {0, 0, 600, 100}, Style(36));
+  }
+  EXPECT_EQ(texts.Count(), 2u);
+  EXPECT_LT(texts.Bytes(), mapBytes + 40 * 600 * 4);
+  EXPECT_EQ(renderer->Fonts().Count(), 1u) << "the outlined bold face only the map used is closed";
+  EXPECT_TRUE(InkIn({0, 0, 600, 100}).Any());
+}
+
 TEST(FontCacheTest, MissingFontLogsOnceAndGivesNoFace) {
   Log::ScopedCapture cap;
   FontCache fonts({"/no/such/fonts"});

@@ -169,6 +169,13 @@ void DrawScene(IRenderer& r, int n) {
     r.FillCircle({100.0f + 30.0f * static_cast<float>(i * n % 9), 300.0f + 9.0f * static_cast<float>(n)},
                  6.0f + static_cast<float>(i), Color{1, 0.8f, 0.2f, 0.8f});
   if (n >= 8 && n < 12) r.FillRect({0, 0, 540, 960}, Color{0, 0, 0, 0.1f * static_cast<float>(n - 7)});
+  if (n >= 13) {  // a popup's dim fades in over everything, with the scene moving under it
+    ImageDraw dim;
+    dim.Image = "art/t/dim.svg";
+    dim.Dst = {0, 0, 540, 960};
+    dim.Tint = Color{1, 1, 1, n == 13 ? 0.5f : 1.0f};
+    r.DrawImage(dim);
+  }
   d.Image = "art/t/halves.svg";
   d.Dst = {20, 900, 500, 30};
   d.Fill = FillMethod::Horizontal;
@@ -182,14 +189,14 @@ TEST_F(WindowRendererTest, FramesDrawnWhereTheyChangedMatchFramesDrawnWhole) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     SdlRenderer& changed = Open(w, h, screen);
     SdlRenderer& whole = Open(w, h, screen);
-    const int frames[] = {0, 1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 13, 14, 15};
+    const int frames[] = {0, 1, 2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12, 13, 14, 15, 16, 16, 17};
     int last = -1;
     for (int n : frames) {
       SCOPED_TRACE(n);
       DrawScene(changed.FrameList(), n);
       const bool drew = changed.ShowFrame();
       EXPECT_EQ(drew, n != last) << "a frame like the one on screen is not drawn";
-      const bool coverChanged = n >= 8 && n <= 12;  // the cover over the whole screen comes and goes
+      const bool coverChanged = (n >= 8 && n <= 12) || n == 13 || n == 14;  // covers over the whole screen come and go
       if (drew && last >= 0 && !coverChanged) {
         EXPECT_LT(changed.LastDrawnPixels(), std::int64_t{w} * h) << "drew it all again";
       }
