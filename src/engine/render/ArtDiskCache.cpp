@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "engine/render/WordHash.h"
 
 namespace bw {
 namespace {
@@ -45,10 +46,7 @@ struct Header {
 };
 static_assert(sizeof(Header) == 24);
 
-std::uint64_t Mix(std::uint64_t hash, std::uint64_t word) {
-  hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
-  return hash ^ (hash >> 29);
-}
+using wordhash::Mix;
 
 std::uint64_t Digest(std::uint64_t hash, std::string_view bytes) {
   std::size_t i = 0;

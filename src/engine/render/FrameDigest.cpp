@@ -1,31 +1,13 @@
 #include "engine/render/FrameDigest.h"
 
-#include <cstring>
+#include "engine/render/WordHash.h"
 
 namespace bw {
 namespace {
 enum Call : int { ClearCall = 1, RectCall, ImageCall, TextCall, PushClipCall, PopClipCall, CircleCall };
 }  // namespace
 
-void FrameDigest::Add(const void* bytes, std::size_t size) {
-  // Eight bytes at a time (the window sums up every call of every frame). Each step is a
-  // bijection of the sum so far for a given word, so a single changed value always changes it.
-  auto mix = [this](std::uint64_t word) {
-    _hash = (_hash ^ word) * 0x9E3779B97F4A7C15ull;
-    _hash ^= _hash >> 29;
-  };
-  const auto* p = static_cast<const unsigned char*>(bytes);
-  for (; size >= 8; p += 8, size -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    mix(word);
-  }
-  if (size > 0) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, p, size);
-    mix(word ^ (static_cast<std::uint64_t>(size) << 56));
-  }
-}
+void FrameDigest::Add(const void* bytes, std::size_t size) { _hash = wordhash::MixBytes(_hash, bytes, size); }
 
 void FrameDigest::Add(const RectF& r) { Add(r.X), Add(r.Y), Add(r.W), Add(r.H); }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/render/IRenderer.h"
+#include "engine/render/WordHash.h"
 
 namespace bw {
 
@@ -44,7 +45,7 @@ class FrameDigest final : public IRenderer {
   void Add(std::string_view text);
 
   IRenderer& _measurer;
-  std::uint64_t _hash = 14695981039346656037ull;
+  std::uint64_t _hash = wordhash::Seed;
 };
 
 }  // namespace bw

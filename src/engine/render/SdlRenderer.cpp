@@ -1,7 +1,6 @@
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL2/SDL.h>
-#include "engine/render/ImageLibrary.h"
 
 #include <algorithm>
 #include <cassert>
@@ -13,9 +12,11 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/render/FontCache.h"
+#include "engine/render/ImageLibrary.h"
 #include "engine/render/SdlUtil.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/WordHash.h"
 
 namespace bw {
 
@@ -96,23 +97,18 @@ class TargetKey {
     static_assert(sizeof(T) <= 8);
     std::uint64_t word = 0;
     std::memcpy(&word, &value, sizeof(T));
-    _hash = (_hash ^ word) * 0x9E3779B97F4A7C15ull;
-    _hash ^= _hash >> 29;
+    _hash = wordhash::Mix(_hash, word);
     return *this;
   }
   TargetKey& Add(std::string_view text) {
     Add(text.size());
-    for (std::size_t at = 0; at < text.size(); at += 8) {
-      std::uint64_t word = 0;
-      std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
-      Add(word);
-    }
+    _hash = wordhash::MixBytes(_hash, text.data(), text.size());
     return *this;
   }
   std::uint64_t Value() const { return _hash; }
 
  private:
-  std::uint64_t _hash = 14695981039346656037ull;
+  std::uint64_t _hash = wordhash::Seed;
 };
 
 SDL_Vertex Vertex(float x, float y, SDL_Color c, float u = 0.0f, float v = 0.0f) {
