@@ -57,6 +57,37 @@ std::string KeyOf(std::string_view path, int w, int h) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+struct SvgAttr {
+  std::string Name, Value;
+  char Quote;
+};
+
+// The attributes of a tag, from just after its name to just before its '>' (or '/>'), in
+// order; nullopt when one is malformed.
+std::optional<std::vector<SvgAttr>> ReadAttributes(std::string_view text) {
+  std::vector<SvgAttr> attrs;
+  std::size_t i = 0;
+  const std::size_t end = text.size();
+  while (i < end) {
+    while (i < end && IsSpace(text[i])) ++i;
+    if (i >= end) break;
+    const std::size_t nameStart = i;
+    while (i < end && text[i] != '=' && !IsSpace(text[i])) ++i;
+    std::string name(text.substr(nameStart, i - nameStart));
+    while (i < end && IsSpace(text[i])) ++i;
+    if (i >= end || text[i] != '=') return std::nullopt;
+    ++i;
+    while (i < end && IsSpace(text[i])) ++i;
+    if (i >= end || (text[i] != '"' && text[i] != '\'')) return std::nullopt;
+    const char quote = text[i++];
+    const std::size_t valueEnd = text.find(quote, i);
+    if (valueEnd == std::string_view::npos) return std::nullopt;
+    attrs.push_back({std::move(name), std::string(text.substr(i, valueEnd - i)), quote});
+    i = valueEnd + 1;
+  }
+  return attrs;
+}
+
 // The root <svg> tag rewritten to be exactly w x h pixels with its viewBox stretched to fill
 // them (preserveAspectRatio none), so a sprite drawn at another aspect is not letterboxed
 // inside its texture. Nullopt (and why) when the root tag is malformed or gives no viewBox or
@@ -74,41 +105,21 @@ std::optional<std::string> SizedSvg(const std::string& svg, int w, int h, std::s
   const std::size_t end = svg.find('>', start);
   if (end == std::string::npos) return std::nullopt;
 
-  struct Attr {
-    std::string Name, Value;
-    char Quote;
-  };
-  std::vector<Attr> attrs;
-  std::size_t i = start + 4;
   std::size_t attrEnd = end;
-  if (attrEnd > i && svg[attrEnd - 1] == '/') --attrEnd;
-  while (i < attrEnd) {
-    while (i < attrEnd && IsSpace(svg[i])) ++i;
-    if (i >= attrEnd) break;
-    const std::size_t nameStart = i;
-    while (i < attrEnd && svg[i] != '=' && !IsSpace(svg[i])) ++i;
-    std::string name = svg.substr(nameStart, i - nameStart);
-    while (i < attrEnd && IsSpace(svg[i])) ++i;
-    if (i >= attrEnd || svg[i] != '=') return std::nullopt;
-    ++i;
-    while (i < attrEnd && IsSpace(svg[i])) ++i;
-    if (i >= attrEnd || (svg[i] != '"' && svg[i] != '\'')) return std::nullopt;
-    const char quote = svg[i++];
-    const std::size_t valueEnd = svg.find(quote, i);
-    if (valueEnd == std::string::npos || valueEnd > attrEnd) return std::nullopt;
-    attrs.push_back({std::move(name), svg.substr(i, valueEnd - i), quote});
-    i = valueEnd + 1;
-  }
+  if (attrEnd > start + 4 && svg[attrEnd - 1] == '/') --attrEnd;
+  const auto read = ReadAttributes(std::string_view(svg).substr(start + 4, attrEnd - start - 4));
+  if (!read) return std::nullopt;
+  const std::vector<SvgAttr>& attrs = *read;
 
-  auto find = [&](std::string_view name) -> const Attr* {
-    for (const Attr& a : attrs)
+  auto find = [&](std::string_view name) -> const SvgAttr* {
+    for (const SvgAttr& a : attrs)
       if (a.Name == name) return &a;
     return nullptr;
   };
   std::string viewBox;
   if (!find("viewBox")) {
-    const Attr* aw = find("width");
-    const Attr* ah = find("height");
+    const SvgAttr* aw = find("width");
+    const SvgAttr* ah = find("height");
     why = "the <svg> tag has neither a viewBox nor a width and height";
     if (!aw || !ah) return std::nullopt;
     const float fw = std::strtof(aw->Value.c_str(), nullptr);
@@ -118,7 +129,7 @@ std::optional<std::string> SizedSvg(const std::string& svg, int w, int h, std::s
   }
 
   std::string out = svg.substr(0, start + 4);
-  for (const Attr& a : attrs) {
+  for (const SvgAttr& a : attrs) {
     if (a.Name == "width" || a.Name == "height" || a.Name == "preserveAspectRatio") continue;
     out += ' ';
     out += a.Name;
@@ -159,20 +170,9 @@ bool IsFlatSvg(std::string_view svg) {
     std::size_t j = 0;
     while (j < body.size() && !IsSpace(body[j])) ++j;
     tag.Name = std::string(body.substr(0, j));
-    while (j < body.size()) {
-      while (j < body.size() && IsSpace(body[j])) ++j;
-      if (j >= body.size()) break;
-      const std::size_t eq = body.find('=', j);
-      if (eq == std::string_view::npos || eq + 1 >= body.size()) return false;
-      const char quote = body[eq + 1];
-      if (quote != '"' && quote != '\'') return false;
-      const std::size_t close = body.find(quote, eq + 2);
-      if (close == std::string_view::npos) return false;
-      std::string name(body.substr(j, eq - j));
-      while (!name.empty() && IsSpace(name.back())) name.pop_back();
-      tag.Attrs[name] = std::string(body.substr(eq + 2, close - eq - 2));
-      j = close + 1;
-    }
+    const auto attrs = ReadAttributes(body.substr(j));
+    if (!attrs) return false;
+    for (const SvgAttr& a : *attrs) tag.Attrs[a.Name] = a.Value;
     tags.push_back(std::move(tag));
   }
   if (tags.size() != 2 || tags[0].Name != "svg" || tags[1].Name != "rect") return false;
