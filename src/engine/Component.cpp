@@ -12,6 +12,7 @@ Engine& Component::GetEngine() const { return _object->GetEngine(); }
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  ++GetEngine()._activityEpoch;
   RefreshActive();
 }
 

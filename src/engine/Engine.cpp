@@ -127,6 +127,7 @@ void Engine::Destroy(GameObject& object) { MarkForDestroy(object); }
 void Engine::Register(Component& component) {
   _components.push_back(&component);
   _pendingStart.push_back(&component);
+  _pendingStartAdded = true;
   _updateList.push_back(&component);
   _fixedList.push_back(&component);
 }
@@ -155,6 +156,7 @@ void Engine::DestroyNow(GameObject& object) {
   for (auto& c : object._components) {
     if (c->_destroyed) continue;
     c->_destroyed = true;
+    ++_activityEpoch;
     ++object._componentsVersion;
     c->RefreshActive();  // OnDisable when it was active
     c->OnDestroyed();
@@ -176,6 +178,7 @@ void Engine::FlushDestroys() {
       GameObject& owner = c->Object();
       if (owner._destroyPending || c->_destroyed) continue;  // goes with its object
       c->_destroyed = true;
+      ++_activityEpoch;
       ++owner._componentsVersion;
       c->RefreshActive();
       c->OnDestroyed();
@@ -259,20 +262,26 @@ void Engine::Frame(float dt) {
     ++steps;
   }
 
-  // 3. first frame of new components (those created during it wait for the next frame)
-  std::vector<Component*> starting = std::move(_starting);  // a buffer kept from frame to frame
-  starting.clear();
-  starting.swap(_pendingStart);
-  for (Component* c : starting) {
-    if (!c || c->_destroyed || c->_started) continue;
-    if (!c->IsActiveAndEnabled()) {
-      _pendingStart.push_back(c);  // starts once it is active
-      continue;
+  // 3. first frame of new components (those created during it wait for the next frame);
+  // those left waiting because they were inactive are looked at again once anything became
+  // active or inactive, or a component was added
+  if (_pendingStartAdded || _activityEpoch != _pendingStartEpoch) {
+    _pendingStartAdded = false;
+    _pendingStartEpoch = _activityEpoch;
+    std::vector<Component*> starting = std::move(_starting);  // a buffer kept from frame to frame
+    starting.clear();
+    starting.swap(_pendingStart);
+    for (Component* c : starting) {
+      if (!c || c->_destroyed || c->_started) continue;
+      if (!c->IsActiveAndEnabled()) {
+        _pendingStart.push_back(c);  // starts once it is active
+        continue;
+      }
+      c->_started = true;
+      c->OnStart();
     }
-    c->_started = true;
-    c->OnStart();
+    _starting = std::move(starting);
   }
-  _starting = std::move(starting);
 
   // 4. every frame, then routines, delayed calls and tweens
   const std::size_t n = _updateList.size();

@@ -139,6 +139,12 @@ class Engine final {
   std::vector<Component*> _updateList;  // those that may have an OnUpdate (null = removed)
   std::vector<Component*> _fixedList;   // those that may have an OnFixedUpdate (null = removed)
   bool _pruneCallLists = false;         // some entry above is null or has nothing to call
+  // Changes whenever a component may have become active or inactive (enabled, disabled,
+  // destroyed, or its object shown or hidden): components waiting for their first frame
+  // while inactive stay so until then, and are not looked at again each frame.
+  std::uint64_t _activityEpoch = 0;
+  std::uint64_t _pendingStartEpoch = ~0ull;  // _activityEpoch when the waiting ones were last looked at
+  bool _pendingStartAdded = true;            // a component came to wait since then
   std::vector<GameObject*> _destroyObjects;
   std::vector<Component*> _destroyComponents;
   std::uint64_t _nextObjectId = 1;

@@ -48,6 +48,7 @@ void GameObject::UpdateActiveInHierarchy() {
   _activeInHierarchy = now;
   if (!changed) return;
   ++_engine->_objectsEpoch;
+  ++_engine->_activityEpoch;
   for (auto& c : _components) c->RefreshActive();
   for (GameObject* child : _children) child->UpdateActiveInHierarchy();
 }
@@ -97,6 +98,18 @@ void GameObject::LocalMatrix(float m[6]) const {
 }
 
 void GameObject::WorldMatrix(float m[6]) const {
+  // Kept until this object or one above it moves (each bumps this object's transform version):
+  // the ball's, the paddle's and the effects' children ask for their parent's many times a frame.
+  if (_worldVersion == _transformVersion) {
+    std::copy(_world, _world + 6, m);
+    return;
+  }
+  ComputeWorldMatrix(m);
+  std::copy(m, m + 6, _world);
+  _worldVersion = _transformVersion;
+}
+
+void GameObject::ComputeWorldMatrix(float m[6]) const {
   LocalMatrix(m);
   for (const GameObject* p = _parent; p; p = p->_parent) {
     float pm[6];

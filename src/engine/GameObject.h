@@ -3,6 +3,7 @@
 // components. Objects are created and owned by the Engine (Engine::CreateObject) and are
 // destroyed at the end of the frame in which Destroy() was called.
 
+#include <array>
 #include <cassert>
 #include <cstdint>
 #include <memory>
@@ -122,9 +123,22 @@ class GameObject final {
   }
   template <class T>
   T* GetComponent() const {
+    // The same lookups come many times a frame (the rules and the bot ask a brick for its
+    // block, a ball for its body): the last few answers are kept until a component is added,
+    // destroyed or removed.
+    const void* key = &LookupKey<T>;
+    for (const Lookup& l : _lookups)
+      if (l.Key == key && l.Version == _componentsVersion) return static_cast<T*>(const_cast<void*>(l.Found));
+    T* found = nullptr;
     for (auto& c : _components)
-      if (auto* t = As<T>(c.get()); t && !c->IsDestroyed()) return t;
-    return nullptr;
+      if (auto* t = As<T>(c.get()); t && !c->IsDestroyed()) {
+        found = t;
+        break;
+      }
+    Lookup& slot = _lookups[_nextLookup];
+    _nextLookup = static_cast<std::uint8_t>((_nextLookup + 1) % _lookups.size());
+    slot = {key, found, _componentsVersion};
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
@@ -170,6 +184,14 @@ class GameObject final {
   // A component as a T, or null. A final class has no subclasses: its exact type decides,
   // which costs far less than a dynamic cast (components are looked up many times a frame).
   template <class T>
+  static constexpr char LookupKey = 0;  // its address stands for the type T
+  struct Lookup {
+    const void* Key = nullptr;
+    const void* Found = nullptr;  // a T*
+    std::uint64_t Version = 0;
+  };
+
+  template <class T>
   static T* As(Component* c) {
     if constexpr (std::is_final_v<T>)
       return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
@@ -189,6 +211,7 @@ class GameObject final {
   void NoteTagChanged();
   void LocalMatrix(float m[6]) const;
   void WorldMatrix(float m[6]) const;
+  void ComputeWorldMatrix(float m[6]) const;
 
   Engine* _engine;
   std::uint64_t _id;
@@ -200,10 +223,14 @@ class GameObject final {
   float _localRotation = 0.0f;
   Vec2 _localScale{1.0f, 1.0f};
   std::uint64_t _transformVersion = 0;
+  mutable float _world[6]{};  // the world matrix at _worldVersion
+  mutable std::uint64_t _worldVersion = ~0ull;
   GameObject* _parent = nullptr;
   std::vector<GameObject*> _children;
   std::vector<std::unique_ptr<Component>> _components;
   std::uint64_t _componentsVersion = 0;
+  mutable std::array<Lookup, 4> _lookups{};  // the last answers of GetComponent
+  mutable std::uint8_t _nextLookup = 0;
   mutable std::unique_ptr<UiAnnex> _uiAnnex;
   LifeToken _token;
   void* _physicsRecord = nullptr;  // the physics world's record of this object's body, if any

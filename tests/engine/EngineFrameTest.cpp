@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,64 @@ TEST(EngineFrame, InactiveObjectsSkipHandlersAndStartWhenActivated) {
   EXPECT_EQ(log, (std::vector<std::string>{"c.created", "c.enable", "c.start", "c.update"}));
 }
 
+// Components left waiting for their first frame while inactive are not looked at again until
+// something becomes active or inactive: each way of becoming active must still start them, on
+// that frame, in the order they were created, and only them.
+TEST(EngineFrame, WaitingComponentsStartOnTheFrameTheyBecomeActive) {
+  struct Case {
+    const char* Name;
+    std::function<void(GameObject& parent, GameObject& object, Component& first)> Wake;
+    std::vector<std::string> Started;
+  };
+  const Case cases[] = {
+      {"parent shown", [](GameObject& p, GameObject&, Component&) { p.SetActive(true); }, {"a.start", "b.start"}},
+      {"object hidden and shown again",
+       [](GameObject& p, GameObject& o, Component&) {
+         p.SetActive(true);
+         o.SetActive(false);
+         o.SetActive(true);
+       },
+       {"a.start", "b.start"}},
+      {"enabled a frame after the other started",
+       [](GameObject& p, GameObject&, Component& first) {
+         first.SetEnabled(false);
+         p.SetActive(true);
+         first.GetEngine().Frame(0.02f);
+         first.GetEngine().Frame(0.02f);
+         first.SetEnabled(true);
+       },
+       {"b.start", "a.start"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    std::vector<std::string> log;  // outlives the engine, whose end still calls handlers
+    Engine engine;
+    GameObject& parent = engine.CreateObject("p");
+    parent.SetActive(false);
+    GameObject& object = engine.CreateObject("o", &parent);
+    Component& first = object.AddComponent<Recorder>(log, "a");
+    object.AddComponent<Recorder>(log, "b");
+    GameObject& other = engine.CreateObject("other");
+    other.SetActive(false);
+    other.AddComponent<Recorder>(log, "x");  // stays hidden all along
+    for (int i = 0; i < 3; ++i) engine.Frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.created", "b.created", "x.created"}));
+    // A component added while they wait is no reason for them to start either.
+    engine.CreateObject("late").AddComponent<Recorder>(log, "late");
+    engine.Frame(0.02f);
+    log.clear();
+    k.Wake(parent, object, first);
+    engine.Frame(0.02f);
+    std::vector<std::string> started;
+    for (const std::string& line : log)
+      if (line.ends_with(".start")) started.push_back(line);
+    EXPECT_EQ(started, k.Started);
+    other.SetActive(true);
+    engine.Frame(0.02f);
+    EXPECT_NE(std::find(log.begin(), log.end(), "x.start"), log.end());
+  }
+}
+
 TEST(EngineFrame, ApplicationPauseReachesActiveComponents) {
   std::vector<std::string> log;  // outlives the engine, whose end still calls handlers
   Engine engine;
@@ -240,6 +299,40 @@ TEST(EngineObjects, FindAllWithTagFollowsEveryChangeSinceTheLastLookup) {
   EXPECT_EQ(names(), "b1 ");
   engine.CreateObject("b3").Tag = "Ball";
   EXPECT_EQ(names(), "b1 b3 ");
+}
+
+// The last answers of GetComponent are kept with the object: adding, destroying and removing
+// components must show in the very next lookup, by exact type and through a base class.
+TEST(EngineObjects, ComponentLookupsFollowEveryChangeOfTheComponents) {
+  struct Base : Component {};
+  struct Left final : Base {};
+  struct Right final : Base {};
+  std::vector<std::string> log;
+  Engine engine;
+  GameObject& o = engine.CreateObject("o");
+  EXPECT_EQ(o.GetComponent<Base>(), nullptr);  // nothing yet: the miss is kept too
+  Left& left = o.AddComponent<Left>();
+  EXPECT_EQ(o.GetComponent<Base>(), &left);
+  EXPECT_EQ(o.GetComponent<Right>(), nullptr);
+  Right& right = o.AddComponent<Right>();
+  EXPECT_EQ(o.GetComponent<Right>(), &right);
+  EXPECT_EQ(o.GetComponent<Base>(), &left);  // the first one, as before
+  // More types than answers kept: each still finds its own.
+  Recorder& rec = o.AddComponent<Recorder>(log, "r");
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(o.GetComponent<Left>(), &left);
+    EXPECT_EQ(o.GetComponent<Right>(), &right);
+    EXPECT_EQ(o.GetComponent<Recorder>(), &rec);
+    EXPECT_EQ(o.GetComponent<Base>(), &left);
+    EXPECT_EQ(o.GetComponent<Component>(), static_cast<Component*>(&left));
+  }
+  o.DestroyComponent(left);
+  engine.Frame(0.0f);
+  EXPECT_EQ(o.GetComponent<Left>(), nullptr);
+  EXPECT_EQ(o.GetComponent<Base>(), &right);
+  Left& again = o.AddComponent<Left>();
+  EXPECT_EQ(o.GetComponent<Left>(), &again);
+  EXPECT_EQ(o.GetComponent<Base>(), &right);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -69,6 +71,57 @@ TEST(Transform, ParentMovesBumpChildVersionAndCyclesAreRefused) {
   a.SetParent(&b);
   EXPECT_EQ(a.Parent(), nullptr);
   EXPECT_TRUE(cap.Contains("descendant"));
+}
+
+// An object keeps its world matrix until it or an object above it moves: after every kind of
+// change anywhere in the chain, each pose is the very one a chain built afresh gives.
+TEST(Transform, KeptWorldPosesFollowEveryChangeAboveThem) {
+  struct Chain {
+    Engine engine;
+    GameObject* Objects[3];
+    Chain() {
+      Objects[0] = &engine.CreateObject("root");
+      Objects[1] = &engine.CreateObject("mid", Objects[0]);
+      Objects[2] = &engine.CreateObject("leaf", Objects[1]);
+    }
+  };
+  Chain kept;
+  auto poses = [](Chain& c) {
+    std::vector<float> out;
+    for (GameObject* o : c.Objects) {
+      const Vec2 p = o->Position(), inv = o->InverseTransformPoint({0.25f, -1.5f});
+      out.insert(out.end(), {p.x, p.y, inv.x, inv.y});
+    }
+    return out;
+  };
+  using Change = void (*)(GameObject * objects[3]);
+  const Change changes[] = {
+      [](GameObject* o[3]) {
+        o[2]->SetLocalPosition({0.5f, 0.25f});
+      },
+      [](GameObject* o[3]) {
+        o[0]->SetLocalPosition({1.0f, 2.0f});
+      },
+      [](GameObject* o[3]) { o[1]->SetLocalRotation(33.0f); },
+      [](GameObject* o[3]) {
+        o[0]->SetLocalScale({2.0f, 0.5f});
+      },
+      [](GameObject* o[3]) {
+        o[2]->SetPosition({-3.0f, 1.0f});
+      },
+      [](GameObject* o[3]) { o[1]->SetRotation(-20.0f); },
+      [](GameObject* o[3]) { o[2]->SetParent(o[0]); },
+      [](GameObject* o[3]) { o[2]->SetParent(o[1], false); },
+      [](GameObject* o[3]) { o[1]->SetParent(nullptr); },
+      [](GameObject* o[3]) { o[0]->SetLocalRotation(90.0f); },  // no longer above the others
+  };
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(i);
+    changes[i](kept.Objects);
+    Chain again;  // the same changes so far, its poses never asked for before
+    for (std::size_t j = 0; j <= i; ++j) changes[j](again.Objects);
+    EXPECT_EQ(poses(kept), poses(again));  // to the bit
+  }
 }
 
 }  // namespace
