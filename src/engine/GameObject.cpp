@@ -54,10 +54,15 @@ void GameObject::UpdateActiveInHierarchy() {
 }
 
 void GameObject::MarkTransformChanged() {
-  ++_transformVersion;
   ++_engine->_transformEpoch;
-  NotePhysicsChange();
-  for (GameObject* child : _children) child->MarkTransformChanged();
+  MarkMoved();
+}
+
+void GameObject::MarkMoved() {
+  // This object and every one below it: the ball's and the paddle's children follow them each step.
+  ++_transformVersion;
+  if (_physicsRecord) _engine->Physics().NoteChanged(*this);
+  for (GameObject* child : _children) child->MarkMoved();
 }
 
 namespace {

@@ -207,6 +207,7 @@ class GameObject final {
   void Attach(std::unique_ptr<Component> component);
   void UpdateActiveInHierarchy();
   void MarkTransformChanged();
+  void MarkMoved();  // bumps the transform version here and below
   void NotePhysicsChange();
   void NoteTagChanged();
   void LocalMatrix(float m[6]) const;

@@ -205,14 +205,20 @@ float AutoplayBot::PredictCrossingX(Vec2 position, Vec2 velocity, float lineY, b
   return x;
 }
 
-const BlockBase* AutoplayBot::TracePath(Vec2 from, Vec2 direction) const {
+AutoplayBot::RayFilter AutoplayBot::PathFilter() const {
   PhysicsWorld& physics = GetEngine().Physics();
   const int ballLayer = physics.LayerFromName(BallFactory::LayerName);
   // The ball's path goes through other balls and falling bonuses.
   std::uint32_t mask = ballLayer >= 0 ? ~PhysicsLayers::Bit(ballLayer) : PhysicsLayers::All;
   if (const int bonusLayer = physics.LayerFromName("Bonus"); bonusLayer >= 0) mask &= ~PhysicsLayers::Bit(bonusLayer);
   const GameManager* gm = PlayedLevel();
-  const bool fire = gm && gm->IsFireball;
+  return {mask, gm && gm->IsFireball};
+}
+
+const BlockBase* AutoplayBot::TracePath(Vec2 from, Vec2 direction, const RayFilter& filter) const {
+  PhysicsWorld& physics = GetEngine().Physics();
+  const std::uint32_t mask = filter.Mask;
+  const bool fire = filter.Fire;
   const float radius = BallFactory::Radius * 0.9f;
   Vec2 origin = from;
   Vec2 d = direction.Normalized();
@@ -249,10 +255,11 @@ Vec2 AutoplayBot::ChooseDirection(Vec2 from) {
   std::vector<Option> options;
   options.reserve(AimDirections);
   const float maxAngle = std::atan(MaxAimTan);
+  const RayFilter filter = PathFilter();  // the same for every shot: the board stands still meanwhile
   for (int i = 0; i < AimDirections; ++i) {
     const float a = -maxAngle + 2.0f * maxAngle * static_cast<float>(i) / static_cast<float>(AimDirections - 1);
     const Vec2 d{std::sin(a), std::cos(a)};
-    if (const BlockBase* block = TracePath(from, d)) options.push_back({d, block, Worth(*block)});
+    if (const BlockBase* block = TracePath(from, d, filter)) options.push_back({d, block, Worth(*block)});
   }
   _aimBrick = nullptr;
   if (options.empty()) {

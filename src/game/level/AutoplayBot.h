@@ -9,6 +9,8 @@
 // would: holding Left or Right and pressing Space (queued key events), or tilting a virtual
 // gamepad's stick and pressing its A (through SDL's virtual joystick, as a real pad).
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Container.h"
 #include "engine/Lifetime.h"
@@ -53,7 +55,12 @@ class AutoplayBot final : public Component {
   float PredictCrossingX(Vec2 position, Vec2 velocity, float lineY, bool* found) const;
   // The brick a ball leaving `from` along `direction` breaks first (following wall bounces),
   // or null when it meets something unbreakable first.
-  const BlockBase* TracePath(Vec2 from, Vec2 direction) const;
+  struct RayFilter {
+    std::uint32_t Mask = 0;  // the layers a ball's path meets
+    bool Fire = false;       // a fireball: triggers count
+  };
+  RayFilter PathFilter() const;  // for the level as it is now
+  const BlockBase* TracePath(Vec2 from, Vec2 direction, const RayFilter& filter) const;
   Vec2 ChooseDirection(Vec2 from);  // a way up that breaks a brick; sets _aimBrick
   void MoveFinger(float worldX, float dt);
   void UpdateControls(float dt);  // the keyboard's or the pad's turn

@@ -159,6 +159,7 @@ GameFxController::Effect& GameFxController::Take(Pool pool) {
   free->Seen = _taken < MaxEffects;
   free->Taken = true;
   ++_taken;
+  ++_takes;
   free->Age = 0.0f;
   free->Lifetime = 0.0f;
   GameObject& o = *free->Object;
@@ -277,9 +278,14 @@ void GameFxController::Shake() {
 }
 
 void GameFxController::OnUpdate(float dt) {
-  for (std::size_t i = 0; i < _effects.size(); ++i) {
+  // The walk ends once it has passed every effect out of its pool (unless one was taken meanwhile).
+  int left = _taken;
+  const std::uint64_t takes = _takes;
+  for (std::size_t i = 0; i < _effects.size() && (left > 0 || _takes != takes); ++i) {
     Effect& e = _effects[i];
-    if (!e.Taken || !e.Object) continue;
+    if (!e.Taken) continue;
+    --left;
+    if (!e.Object) continue;
     if (e.From == Pool::Spark) {
       // A short glowing trail behind a flying spark.
       if (auto* trail = e.Seen ? e.Object->GetComponent<ParticleBurst>() : nullptr)

@@ -10,6 +10,7 @@
 //   fx.PlayBrickFx(burst);                                // returns to its pool when done
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -81,7 +82,8 @@ class GameFxController final : public Component {
   void Shake();
 
   std::vector<Effect> _effects;
-  int _taken = 0;  // effects out of their pools
+  int _taken = 0;            // effects out of their pools
+  std::uint64_t _takes = 0;  // effects ever taken
   std::array<Color, static_cast<int>(Pool::Count)> _colors{};
   Vec2 _shakeRest{};        // camera position before the shake
   float _shakeLeft = 0.0f;  // seconds; 0 = not shaking
