@@ -23,6 +23,7 @@ void Component::RefreshActive() {
   if (!_object->ActiveInHierarchy()) GetEngine().Routines().StopAll(*this);
   if (now == _activeNotified) return;
   _activeNotified = now;
+  ++GetEngine()._activityEpoch;
   if (now) {
     OnEnable();
   } else {

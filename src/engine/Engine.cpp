@@ -130,6 +130,38 @@ void Engine::Register(Component& component) {
   _pendingStartAdded = true;
   _updateList.push_back(&component);
   _fixedList.push_back(&component);
+  ++_callsEpoch;
+}
+
+template <class Call>
+void Engine::CallEach(std::vector<Component*>& list, CallableEntries& callable, bool Component::*skip,
+                      const Call& call) {
+  auto ready = [skip](const Component* c) { return c && !(c->*skip) && c->_started && c->_activeNotified; };
+  const std::size_t n = list.size();
+  if (callable.Activity != _activityEpoch || callable.Calls != _callsEpoch) {
+    callable.Indices.clear();
+    for (std::size_t i = 0; i < n; ++i)
+      if (ready(list[i])) callable.Indices.push_back(static_cast<std::uint32_t>(i));
+    callable.Activity = _activityEpoch;
+    callable.Calls = _callsEpoch;
+  }
+  for (const std::uint32_t i : callable.Indices) {
+    Component* c = list[i];
+    call(*c);
+    if (c->*skip) {  // it had no handler of its own after all
+      _pruneCallLists = true;
+      ++_callsEpoch;
+    }
+    if (callable.Activity == _activityEpoch && callable.Calls == _callsEpoch) continue;
+    // The handler changed what is callable: the rest of the list is looked at entry by entry.
+    for (std::size_t j = i + 1; j < n; ++j) {
+      Component* d = list[j];
+      if (!ready(d)) continue;
+      call(*d);
+      _pruneCallLists |= d->*skip;
+    }
+    return;
+  }
 }
 
 // Drops removed components and those found to have no handler of that kind.
@@ -170,6 +202,7 @@ void Engine::DestroyNow(GameObject& object) {
 void Engine::FlushDestroys() {
   if (_destroyObjects.empty() && _destroyComponents.empty()) return;
   _pruneCallLists = true;
+  ++_callsEpoch;
   // OnDestroyed handlers may destroy more; keep going until nothing is left.
   while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
     auto components = std::move(_destroyComponents);
@@ -249,14 +282,7 @@ void Engine::Frame(float dt) {
       _physicsAccumulator = 0.0;  // too far behind: drop the rest rather than freeze
       break;
     }
-    const std::size_t n = _fixedList.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      Component* c = _fixedList[i];
-      if (c && !c->_skipFixedUpdate && c->_started && c->_activeNotified) {
-        c->OnFixedUpdate(step);
-        _pruneCallLists |= c->_skipFixedUpdate;
-      }
-    }
+    CallEach(_fixedList, _fixedCallable, &Component::_skipFixedUpdate, [step](Component& c) { c.OnFixedUpdate(step); });
     _physics->Step(step);
     _physicsAccumulator -= step;
     ++steps;
@@ -278,20 +304,14 @@ void Engine::Frame(float dt) {
         continue;
       }
       c->_started = true;
+      ++_callsEpoch;
       c->OnStart();
     }
     _starting = std::move(starting);
   }
 
   // 4. every frame, then routines, delayed calls and tweens
-  const std::size_t n = _updateList.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = _updateList[i];
-    if (c && !c->_skipUpdate && c->_started && c->_activeNotified) {
-      c->OnUpdate(scaled);
-      _pruneCallLists |= c->_skipUpdate;
-    }
-  }
+  CallEach(_updateList, _updateCallable, &Component::_skipUpdate, [scaled](Component& c) { c.OnUpdate(scaled); });
   _routines->Tick();
   _delayed->Tick();
   _tweens->Update(scaled, dt);
@@ -302,6 +322,7 @@ void Engine::Frame(float dt) {
     PruneCallLists(_updateList, &Component::_skipUpdate);
     PruneCallLists(_fixedList, &Component::_skipFixedUpdate);
     _pruneCallLists = false;
+    ++_callsEpoch;
   }
   if (_hasPendingScene) DoLoadScene(std::string(_pendingScene));
 

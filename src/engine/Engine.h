@@ -104,6 +104,15 @@ class Engine final {
   friend class GameObject;
   friend class Component;
 
+  // The entries of a call list found callable (started, active, with a handler of their own),
+  // kept while nothing that decides it changes: most entries of the lists are waiting in a
+  // pool, hidden, frame after frame.
+  struct CallableEntries {
+    std::vector<std::uint32_t> Indices;  // into the list, in its order
+    std::uint64_t Activity = ~0ull;      // _activityEpoch and _callsEpoch when found
+    std::uint64_t Calls = ~0ull;
+  };
+
   void Register(Component& component);  // called when a component is attached
   void MarkForDestroy(GameObject& object);
   void MarkForDestroy(Component& component);
@@ -111,6 +120,10 @@ class Engine final {
   void DestroyNow(GameObject& object);
   void DoLoadScene(const std::string& name);
   static void PruneCallLists(std::vector<Component*>& list, bool Component::*skip);
+  // Calls `call` on each callable entry of the list, in its order, each looked at as it is when
+  // its turn comes (as a walk of the whole list would).
+  template <class Call>
+  void CallEach(std::vector<Component*>& list, CallableEntries& callable, bool Component::*skip, const Call& call);
 
   EngineOptions _options;
   GameTime _time;
@@ -145,6 +158,9 @@ class Engine final {
   std::uint64_t _activityEpoch = 0;
   std::uint64_t _pendingStartEpoch = ~0ull;  // _activityEpoch when the waiting ones were last looked at
   bool _pendingStartAdded = true;            // a component came to wait since then
+  CallableEntries _updateCallable;
+  CallableEntries _fixedCallable;
+  std::uint64_t _callsEpoch = 0;  // changes whenever a call list changes or a component starts
   std::vector<GameObject*> _destroyObjects;
   std::vector<Component*> _destroyComponents;
   std::uint64_t _nextObjectId = 1;

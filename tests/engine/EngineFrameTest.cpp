@@ -21,6 +21,7 @@ class Recorder final : public Component {
   Recorder(std::vector<std::string>& log, std::string name) : _log(log), _name(std::move(name)) {}
   std::function<void()> OnUpdateHook;
   std::function<void()> OnStartHook;
+  std::function<void()> OnFixedHook;
 
  protected:
   void OnCreated() override { Add("created"); }
@@ -34,7 +35,10 @@ class Recorder final : public Component {
     Add("update");
     if (OnUpdateHook) OnUpdateHook();
   }
-  void OnFixedUpdate(float) override { Add("fixed"); }
+  void OnFixedUpdate(float) override {
+    Add("fixed");
+    if (OnFixedHook) OnFixedHook();
+  }
   void OnApplicationPause(bool paused) override { Add(paused ? "pause" : "resume"); }
   void OnDestroyed() override { Add("destroyed"); }
 
@@ -85,6 +89,46 @@ INSTANTIATE_TEST_SUITE_P(Engine, FrameOrderTest,
                                                       "a.fixed", "a.update", "frame", "a.update", "frame", "a.fixed",
                                                       "a.update"}}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// What is callable is kept from frame to frame: a handler that shows, hides, enables or disables
+// components later in the list must be seen by the rest of the same frame, and the frames after.
+TEST(EngineFrame, HandlersSeeWhatEarlierHandlersChangedInTheSameFrame) {
+  std::vector<std::string> log;  // outlives the engine, whose end still calls handlers
+  Engine engine;
+  std::vector<Recorder*> r;
+  for (const char* name : {"a", "b", "c", "d", "e"})
+    r.push_back(&engine.CreateObject(name).AddComponent<Recorder>(log, name));
+  engine.Frame(0.0f);  // all started
+  r[2]->Object().SetActive(false);
+  auto frame = [&] {
+    log.clear();
+    engine.Frame(0.02f);
+    std::string out;
+    for (const std::string& line : log)
+      if (!line.ends_with(".fixed")) out += line + " ";
+    return out;
+  };
+  EXPECT_EQ(frame(), "a.update b.update d.update e.update ");
+  EXPECT_EQ(frame(), "a.update b.update d.update e.update ");
+  r[1]->OnUpdateHook = [&] {
+    r[2]->Object().SetActive(true);  // shown: its turn comes this frame
+    r[3]->SetEnabled(false);         // disabled: skipped from now on
+  };
+  EXPECT_EQ(frame(), "a.update b.update c.enable d.disable c.update e.update ");
+  r[1]->OnUpdateHook = nullptr;
+  EXPECT_EQ(frame(), "a.update b.update c.update e.update ");
+  r[0]->OnUpdateHook = [&] { r[4]->Object().SetActive(false); };
+  EXPECT_EQ(frame(), "a.update e.disable b.update c.update ");
+  r[0]->OnUpdateHook = nullptr;
+  r[3]->SetEnabled(true);
+  EXPECT_EQ(frame(), "a.update b.update c.update d.update ");
+  // The same for fixed steps: a handler hides one further on before its step.
+  r[0]->OnFixedHook = [&] { r[1]->Object().SetActive(false); };
+  log.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.fixed", "b.disable", "c.fixed", "d.fixed", "a.update", "c.update",
+                                           "d.update"}));
+}
 
 TEST(EngineFrame, ComponentCreatedDuringUpdateStartsNextFrame) {
   std::vector<std::string> log;  // outlives the engine, whose end still calls handlers
