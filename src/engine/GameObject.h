@@ -224,17 +224,17 @@ class GameObject final {
   float _localRotation = 0.0f;
   Vec2 _localScale{1.0f, 1.0f};
   std::uint64_t _transformVersion = 0;
-  mutable float _world[6]{};  // the world matrix at _worldVersion
-  mutable std::uint64_t _worldVersion = ~0ull;
+  void* _physicsRecord = nullptr;  // the physics world's record of this object's body, if any
   GameObject* _parent = nullptr;
   std::vector<GameObject*> _children;
   std::vector<std::unique_ptr<Component>> _components;
   std::uint64_t _componentsVersion = 0;
-  mutable std::array<Lookup, 4> _lookups{};  // the last answers of GetComponent
+  mutable std::uint64_t _worldVersion = ~0ull;
+  mutable float _world[6]{};  // the world matrix at _worldVersion
   mutable std::uint8_t _nextLookup = 0;
+  mutable std::array<Lookup, 4> _lookups{};  // the last answers of GetComponent
   mutable std::unique_ptr<UiAnnex> _uiAnnex;
   LifeToken _token;
-  void* _physicsRecord = nullptr;  // the physics world's record of this object's body, if any
 };
 
 }  // namespace bw
