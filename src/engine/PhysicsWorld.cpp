@@ -862,6 +862,7 @@ void PhysicsWorld::RefreshFixture(BodyRecord& record, Collider& collider) {
   _queryDirty = true;
   if (!collider._wantInWorld) {
     DropFixture(collider);
+    ReleaseBareBody(record);
     return;
   }
   if (collider._fixture) return;
@@ -892,6 +893,22 @@ void PhysicsWorld::DropFixture(Collider& collider) {
     _doomedFixtures.push_back(fixture);
   } else {
     fixture->GetBody()->DestroyFixture(fixture);
+  }
+}
+
+void PhysicsWorld::ReleaseBareBody(BodyRecord& record) {
+  // A body left with no shape and no rigidbody (a brick gone from the board whose object stays)
+  // would still be walked over by every step: it goes, and comes back with a shape.
+  if (!record.Body || record.Rb) return;
+  for (const Collider* c : record.Colliders)
+    if (c->_wantInWorld || c->_fixture) return;
+  b2Body* body = record.Body;
+  record.Body = nullptr;
+  if (_world->IsLocked()) {
+    body->GetUserData().pointer = 0;
+    _doomedBodies.push_back(body);  // after its fixtures (FlushDeferred)
+  } else {
+    _world->DestroyBody(body);
   }
 }
 

@@ -617,6 +617,40 @@ INSTANTIATE_TEST_SUITE_P(
                     [](GameObject& o) { o.GetComponent<Rigidbody>()->SetEnabled(true); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A brick off the board with no rigidbody (as the level's bricks go) gives its body back to
+// the world while it is away, so the steps do not walk over it, and has one again, where its
+// object then is, when it returns. A body keeps going while any of its shapes is wanted.
+TEST_F(PhysicsTest, AShapeLessBodyLeavesTheWorldUntilAShapeReturns) {
+  GameObject& brick = MakeBox("brick", {0.0f, 1.0f}, {2.0f, 0.2f});
+  GameObject& ball = MakeBall("ball", {0.0f, 0.0f}, {0.0f, 6.0f});
+  EXPECT_EQ(physics.BodyCount(), 2);
+  brick.SetActive(false);
+  EXPECT_EQ(physics.BodyCount(), 1);
+  brick.SetPosition({0.0f, 2.0f});
+  Steps(10);  // the ball passes where the brick was
+  EXPECT_EQ(Log(ball).Entries.size(), 0u);
+  brick.SetActive(true);
+  EXPECT_EQ(physics.BodyCount(), 2);
+  EXPECT_TRUE(physics.OverlapPoint({0.0f, 1.0f}).empty());
+  EXPECT_EQ(physics.OverlapPoint({0.0f, 2.0f}).size(), 1u);
+  Steps(30);
+  EXPECT_EQ(Log(ball).Contacts(), 1);
+  EXPECT_LT(ball.Position().y, 1.9f);
+
+  auto& box = *brick.GetComponent<BoxCollider>();
+  auto& dot = brick.AddComponent<CircleCollider>(0.2f);
+  dot.SetOffset({3.0f, 0.0f});
+  dot.SetEnabled(false);
+  EXPECT_EQ(physics.BodyCount(), 2);  // the box still holds it
+  EXPECT_EQ(physics.OverlapPoint({0.0f, 2.0f}).size(), 1u);
+  box.SetEnabled(false);
+  EXPECT_EQ(physics.BodyCount(), 1);
+  dot.SetEnabled(true);
+  EXPECT_EQ(physics.BodyCount(), 2);
+  EXPECT_EQ(physics.OverlapPoint({3.0f, 2.0f}).size(), 1u);
+  EXPECT_TRUE(physics.OverlapPoint({0.0f, 2.0f}).empty());
+}
+
 // A step syncs only the bodies whose objects changed since the last one: a shape moved back
 // and forth between steps ends where it was put last, and one moved and then taken away in the
 // same frame neither collides nor lingers.
