@@ -514,7 +514,14 @@ void PhysicsWorld::SyncRecord(BodyRecord& record) {
     record.Body->SetTransform(position, angle);
     record.LastPosition = position;
     record.LastAngle = angle;
-    if (record.Body->GetType() != b2_staticBody) record.Body->SetAwake(true);
+    // A body put somewhere new wakes, so what it meets notices. A kinematic body at rest that
+    // nothing is near (the paddle steered by its transform, the ball far away) has nothing to
+    // tell: Box2D would only solve an island of it alone each step. It wakes at its next move
+    // once something is near, and when something touches it.
+    b2Body& body = *record.Body;
+    const bool still = body.GetType() == b2_kinematicBody && body.GetLinearVelocity() == b2Vec2_zero &&
+                       body.GetAngularVelocity() == 0.0f && !body.GetContactList();
+    if (body.GetType() != b2_staticBody && !still) body.SetAwake(true);
   }
 }
 
