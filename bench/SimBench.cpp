@@ -30,6 +30,7 @@
 #include "game/level/LevelData.h"
 #include "game/level/LevelHarness.h"
 #include "game/level/LevelsManager.h"
+#include "game/level/SimPool.h"
 
 namespace {
 
@@ -67,6 +68,29 @@ void BM_SimGameSecondsPerSecond(benchmark::State& state) {
   Log::SetMinLevel(LogLevel::Info);
 }
 BENCHMARK(BM_SimGameSecondsPerSecond)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// `brickwork sim --runs 5` as a designer runs it: the five runs at once, one process each on as
+// many cores as there are (up to five), game seconds per wall-clock second over the batch.
+void BM_SimFiveRunsAtOnceGameSecondsPerSecond(benchmark::State& state) {
+  Log::SetMinLevel(LogLevel::Error);
+  std::vector<LevelCommands::SimOptions> jobs(5);
+  std::uint64_t seed = 1;
+  for (auto& job : jobs) {
+    job.Data = FullBoard();
+    job.Level = 1;
+    job.MaxSeconds = 120.0f;
+  }
+  double gameplay = 0.0;
+  for (auto _ : state) {
+    for (auto& job : jobs) job.Seed = seed++;
+    for (const auto& result : SimPool::RunAll(jobs, SimPool::DefaultWorkers(jobs.size())))
+      gameplay += result.TimeGameplay;
+  }
+  state.counters["gameplay_s_per_s"] = benchmark::Counter(gameplay, benchmark::Counter::kIsRate);
+  state.counters["workers"] = SimPool::DefaultWorkers(jobs.size());
+  Log::SetMinLevel(LogLevel::Info);
+}
+BENCHMARK(BM_SimFiveRunsAtOnceGameSecondsPerSecond)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The same board with nothing but Box2D, the ceiling the simulation is measured against: the
 // blocks where the level lays them out (its board dump), the walls and the ceiling, a paddle

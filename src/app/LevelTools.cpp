@@ -12,6 +12,7 @@
 #include "game/app/CliChecks.h"
 #include "game/level/LevelCommands.h"
 #include "game/level/LevelData.h"
+#include "game/level/SimPool.h"
 
 namespace bw {
 namespace {
@@ -83,7 +84,7 @@ int RunBoardCommand(int argc, char** argv) {
 
 int RunSimCommand(int argc, char** argv) {
   CLI::App app{"brickwork sim: the autoplay bot plays a level, one JSON line per run"};
-  int level = 0, runs = 1;
+  int level = 0, runs = 1, workers = 0;
   std::uint64_t seed = 1;
   float maxSeconds = 900.0f;
   std::string file, dataDir;
@@ -95,6 +96,8 @@ int RunSimCommand(int argc, char** argv) {
   app.add_option("--max-seconds", maxSeconds, "Game seconds (and wall-clock seconds) before a run is a Timeout")
       ->check(FiniteRange(1.0, 1.0e6));
   app.add_option("--data-dir", dataDir, "Folder of the game's data files");
+  app.add_option("--workers", workers, "Runs played at once, each in a process of its own (default: one per core)")
+      ->check(CLI::Range(1, 256));
   try {
     app.parse(ReversedArgs(argc, argv));
   } catch (const CLI::ParseError& e) {
@@ -121,16 +124,26 @@ int RunSimCommand(int argc, char** argv) {
       return 1;
     }
   }
-  for (int i = 0; i < runs; ++i) {
-    options.Seed = seed + static_cast<std::uint64_t>(i);
-    const auto result = LevelCommands::Simulate(options);
-    if (result.Result == LevelCommands::Outcome::Error) {
-      std::fprintf(stderr, "%s\n", result.Error.c_str());
-      return 1;
-    }
-    std::printf("%s\n", LevelCommands::SimResultJson(result).c_str());
-    std::fflush(stdout);
-  }
+  // Runs are played on every core at once; the lines come out in seed order all the same.
+  bool failed = false;
+  SimPool::Run(
+      static_cast<std::size_t>(runs), workers > 0 ? workers : SimPool::DefaultWorkers(static_cast<std::size_t>(runs)),
+      [&](std::size_t i) {
+        LevelCommands::SimOptions run = options;
+        run.Seed = seed + static_cast<std::uint64_t>(i);
+        return run;
+      },
+      [&](std::size_t, const LevelCommands::SimResult& result) {
+        if (result.Result == LevelCommands::Outcome::Error) {
+          std::fprintf(stderr, "%s\n", result.Error.c_str());
+          failed = true;
+          return false;
+        }
+        std::printf("%s\n", LevelCommands::SimResultJson(result).c_str());
+        std::fflush(stdout);
+        return true;
+      });
+  if (failed) return 1;
   return 0;
 }
 

@@ -514,7 +514,14 @@ void PhysicsWorld::SyncRecord(BodyRecord& record) {
     record.Body->SetTransform(position, angle);
     record.LastPosition = position;
     record.LastAngle = angle;
-    if (record.Body->GetType() != b2_staticBody) record.Body->SetAwake(true);
+    // A body put somewhere new wakes, so what it meets notices. A kinematic body at rest that
+    // nothing is near (the paddle steered by its transform, the ball far away) has nothing to
+    // tell: Box2D would only solve an island of it alone each step. It wakes at its next move
+    // once something is near, and when something touches it.
+    b2Body& body = *record.Body;
+    const bool still = body.GetType() == b2_kinematicBody && body.GetLinearVelocity() == b2Vec2_zero &&
+                       body.GetAngularVelocity() == 0.0f && !body.GetContactList();
+    if (body.GetType() != b2_staticBody && !still) body.SetAwake(true);
   }
 }
 
@@ -862,6 +869,7 @@ void PhysicsWorld::RefreshFixture(BodyRecord& record, Collider& collider) {
   _queryDirty = true;
   if (!collider._wantInWorld) {
     DropFixture(collider);
+    ReleaseBareBody(record);
     return;
   }
   if (collider._fixture) return;
@@ -892,6 +900,22 @@ void PhysicsWorld::DropFixture(Collider& collider) {
     _doomedFixtures.push_back(fixture);
   } else {
     fixture->GetBody()->DestroyFixture(fixture);
+  }
+}
+
+void PhysicsWorld::ReleaseBareBody(BodyRecord& record) {
+  // A body left with no shape and no rigidbody (a brick gone from the board whose object stays)
+  // would still be walked over by every step: it goes, and comes back with a shape.
+  if (!record.Body || record.Rb) return;
+  for (const Collider* c : record.Colliders)
+    if (c->_wantInWorld || c->_fixture) return;
+  b2Body* body = record.Body;
+  record.Body = nullptr;
+  if (_world->IsLocked()) {
+    body->GetUserData().pointer = 0;
+    _doomedBodies.push_back(body);  // after its fixtures (FlushDeferred)
+  } else {
+    _world->DestroyBody(body);
   }
 }
 

@@ -128,6 +128,7 @@ class PhysicsWorld final {
   void ApplyBodySettings(BodyRecord& record);
   void RefreshFixture(BodyRecord& record, Collider& collider);
   void DropFixture(Collider& collider);
+  void ReleaseBareBody(BodyRecord& record);
   void FlushDeferred();
   void SyncRecord(BodyRecord& record);
   void NoteChanged(GameObject& owner);  // its transform, layer or life changed: sync it next time

@@ -550,6 +550,38 @@ TEST_F(PhysicsTest, KinematicPaddleMovingIntoTheBallPushesIt) {
   EXPECT_NEAR(Log(ball).Entries[0].Seen.Velocity.y, 9.0f, 0.2f);  // 3 back plus twice the paddle's 3
 }
 
+// The paddle as the level steers it: a kinematic body set to a new transform every frame,
+// left to rest while the ball is far away. Whether it came to rest (even asleep) before the
+// ball arrives or is slid under the ball as it comes, the ball bounces off it once, straight.
+TEST_F(PhysicsTest, PaddleSteeredByItsTransformMeetsTheBallItWasSlidUnder) {
+  for (const float slideUntil : {0.0f, 0.9f}) {
+    SCOPED_TRACE(slideUntil);
+    Engine fresh;
+    GameObject& ball = fresh.CreateObject("ball");
+    ball.SetPosition({0.0f, 4.0f});
+    auto& ballBody = ball.AddComponent<Rigidbody>(Rigidbody::BodyType::Dynamic);
+    ballBody.SetBullet(true);
+    ball.AddComponent<CircleCollider>(0.1f).SetRestitution(1.0f);
+    ball.AddComponent<ContactLog>();
+    GameObject& paddle = fresh.CreateObject("paddle");
+    paddle.AddComponent<Rigidbody>(Rigidbody::BodyType::Kinematic);
+    paddle.AddComponent<BoxCollider>(Vec2{1.0f, 0.2f}).SetRestitution(1.0f);
+    paddle.SetPosition({-3.0f, -1.0f});
+    for (int i = 0; i < 50; ++i) fresh.Frame(GameTime::FixedDeltaTime);  // long at rest: Box2D lets it sleep
+    ballBody.SetVelocity({0.0f, -5.0f});
+    float t = 0.0f;
+    for (int i = 0; i < 60; ++i, t += GameTime::FixedDeltaTime) {
+      const float x = t < slideUntil ? -3.0f + 3.0f * t / slideUntil : 0.0f;
+      paddle.SetPosition({x, -1.0f});
+      fresh.Frame(GameTime::FixedDeltaTime);
+    }
+    ASSERT_EQ(ball.GetComponent<ContactLog>()->Contacts(), 1);
+    EXPECT_NEAR(ballBody.Velocity().y, 5.0f, 0.05f);
+    EXPECT_NEAR(ball.Position().x, 0.0f, 1e-4f);
+    EXPECT_GT(ball.Position().y, -0.8f);
+  }
+}
+
 // ---- bodies follow their components --------------------------------------------------------
 
 TEST_F(PhysicsTest, OneBodyPerObjectWhateverItsComponents) {
@@ -616,6 +648,40 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase{"RigidbodyDisabled", [](GameObject& o) { o.GetComponent<Rigidbody>()->SetEnabled(false); },
                     [](GameObject& o) { o.GetComponent<Rigidbody>()->SetEnabled(true); }}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A brick off the board with no rigidbody (as the level's bricks go) gives its body back to
+// the world while it is away, so the steps do not walk over it, and has one again, where its
+// object then is, when it returns. A body keeps going while any of its shapes is wanted.
+TEST_F(PhysicsTest, AShapeLessBodyLeavesTheWorldUntilAShapeReturns) {
+  GameObject& brick = MakeBox("brick", {0.0f, 1.0f}, {2.0f, 0.2f});
+  GameObject& ball = MakeBall("ball", {0.0f, 0.0f}, {0.0f, 6.0f});
+  EXPECT_EQ(physics.BodyCount(), 2);
+  brick.SetActive(false);
+  EXPECT_EQ(physics.BodyCount(), 1);
+  brick.SetPosition({0.0f, 2.0f});
+  Steps(10);  // the ball passes where the brick was
+  EXPECT_EQ(Log(ball).Entries.size(), 0u);
+  brick.SetActive(true);
+  EXPECT_EQ(physics.BodyCount(), 2);
+  EXPECT_TRUE(physics.OverlapPoint({0.0f, 1.0f}).empty());
+  EXPECT_EQ(physics.OverlapPoint({0.0f, 2.0f}).size(), 1u);
+  Steps(30);
+  EXPECT_EQ(Log(ball).Contacts(), 1);
+  EXPECT_LT(ball.Position().y, 1.9f);
+
+  auto& box = *brick.GetComponent<BoxCollider>();
+  auto& dot = brick.AddComponent<CircleCollider>(0.2f);
+  dot.SetOffset({3.0f, 0.0f});
+  dot.SetEnabled(false);
+  EXPECT_EQ(physics.BodyCount(), 2);  // the box still holds it
+  EXPECT_EQ(physics.OverlapPoint({0.0f, 2.0f}).size(), 1u);
+  box.SetEnabled(false);
+  EXPECT_EQ(physics.BodyCount(), 1);
+  dot.SetEnabled(true);
+  EXPECT_EQ(physics.BodyCount(), 2);
+  EXPECT_EQ(physics.OverlapPoint({3.0f, 2.0f}).size(), 1u);
+  EXPECT_TRUE(physics.OverlapPoint({0.0f, 2.0f}).empty());
+}
 
 // A step syncs only the bodies whose objects changed since the last one: a shape moved back
 // and forth between steps ends where it was put last, and one moved and then taken away in the

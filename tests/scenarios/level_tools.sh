@@ -29,6 +29,12 @@ expect 1 "none.json: not found" sim --level-file "$dir/none.json"
 expect 1 "--screen takes WxH" board --level 3 --screen wide
 expect 1 "give --level N or --level-file FILE" sim
 expect 1 "Levels/Level_9999.json: not found" board --level 9999
+expect 1 "--workers: Value 0 not in range" sim --level 1 --workers 0
+# Runs spread over several processes print the same lines, in seed order, as one after another.
+one=$("$game" sim --level 1 --runs 4 --seed 3 --workers 1 2>/dev/null) || { echo "sim --workers 1 failed"; fail=1; }
+many=$("$game" sim --level 1 --runs 4 --seed 3 --workers 3 2>/dev/null) || { echo "sim --workers 3 failed"; fail=1; }
+[ "$one" = "$many" ] && [ "$(grep -c '"level":1,"seed"' <<<"$many")" -eq 4 ] ||
+  { echo "sim --workers 3 printed other lines than --workers 1: $many"; fail=1; }
 out=$("$game" board --level 1 2>/dev/null) || { echo "board --level 1 failed"; fail=1; }
 grep -qF '"LevelNumber":1' <<<"$out" || { echo "board --level 1 printed: $out"; fail=1; }
 [ "$fail" -eq 0 ] && echo "ok: the level tools' errors"

@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "CampaignChecker.h"
-#include "SimPool.h"
 #include "engine/Log.h"
+#include "game/level/SimPool.h"
 
 namespace bw::campaign {
 namespace {
@@ -35,17 +35,17 @@ int Percentile(std::vector<int> v, double p) {
 int RoundUp(int v, int step) { return (v + step - 1) / step * step; }
 int RoundDown(int v, int step) { return v / step * step; }
 
-std::vector<SimJob> Jobs(const std::vector<LevelData>& levels, const std::vector<int>& numbers,
-                         const std::vector<int>& which, int pass, int runs, float seconds) {
-  std::vector<SimJob> jobs;
+std::vector<LevelCommands::SimOptions> Jobs(const std::vector<LevelData>& levels, const std::vector<int>& numbers,
+                                            const std::vector<int>& which, int pass, int runs, float seconds) {
+  std::vector<LevelCommands::SimOptions> jobs;
   for (int i : which)
     for (int k = 0; k < runs; ++k) {
-      SimJob j;
+      LevelCommands::SimOptions j;
       const int level = numbers[static_cast<std::size_t>(i)];
-      j.Options.Level = level;
-      j.Options.Data = levels[static_cast<std::size_t>(i)];
-      j.Options.Seed = SeedFor(level, pass, k);
-      j.Options.MaxSeconds = seconds;
+      j.Level = level;
+      j.Data = levels[static_cast<std::size_t>(i)];
+      j.Seed = SeedFor(level, pass, k);
+      j.MaxSeconds = seconds;
       jobs.push_back(std::move(j));
     }
   return jobs;
@@ -129,7 +129,8 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
   std::vector<LevelData> generous = levels;
   for (auto& l : generous) l.Moves = ExploreMoves;
   std::fprintf(stderr, "calibration: exploring %d levels, %d runs each\n", n, options.ExploreRuns);
-  const auto explore = RunSims(Jobs(generous, numbers, all, 0, options.ExploreRuns, ExploreSeconds), options.Workers);
+  const auto explore =
+      SimPool::RunAll(Jobs(generous, numbers, all, 0, options.ExploreRuns, ExploreSeconds), options.Workers);
   std::vector<int> verify;
   std::vector<int> moves(static_cast<std::size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
@@ -160,7 +161,8 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
     std::vector<LevelData> tried = levels;
     for (int i : verify) tried[static_cast<std::size_t>(i)].Moves = moves[static_cast<std::size_t>(i)];
     std::fprintf(stderr, "calibration: verifying %zu levels (round %d)\n", verify.size(), round + 1);
-    const auto runs = RunSims(Jobs(tried, numbers, verify, 1, options.VerifyRuns, PlaySeconds), options.Workers);
+    const auto runs =
+        SimPool::RunAll(Jobs(tried, numbers, verify, 1, options.VerifyRuns, PlaySeconds), options.Workers);
     std::vector<int> again;
     for (std::size_t v = 0; v < verify.size(); ++v) {
       const int i = verify[v];
@@ -207,7 +209,8 @@ std::vector<CalibrationResult> Calibration::Run(std::vector<LevelData>& levels, 
   for (int i : targeted) calibrated[static_cast<std::size_t>(i)].Moves = out[static_cast<std::size_t>(i)].Moves;
   std::fprintf(stderr, "calibration: setting the targets of %zu levels, %d more runs each\n", targeted.size(),
                options.TargetRuns);
-  const auto more = RunSims(Jobs(calibrated, numbers, targeted, 2, options.TargetRuns, PlaySeconds), options.Workers);
+  const auto more =
+      SimPool::RunAll(Jobs(calibrated, numbers, targeted, 2, options.TargetRuns, PlaySeconds), options.Workers);
   for (std::size_t v = 0; v < targeted.size(); ++v) {
     const int i = targeted[v];
     auto& r = out[static_cast<std::size_t>(i)];

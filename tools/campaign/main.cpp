@@ -25,9 +25,9 @@
 #include "CampaignGenerator.h"
 #include "ContactSheet.h"
 #include "LevelFileText.h"
-#include "SimPool.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "game/level/SimPool.h"
 
 namespace bw::campaign {
 namespace {
@@ -266,16 +266,16 @@ int Sheet(const fs::path& dir, const fs::path& png, int first, int last, int col
 int Table(const fs::path& dir, int count, int seeds, int workers, int band) {
   std::vector<LevelData> levels;
   if (!ReadRange(dir, 1, count, &levels)) return 1;
-  std::vector<SimJob> jobs;
+  std::vector<LevelCommands::SimOptions> jobs;
   for (int n = 1; n <= count; ++n)
     for (int k = 1; k <= seeds; ++k) {
-      SimJob j;
-      j.Options.Level = n;
-      j.Options.Data = levels[static_cast<std::size_t>(n - 1)];
-      j.Options.Seed = static_cast<std::uint64_t>(k);
+      LevelCommands::SimOptions j;
+      j.Level = n;
+      j.Data = levels[static_cast<std::size_t>(n - 1)];
+      j.Seed = static_cast<std::uint64_t>(k);
       jobs.push_back(std::move(j));
     }
-  const auto results = RunSims(jobs, workers);
+  const auto results = SimPool::RunAll(jobs, workers);
   std::printf(
       "| Levels | Runs | Won | Win rate | Mean stars (all runs) | Mean stars (wins) | 3 stars (all runs) | Moves used "
       "(wins) | Levels never won | Timeouts |\n");
