@@ -40,6 +40,7 @@ void BallScript::OnCreated() {
 }
 
 void BallScript::OnStart() {
+  _trailShown = GetEngine().ProjectContainer().TryResolve<UnseenPlay>() == nullptr;
   SetBallVelocity({});
   velocityTemp = {};
   if (const GameManager* gm = _rules.Get(); gm && gm->LevelNumber() == 1) _speedY = _speedHelpY;
@@ -137,7 +138,7 @@ void BallScript::SetTrail(std::vector<GameObject*> ghosts) {
 }
 
 void BallScript::OnUpdate(float /*dt*/) {
-  if (_trail.empty()) return;
+  if (_trail.empty() || !_trailShown) return;
   const Vec2 now = Object().Position();
   if (_historyCount > 0 && Vec2::Distance(now, _history[0]) > 1.0f) _historyCount = 0;
   for (int i = std::min(_historyCount, static_cast<int>(_history.size()) - 1); i > 0; --i)

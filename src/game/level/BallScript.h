@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "game/level/GameEnums.h"
+#include "game/level/UnseenPlay.h"
 
 namespace bw {
 
@@ -137,6 +138,7 @@ class BallScript final : public Component {
   Vec2 _heldVelocity{};                             // velocity to resume with after a pause
   std::vector<Ref<GameObject>> _passThroughBricks;  // made triggers for the ball; solid again when it goes
   std::vector<Ref<GameObject>> _trail;
+  bool _trailShown = true;          // false while no one sees the level (UnseenPlay)
   std::array<Vec2, 16> _history{};  // world positions of the last frames, newest first
   int _historyCount = 0;
   Vec2 _lastStepPosition{};  // where the ball was at the previous governed step

@@ -206,6 +206,7 @@ LevelCommands::SimResult LevelCommands::Simulate(const SimOptions& options) {
   harness.FrameSeconds = SimFrameSeconds;
   harness.GrowBricks = true;   // as the player sees it: the board grows in first
   harness.BackScenes = false;  // a level that cannot be played stays, to tell why
+  harness.Unseen = options.Unseen;
   LevelHarness world(harness);
   auto data = ReadLevel(options.Data, options.Level, world.Data(), &result.Error);
   if (!data) return result;

@@ -35,6 +35,8 @@ class LevelCommands final {
     // not stall the tool); empty: MaxSeconds.
     std::optional<float> MaxWallSeconds;
     std::optional<std::filesystem::path> DataDir;  // empty: found automatically
+    // Played with no one to see it: what only shows is left undone (the same game either way).
+    bool Unseen = true;
   };
   struct SimResult {
     int Level = 0;

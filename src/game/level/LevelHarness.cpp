@@ -50,6 +50,7 @@ LevelHarness::LevelHarness(LevelHarnessOptions options)
   project.BindInstance<ILocalNotifications>(*_notifications);
   project.BindSingle<SignalBus>();
   project.BindSingle<GameStateController>();
+  if (_options.Unseen) project.BindInstance<UnseenPlay>(_unseen);
   _engine->SetBeforeFrame([this](float) { _input.Dispatch(); });
   _engine->RegisterScene(LevelScene, BuildLevelScene);
   if (_options.BackScenes) {

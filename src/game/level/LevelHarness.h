@@ -27,6 +27,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/level/LevelData.h"
+#include "game/level/UnseenPlay.h"
 #include "platform/IKeyValueStore.h"
 #include "platform/LocalNotifications.h"
 
@@ -48,6 +49,8 @@ struct LevelHarnessOptions {
   // Empty "Start" and "Map" scenes, where a level that cannot be played sends the player. Off:
   // such a level stays loaded, its error readable (the tools).
   bool BackScenes = true;
+  // No one sees the level (the simulation): what only shows is left undone (UnseenPlay).
+  bool Unseen = false;
 };
 
 class LevelHarness final {
@@ -99,6 +102,7 @@ class LevelHarness final {
   Resources _resources;
   std::unique_ptr<IKeyValueStore> _store;
   Camera _camera;
+  UnseenPlay _unseen;
   Input _input;
   ManualRealClock _realClock;
   ManualDeviceClock _deviceClock;

@@ -89,6 +89,22 @@ TEST(SimTest, TheSameSeedPlaysTheSameGame) {
             LevelCommands::SimResultJson(LevelCommands::Simulate(o)));
 }
 
+// A simulation leaves undone what only shows (the ball's trail): the games must be the very
+// same as the ones a player would see, on a board with bonuses, lasers and bombs as well.
+TEST(SimTest, AnUnseenGameIsTheGameAPlayerSees) {
+  for (const int level : {7, 90, 260}) {
+    SCOPED_TRACE(level);
+    LevelCommands::SimOptions o;
+    o.Level = level;
+    o.Seed = 2;
+    o.MaxSeconds = 60.0f;
+    o.Unseen = false;
+    const std::string seen = LevelCommands::SimResultJson(LevelCommands::Simulate(o));
+    o.Unseen = true;
+    EXPECT_EQ(LevelCommands::SimResultJson(LevelCommands::Simulate(o)), seen);
+  }
+}
+
 TEST(SimTest, ARunOutOfTimeIsATimeout) {
   LevelCommands::SimOptions o;
   o.Level = 1;
