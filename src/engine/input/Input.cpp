@@ -64,8 +64,10 @@ void Input::Dispatch() {
   _wentDown = _wentUp = _backPressed = false;
   _keyDown.fill(false);
   _padDown.fill(false);
-  auto queue = std::move(_queue);
-  _queue.clear();
+  // Events queued by a handler wait for the next frame; the buffer is kept from frame to frame.
+  std::vector<Queued> queue = std::move(_dispatching);
+  queue.clear();
+  queue.swap(_queue);
   for (const Queued& q : queue) {
     switch (q.What) {
       case Kind::Back:
@@ -97,6 +99,7 @@ void Input::Dispatch() {
     _playSurface.OnNext(e);
   }
   if (_router) _router->AfterDispatch();
+  _dispatching = std::move(queue);
 }
 
 void Input::SetKeyboardMode(bool on) {

@@ -133,6 +133,7 @@ class Input final {
   bool Focus(FocusMove move);
 
   std::vector<Queued> _queue;
+  std::vector<Queued> _dispatching;  // the buffer of the events being dispatched
   IPointerRouter* _router = nullptr;
   bool _held = false;
   Vec2 _position{};
