@@ -61,7 +61,7 @@ void GameObject::MarkTransformChanged() {
 void GameObject::MarkMoved() {
   // This object and every one below it: the ball's and the paddle's children follow them each step.
   ++_transformVersion;
-  if (_physicsRecord) _engine->Physics().NoteChanged(*this);
+  NotePhysicsChange();
   for (GameObject* child : _children) child->MarkMoved();
 }
 

@@ -181,8 +181,7 @@ class GameObject final {
   const LifeToken& Token() const { return _token; }
 
  private:
-  // A component as a T, or null. A final class has no subclasses: its exact type decides,
-  // which costs far less than a dynamic cast (components are looked up many times a frame).
+  // GetComponent's last answers.
   template <class T>
   static constexpr char LookupKey = 0;  // its address stands for the type T
   struct Lookup {
@@ -191,6 +190,8 @@ class GameObject final {
     std::uint64_t Version = 0;
   };
 
+  // A component as a T, or null. A final class has no subclasses: its exact type decides,
+  // which costs far less than a dynamic cast (components are looked up many times a frame).
   template <class T>
   static T* As(Component* c) {
     if constexpr (std::is_final_v<T>)

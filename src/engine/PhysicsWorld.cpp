@@ -251,19 +251,7 @@ class PhysicsWorld::RayGrid final {
     const b2Vec2 d = p2 - p1;
     // The part of the ray inside the grid.
     float t0 = 0.0f, t1 = 1.0f;
-    for (int axis = 0; axis < 2; ++axis) {
-      const float p = axis == 0 ? p1.x : p1.y, dd = axis == 0 ? d.x : d.y;
-      const float lo = axis == 0 ? _lo.x : _lo.y, hi = axis == 0 ? _hi.x : _hi.y;
-      if (dd == 0.0f) {
-        if (p < lo || p > hi) return Result::Miss;
-        continue;
-      }
-      float ta = (lo - p) / dd, tb = (hi - p) / dd;
-      if (ta > tb) std::swap(ta, tb);
-      t0 = std::max(t0, ta);
-      t1 = std::min(t1, tb);
-      if (t0 > t1) return Result::Miss;
-    }
+    if (!Clip(_lo, _hi, p1, d, t0, t1)) return Result::Miss;
     const b2Vec2 start = p1 + t0 * d;
     int x = std::clamp(static_cast<int>((start.x - _lo.x) / _cell), 0, _nx - 1);
     int y = std::clamp(static_cast<int>((start.y - _lo.y) / _cell), 0, _ny - 1);
@@ -339,24 +327,28 @@ class PhysicsWorld::RayGrid final {
     item.Y1 = cellOf(item.Box.upperBound.y, _lo.y, _ny);
   }
 
-  // Whether the ray up to fraction tMax can reach the (padded) box at all.
-  static bool Crosses(const b2AABB& box, const b2Vec2& p1, const b2Vec2& d, float tMax) {
-    float t0 = 0.0f, t1 = tMax;
+  // Narrows [t0, t1] (fractions of the ray p1 + t d) to the part inside the box lo..hi; false
+  // when none of it is.
+  static bool Clip(const b2Vec2& lo, const b2Vec2& hi, const b2Vec2& p1, const b2Vec2& d, float& t0, float& t1) {
     for (int axis = 0; axis < 2; ++axis) {
       const float p = axis == 0 ? p1.x : p1.y, dd = axis == 0 ? d.x : d.y;
-      const float lo = axis == 0 ? box.lowerBound.x : box.lowerBound.y;
-      const float hi = axis == 0 ? box.upperBound.x : box.upperBound.y;
+      const float l = axis == 0 ? lo.x : lo.y, h = axis == 0 ? hi.x : hi.y;
       if (dd == 0.0f) {
-        if (p < lo || p > hi) return false;
+        if (p < l || p > h) return false;
         continue;
       }
-      float ta = (lo - p) / dd, tb = (hi - p) / dd;
+      float ta = (l - p) / dd, tb = (h - p) / dd;
       if (ta > tb) std::swap(ta, tb);
       t0 = std::max(t0, ta);
       t1 = std::min(t1, tb);
       if (t0 > t1) return false;
     }
     return true;
+  }
+  // Whether the ray up to fraction tMax can reach the (padded) box at all.
+  static bool Crosses(const b2AABB& box, const b2Vec2& p1, const b2Vec2& d, float tMax) {
+    float t0 = 0.0f, t1 = tMax;
+    return Clip(box.lowerBound, box.upperBound, p1, d, t0, t1);
   }
 
   std::vector<Item> _items;

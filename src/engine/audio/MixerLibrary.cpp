@@ -1,26 +1,17 @@
 #include "engine/audio/MixerLibrary.h"
 
-#include <SDL.h>
-
 #include <memory>
 
 #include "engine/LibraryFunctions.h"
-#include "engine/Log.h"
 
 namespace bw {
 namespace {
 
 std::unique_ptr<MixerLibrary> Open() {
-  void* handle = nullptr;
-  for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"})
-    if ((handle = SDL_LoadObject(name))) break;
-  if (!handle) {
-    Log::Info("Audio: SDL_mixer cannot be opened ({}); playing silently", SDL_GetError());
-    return nullptr;
-  }
+  LibraryFunctions find(LibraryFunctions::Sdl, {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, "Audio: SDL_mixer",
+                        "playing silently", LogLevel::Info);
+  if (!find.Opened()) return nullptr;
   auto lib = std::make_unique<MixerLibrary>();
-  LibraryFunctions find("Audio: SDL_mixer", "playing silently",
-                        [handle](const char* symbol) { return SDL_LoadFunction(handle, symbol); });
   find(lib->OpenAudioDevice, "Mix_OpenAudioDevice");
   find(lib->CloseAudio, "Mix_CloseAudio");
   find(lib->QuerySpec, "Mix_QuerySpec");
@@ -43,7 +34,7 @@ std::unique_ptr<MixerLibrary> Open() {
   find(lib->PlayingMusic, "Mix_PlayingMusic");
   find(lib->PausedMusic, "Mix_PausedMusic");
   find(lib->VolumeMusic, "Mix_VolumeMusic");
-  if (!find.Complete()) return nullptr;  // the library stays open: unloading one in use is never safe
+  if (!find.Complete()) return nullptr;
   return lib;
 }
 

@@ -104,23 +104,20 @@ std::optional<std::filesystem::path> ArtDiskCache::DefaultFolder() {
 
 std::uint64_t ArtDiskCache::ContentDigest(std::string_view bytes) { return Digest(0xC0FFEEull, bytes); }
 
-std::filesystem::path ArtDiskCache::FileOf(std::string_view relPath, std::uint64_t contentDigest, int w, int h) const {
-  return FileOfKey(KeyOf(relPath, contentDigest, w, h));
-}
-
 std::filesystem::path ArtDiskCache::FileOfKey(std::uint64_t key) const {
   return _folder / (fmt::format("{:016x}", key) + Extension);
 }
 
 SDL_Surface* ArtDiskCache::Load(std::string_view relPath, std::uint64_t contentDigest, int w, int h) {
   if (w <= 0 || h <= 0) return nullptr;
-  return Read(FileOf(relPath, contentDigest, w, h), ArtMagic, KeyOf(relPath, contentDigest, w, h), w, h, {});
+  const std::uint64_t key = KeyOf(relPath, contentDigest, w, h);
+  return Read(FileOfKey(key), ArtMagic, key, w, h, {});
 }
 
 void ArtDiskCache::Store(std::string_view relPath, std::uint64_t contentDigest, SDL_Surface* pixels) {
   if (!pixels) return;
   const std::uint64_t key = KeyOf(relPath, contentDigest, pixels->w, pixels->h);
-  Write(FileOf(relPath, contentDigest, pixels->w, pixels->h), ArtMagic, key, pixels, {});
+  Write(FileOfKey(key), ArtMagic, key, pixels, {});
 }
 
 SDL_Surface* ArtDiskCache::LoadText(std::string_view textKey, std::uint64_t fontDigest, float& visualTop,

@@ -55,7 +55,6 @@ class ArtDiskCache final {
   std::uint64_t Stores() const { return _stores; }  // rasters written this run
 
  private:
-  std::filesystem::path FileOf(std::string_view relPath, std::uint64_t contentDigest, int w, int h) const;
   std::filesystem::path FileOfKey(std::uint64_t key) const;
   // w and h 0: any size the file holds. layout: the figures kept after the header.
   SDL_Surface* Read(const std::filesystem::path& file, const char (&magic)[8], std::uint64_t key, int w, int h,

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <list>
 #include <string>
+#include <string_view>
 
 namespace bw::IdleEviction {
 
@@ -45,5 +47,42 @@ void DropIdle(const std::list<std::string>& lru, std::uint64_t frame, std::uint6
     }
   }
 }
+
+// A cache's view of the game leaving a screen for another (Leave, at the last frame of the
+// screen left behind): for LeftBehindFrames after it, each new entry takes the place of entries
+// only that screen drew, least recently drawn first (MakeRoom, before the new one is made or
+// once it is listed), so the two screens' art is not held at once. Art both draw stays; after
+// that the idle rules above have what is left.
+class ScreenChange {
+ public:
+  void Leave(std::uint64_t frame) {
+    _leftAt = frame;
+    _leaving = true;
+  }
+
+  // Drops entries of the screen left behind until `bytes` are freed. keep: a key never
+  // dropped (the new entry's, when it is listed already). find and drop as for DropIdle.
+  template <class Find, class Drop>
+  void MakeRoom(const std::list<std::string>& lru, std::uint64_t frame, std::size_t bytes, std::string_view keep,
+                Find find, Drop drop) {
+    if (_leaving && frame > _leftAt + LeftBehindFrames) _leaving = false;  // the idle rules have them now
+    if (!_leaving) return;
+    std::size_t freed = 0;
+    for (auto it = lru.end(); freed < bytes && it != lru.begin();) {
+      --it;
+      if (*it == keep) continue;
+      const auto& e = find(*it);
+      if (e.LastFrame > _leftAt) break;  // the rest are drawn on the new screen (most recent first)
+      freed += e.Bytes;
+      const auto next = std::next(it);  // dropping erases the entry's place in the list
+      drop(*it);
+      it = next;
+    }
+  }
+
+ private:
+  std::uint64_t _leftAt = 0;  // the last frame of the screen left behind
+  bool _leaving = false;      // the next screen's first frames are being drawn
+};
 
 }  // namespace bw::IdleEviction

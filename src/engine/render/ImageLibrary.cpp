@@ -11,23 +11,17 @@ namespace bw {
 namespace {
 
 std::unique_ptr<ImageLibrary> OpenImageLibrary() {
-  void* handle = nullptr;
-  for (const char* name : {"libSDL2_image-2.0.so.0", "libSDL2_image.so"})
-    if ((handle = SDL_LoadObject(name))) break;
-  if (!handle) {
-    Log::Error("Images: SDL_image cannot be opened ({}); images are not drawn", SDL_GetError());
-    return nullptr;
-  }
+  LibraryFunctions find(LibraryFunctions::Sdl, {"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, "Images: SDL_image",
+                        "images are not drawn");
+  if (!find.Opened()) return nullptr;
   auto lib = std::make_unique<ImageLibrary>();
-  LibraryFunctions find("Images: SDL_image", "images are not drawn",
-                        [handle](const char* symbol) { return SDL_LoadFunction(handle, symbol); });
   find(lib->Init, "IMG_Init");
   find(lib->Load_RW, "IMG_Load_RW");
   find(lib->LoadPNG_RW, "IMG_LoadPNG_RW");
   find(lib->LoadJPG_RW, "IMG_LoadJPG_RW");
   find(lib->LoadSizedSVG_RW, "IMG_LoadSizedSVG_RW");
   find(lib->SavePNG, "IMG_SavePNG");
-  if (!find.Complete()) return nullptr;  // the library stays open: unloading one in use is never safe
+  if (!find.Complete()) return nullptr;
   // PNG and JPEG decoding need their loaders started; SVG needs nothing. IMG_Init is not
   // counted, so it is never undone.
   if ((lib->Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) == 0)

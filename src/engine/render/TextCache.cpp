@@ -292,25 +292,14 @@ Vec2 TextCache::Measure(std::string_view utf8, const TextStyle& style, int wrapW
 }
 
 void TextCache::LeaveScreen() {
-  _leftAt = _frame;
-  _leaving = true;
+  _screenChange.Leave(_frame);
   _fonts.LeaveScreen();
 }
 
 void TextCache::ReleaseLeftBehind(std::size_t bytes, const std::string& keep) {
-  if (_leaving && _frame > _leftAt + LeftBehindFrames) _leaving = false;  // the idle rules have them now
-  if (!_leaving) return;
-  std::size_t freed = 0;
-  for (auto it = _lru.end(); freed < bytes && it != _lru.begin();) {
-    --it;
-    if (*it == keep) continue;
-    auto entry = _entries.find(*it);
-    if (entry->second.LastFrame > _leftAt) break;  // the rest are drawn on the new screen (most recent first)
-    freed += entry->second.Bytes;
-    auto next = std::next(it);
-    Drop(entry);
-    it = next;
-  }
+  _screenChange.MakeRoom(
+      _lru, _frame, bytes, keep, [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },
+      [this](const std::string& key) { Drop(_entries.find(key)); });
 }
 
 void TextCache::Evict(const std::string& keep) {

@@ -125,8 +125,7 @@ class TextCache final {
   std::size_t _bytes = 0;
   std::uint64_t _renders = 0;
   std::uint64_t _frame = 0;
-  std::uint64_t _leftAt = 0;  // the last frame of the screen left behind
-  bool _leaving = false;      // the next screen's first frames are being drawn
+  IdleEviction::ScreenChange _screenChange;
   std::unordered_map<std::string, Entry> _entries;
   std::unordered_map<std::string, Family> _families;
   std::string _key;             // Get's key, built here

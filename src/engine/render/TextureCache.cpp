@@ -312,10 +312,7 @@ void TextureCache::BeginFrame() {
       [this](const std::string& key) { Remove(_entries.find(key)); });
 }
 
-void TextureCache::LeaveScreen() {
-  _leftAt = _frame;
-  _leaving = true;
-}
+void TextureCache::LeaveScreen() { _screenChange.Leave(_frame); }
 
 void TextureCache::SetBudgetBytes(std::size_t bytes) {
   _budget = bytes;
@@ -562,18 +559,9 @@ void TextureCache::MakeRoom(Source& source, std::string_view relPath, std::size_
         Remove(it);
     }
   }
-  if (_leaving && _frame > _leftAt + LeftBehindFrames) _leaving = false;  // the idle rules have them now
-  if (!_leaving) return;
-  std::size_t freed = 0;
-  for (auto it = _lru.end(); freed < bytes && it != _lru.begin();) {
-    --it;
-    auto entry = _entries.find(*it);
-    if (entry->second.LastFrame > _leftAt) break;  // the rest are drawn on the new screen (most recent first)
-    freed += entry->second.Bytes;
-    auto next = std::next(it);  // Remove erases *it from the list
-    Remove(entry);
-    it = next;
-  }
+  _screenChange.MakeRoom(
+      _lru, _frame, bytes, {}, [this](const std::string& key) -> const Entry& { return _entries.find(key)->second; },
+      [this](const std::string& key) { Remove(_entries.find(key)); });
 }
 
 void TextureCache::Touch(Entry& entry) {

@@ -161,8 +161,7 @@ class TextureCache final {
   std::uint64_t _animationGap = 1;
   std::uint64_t _settleFrames = 1;
   bool _earlierSizesGo = false;
-  std::uint64_t _leftAt = 0;                        // the last frame of the screen left behind
-  bool _leaving = false;                            // the next screen's first frames are being drawn
+  IdleEviction::ScreenChange _screenChange;
   std::unordered_map<std::string, Entry> _entries;  // key: path '|' w 'x' h
   std::string _key;                                 // Get's key, built here
   std::list<std::string> _lru;                      // most recent first

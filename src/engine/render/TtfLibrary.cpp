@@ -1,26 +1,17 @@
 #include "engine/render/TtfLibrary.h"
 
-#include <SDL.h>
-
 #include <memory>
 
 #include "engine/LibraryFunctions.h"
-#include "engine/Log.h"
 
 namespace bw {
 namespace {
 
 std::unique_ptr<TtfLibrary> OpenTtfLibrary() {
-  void* handle = nullptr;
-  for (const char* name : {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"})
-    if ((handle = SDL_LoadObject(name))) break;
-  if (!handle) {
-    Log::Error("Fonts: SDL_ttf cannot be opened ({}); text is not drawn", SDL_GetError());
-    return nullptr;
-  }
+  LibraryFunctions find(LibraryFunctions::Sdl, {"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"}, "Fonts: SDL_ttf",
+                        "text is not drawn");
+  if (!find.Opened()) return nullptr;
   auto lib = std::make_unique<TtfLibrary>();
-  LibraryFunctions find("Fonts: SDL_ttf", "text is not drawn",
-                        [handle](const char* symbol) { return SDL_LoadFunction(handle, symbol); });
   find(lib->Init, "TTF_Init");
   find(lib->Quit, "TTF_Quit");
   find(lib->OpenFontRW, "TTF_OpenFontRW");
@@ -35,7 +26,7 @@ std::unique_ptr<TtfLibrary> OpenTtfLibrary() {
   find(lib->SetFontWrappedAlign, "TTF_SetFontWrappedAlign");
   find(lib->RenderUTF8_Blended_Wrapped, "TTF_RenderUTF8_Blended_Wrapped");
   find(lib->SizeUTF8, "TTF_SizeUTF8");
-  if (!find.Complete()) return nullptr;  // the library stays open: unloading one in use is never safe
+  if (!find.Complete()) return nullptr;
   return lib;
 }
 

@@ -1,26 +1,17 @@
 #include "platform/http/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <memory>
 
 #include "engine/LibraryFunctions.h"
-#include "engine/Log.h"
 
 namespace bw {
 namespace {
 
 std::unique_ptr<CurlLibrary> Open() {
-  void* handle = nullptr;
-  for (const char* name : {"libcurl.so.4", "libcurl.so"})
-    if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
-  if (!handle) {
-    Log::Warning("Network: libcurl cannot be opened ({}); requests fail", dlerror());
-    return nullptr;
-  }
+  LibraryFunctions find(LibraryFunctions::System, {"libcurl.so.4", "libcurl.so"}, "Network: libcurl", "requests fail",
+                        LogLevel::Warning);
+  if (!find.Opened()) return nullptr;
   auto lib = std::make_unique<CurlLibrary>();
-  LibraryFunctions find("Network: libcurl", "requests fail",
-                        [handle](const char* symbol) { return dlsym(handle, symbol); });
   find(lib->GlobalInit, "curl_global_init");
   find(lib->EasyInit, "curl_easy_init");
   find(lib->EasySetopt, "curl_easy_setopt");
